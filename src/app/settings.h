@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/locale.h"
+#include "platform/profile.h"
+#include "platform/ui.h"
+
+namespace lintrel {
+
+inline constexpr const char* kSettingsSection = "General";
+
+// The monitor window's remembered place, interface choice and translucency, in its settings file.
+class Settings {
+ public:
+  Settings(ProfileFiles& profiles, Locale& locale, std::string fileName);
+
+  // The stored text (at most 144 characters, trailing blanks removed), or the empty text.
+  std::string ReadIniValue(const std::string& section, const std::string& key);
+  void WriteIniValue(const std::string& section, const std::string& key, const std::string& value);
+
+  // Reads the four keys into the saved values and the monitor window's chkTransparent, keeping
+  // the window on the screen of ui.
+  void LoadSettings(Ui& ui, Form& monitor);
+  // Writes the monitor window's place, its cmbInterfaces entry and its chkTransparent.
+  void SaveSettings(Form& monitor);
+
+  const std::string& FileName() const { return fileName_; }
+
+  int32_t SavedTop = 0;
+  int32_t SavedLeft = 0;
+  int16_t SavedConnectionIndex = 0;
+
+ private:
+  ProfileFiles& profiles_;
+  Locale& locale_;
+  std::string fileName_;
+};
+
+// A decimal number text (the locale's decimal separator) as a 32-bit integer, a fraction
+// rounded to the nearest whole number and a half to the even one; 0 when it is no such number.
+int32_t ToLong(std::string_view value, const std::string& decimalSeparator);
+// The words True and False in any letter case, or a number (non-zero is true); else false.
+bool ToBoolean(std::string_view value, const std::string& decimalSeparator);
+
+}  // namespace lintrel

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace lintrel::cli {
+
+// Each verb gets the arguments after its own name and returns the process's exit status:
+// 0 done, 1 the readings could not be taken, 2 a bad option (after a one-line message on stderr).
+int RunInterfaces(const std::vector<std::string>& args);
+int RunWatch(const std::vector<std::string>& args);
+
+}  // namespace lintrel::cli

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+
+namespace lintrel {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // The local wall-clock time in whole seconds since 30 December 1899 00:00 (local).
+  virtual int64_t LocalSeconds() = 0;
+};
+
+}  // namespace lintrel

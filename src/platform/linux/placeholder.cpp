@@ -1,0 +1,1 @@
+// The operating system services of this platform are built here.

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/ui.h"
+
+namespace lintrel {
+
+// The notification area (tray). The record mirrors the first, 88-byte narrow NOTIFYICONDATA.
+struct NotifyIconData {
+  static constexpr uint32_t kMessage = 1, kIcon = 2, kTip = 4;  // uFlags
+  uint32_t cbSize = 0;
+  WindowHandle hWnd = 0;
+  uint32_t uID = 0;
+  uint32_t uFlags = 0;
+  uint32_t uCallbackMessage = 0;  // sent to hWnd; its x coordinate carries the icon's own event
+  uintptr_t hIcon = 0;
+  char szTip[64] = {};
+};
+
+class NotifyIcon {
+ public:
+  static constexpr uint32_t kAdd = 0, kDelete = 2;  // NIM_ADD, NIM_DELETE
+  virtual ~NotifyIcon() = default;
+  virtual bool ShellNotifyIcon(uint32_t message, const NotifyIconData& data) = 0;
+  // False while the desktop has no notification area: a window hidden there could not come back.
+  virtual bool Available() = 0;
+  // The handle of the program's own icon, as the window carries it.
+  virtual uintptr_t ProgramIcon() = 0;
+};
+
+}  // namespace lintrel

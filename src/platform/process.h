@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+namespace lintrel {
+
+// The running program itself.
+class Process {
+ public:
+  virtual ~Process() = default;
+  // The folder the program's file lies in, as the system writes it (with or without a final
+  // separator).
+  virtual std::string ProgramFolder() = 0;
+  // The separator that ends a folder in a path ('\\' on Windows, '/' elsewhere).
+  virtual char PathSeparator() = 0;
+  // The file name the autorun command starts ("Lintrel.exe" on Windows, "lintrel" elsewhere).
+  virtual std::string AutorunProgramName() = 0;
+  // The command-line text after the program's own name.
+  virtual std::string CommandLineText() = 0;
+  // True when another copy of this program already runs for this user. Otherwise this copy now
+  // holds the claim, for as long as it runs.
+  virtual bool AnotherCopyRunning() = 0;
+  // Ends the process at once with the given status. The real ones never return; the fake records it.
+  virtual void Exit(int status) = 0;
+};
+
+}  // namespace lintrel

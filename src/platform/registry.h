@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace lintrel {
+
+// The few registry calls the autorun switches need, shaped like RegOpenKeyExA, RegSetValueExA and
+// RegCloseKey. Results are Win32 error codes: 0 on success.
+class Registry {
+ public:
+  using Key = uintptr_t;
+  static constexpr Key kLocalMachine = 0x80000002u;
+  static constexpr uint32_t kSetValue = 2;  // KEY_SET_VALUE
+  static constexpr uint32_t kString = 1;    // REG_SZ
+  static constexpr uint32_t kDword = 4;     // REG_DWORD
+
+  virtual ~Registry() = default;
+  // Opens an existing key that the user may write; creates nothing.
+  virtual long OpenKey(Key root, const std::string& subKey, uint32_t options, uint32_t access,
+                       Key* result) = 0;
+  virtual long SetValue(Key key, const std::string& valueName, uint32_t reserved, uint32_t type,
+                        const uint8_t* data, uint32_t size) = 0;
+  virtual long CloseKey(Key key) = 0;
+};
+
+}  // namespace lintrel

@@ -1,0 +1,177 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lintrel {
+
+// Windows built from a layout table. Every position and size is in twips (1/1440 inch); the
+// backends turn them into pixels with the screen's twips per pixel.
+
+using WindowHandle = uintptr_t;
+
+struct Rgb {
+  uint8_t red = 0, green = 0, blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+constexpr Rgb RgbFromHex(uint32_t rrggbb) {
+  return {static_cast<uint8_t>(rrggbb >> 16), static_cast<uint8_t>(rrggbb >> 8),
+          static_cast<uint8_t>(rrggbb)};
+}
+
+struct FontSpec {
+  std::string face = "Arial";
+  double points = 8.25;
+  bool bold = false;
+};
+
+enum class ControlKind {
+  Label,         // static text; a click raises OnClick
+  DropDownList,  // choose-only drop-down list
+  CheckBox,      // check box without caption
+  Button,        // ordinary platform push button
+  Image,         // picture placeholder, behind every other control
+};
+
+struct ControlSpec {
+  std::string name;
+  ControlKind kind = ControlKind::Label;
+  int left = 0, top = 0, width = 0, height = 0;
+  std::optional<Rgb> foreColour;  // none: the system's colour
+  std::optional<Rgb> backColour;
+  FontSpec font;
+  std::string caption;
+};
+
+struct TimerSpec {
+  std::string name;
+  int intervalMs = 0;  // timers start turned off
+};
+
+struct MenuItemSpec {
+  std::string name;
+  std::string caption;  // "&" marks the access key; empty with separator set
+  bool separator = false;
+};
+
+struct MenuSpec {
+  std::string name;
+  std::vector<MenuItemSpec> items;
+};
+
+struct FormSpec {
+  std::string caption;
+  int clientWidth = 0, clientHeight = 0;
+  bool minButton = true;
+  bool maxButton = false;
+  bool centred = false;  // else the platform's default place for a new window
+  std::vector<ControlSpec> controls;
+  std::vector<TimerSpec> timers;
+  std::vector<MenuSpec> menus;  // pop-up menus only, never a menu bar
+};
+
+// Close reasons, as the close-request handler receives them.
+enum UnloadMode : int {
+  kUnloadFormControlMenu = 0,  // the close box or the system menu
+  kUnloadAppWindows = 2,       // the user's log-on is ending
+  kUnloadTaskManager = 3,
+};
+
+enum WindowState : int { kStateNormal = 0, kStateMinimised = 1 };
+
+// What a window's owner hears. Everything arrives on the one GUI thread, between messages.
+class FormEvents {
+ public:
+  virtual ~FormEvents() = default;
+  virtual void OnClick(const std::string& /*control*/) {}
+  virtual void OnTimer(const std::string& /*timer*/) {}
+  virtual void OnMenu(const std::string& /*item*/) {}
+  virtual void OnResize() {}
+  // Return true to refuse the close.
+  virtual bool OnQueryUnload(int /*unloadMode*/) { return false; }
+  // x and y in twips of the client area.
+  virtual void OnMouseMove(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+};
+
+class Form {
+ public:
+  virtual ~Form() = default;
+
+  virtual WindowHandle Handle() = 0;
+  virtual void SetCaption(const std::string& text) = 0;
+  virtual std::string Caption() = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual bool Visible() = 0;
+  virtual int State() = 0;
+  virtual void SetState(int state) = 0;  // raises OnResize
+  // Outer edges of the window, twips.
+  virtual void Move(int left, int top) = 0;
+  virtual int Left() = 0;
+  virtual int Top() = 0;
+  virtual int Width() = 0;
+  virtual int Height() = 0;
+
+  // Labels and buttons.
+  virtual void SetText(const std::string& control, const std::string& text) = 0;
+  virtual std::string Text(const std::string& control) = 0;
+  // Drop-down lists. ListIndex is -1 when nothing is selected.
+  virtual void ListClear(const std::string& control) = 0;
+  virtual void ListAdd(const std::string& control, const std::string& text) = 0;
+  virtual int ListCount(const std::string& control) = 0;
+  virtual std::string ListItem(const std::string& control, int index) = 0;
+  virtual int ListIndex(const std::string& control) = 0;
+  virtual void SetListIndex(const std::string& control, int index) = 0;
+  // Check boxes: 0 unchecked, 1 checked, 2 greyed.
+  virtual int CheckValue(const std::string& control) = 0;
+  virtual void SetCheckValue(const std::string& control, int value) = 0;
+  // Timers.
+  virtual void SetTimerEnabled(const std::string& timer, bool enabled) = 0;
+  virtual bool TimerEnabled(const std::string& timer) = 0;
+  // Shows a pop-up menu at the pointer; its commands arrive as OnMenu.
+  virtual void PopupMenu(const std::string& menu) = 0;
+};
+
+// Message box buttons and answers.
+constexpr int kMbOkCancel = 1;
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+  virtual std::unique_ptr<Form> CreateForm(const FormSpec& spec, FormEvents& events) = 0;
+  virtual int MessageBox(const std::string& text, int buttons, const std::string& caption) = 0;
+  // Lets every pending window message be handled.
+  virtual void DoEvents() = 0;
+  // Runs until the process ends; returns its exit status.
+  virtual int RunMessageLoop() = 0;
+
+  virtual int ScreenWidthTwips() = 0;
+  virtual int ScreenHeightTwips() = 0;
+  virtual int TwipsPerPixelX() = 0;
+  virtual int TwipsPerPixelY() = 0;
+
+  virtual WindowHandle GetForegroundWindow() = 0;
+  virtual bool SetForegroundWindow(WindowHandle window) = 0;
+
+  // Extended style and layered windows, shaped like GetWindowLongA / SetWindowLongA with
+  // GWL_EXSTYLE and SetLayeredWindowAttributes. False when the call failed.
+  virtual bool GetExtendedStyle(WindowHandle window, int32_t* style) = 0;
+  virtual bool SetExtendedStyle(WindowHandle window, int32_t style) = 0;
+  virtual bool SetLayeredWindowAttributes(WindowHandle window, uint32_t colourKey, uint8_t alpha,
+                                          uint32_t flags) = 0;
+  // Shaped like SetWindowPos; only the topmost placement with position and size kept is used.
+  virtual bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx,
+                            int cy, uint32_t flags) = 0;
+};
+
+constexpr int32_t kExStyleTopmost = 0x8;       // WS_EX_TOPMOST
+constexpr int32_t kExStyleLayered = 0x80000;   // WS_EX_LAYERED
+constexpr uint32_t kLayeredAlpha = 2;          // LWA_ALPHA
+constexpr WindowHandle kHwndTopmost = static_cast<WindowHandle>(-1);
+constexpr uint32_t kSwpNoSize = 1, kSwpNoMove = 2;
+
+}  // namespace lintrel

@@ -1,0 +1,1 @@
+// The system tests of each platform live in system/linux and system/windows.
