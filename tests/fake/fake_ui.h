@@ -1,0 +1,134 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/notify_icon.h"
+#include "platform/ui.h"
+
+namespace lintrel::fake {
+
+class FakeUi;
+
+// An in-memory window: it keeps what the program set and lets a test fire the events a user or
+// the system would cause.
+class FakeForm : public Form {
+ public:
+  FakeForm(FakeUi& ui, const FormSpec& spec, FormEvents& events, WindowHandle handle);
+  ~FakeForm() override;
+
+  WindowHandle Handle() override { return handle_; }
+  void SetCaption(const std::string& text) override { caption_ = text; }
+  std::string Caption() override { return caption_; }
+  void Show() override { visible_ = true; }
+  void Hide() override { visible_ = false; }
+  bool Visible() override { return visible_; }
+  int State() override { return state_; }
+  void SetState(int state) override;
+  void Move(int left, int top) override { left_ = left, top_ = top; }
+  int Left() override { return left_; }
+  int Top() override { return top_; }
+  int Width() override { return width_; }
+  int Height() override { return height_; }
+  void SetText(const std::string& control, const std::string& text) override;
+  std::string Text(const std::string& control) override;
+  void ListClear(const std::string& control) override;
+  void ListAdd(const std::string& control, const std::string& text) override;
+  int ListCount(const std::string& control) override;
+  std::string ListItem(const std::string& control, int index) override;
+  int ListIndex(const std::string& control) override;
+  void SetListIndex(const std::string& control, int index) override;
+  int CheckValue(const std::string& control) override;
+  void SetCheckValue(const std::string& control, int value) override;
+  void SetTimerEnabled(const std::string& timer, bool enabled) override;
+  bool TimerEnabled(const std::string& timer) override;
+  void PopupMenu(const std::string& menu) override { popups.push_back(menu); }
+
+  // What a test does. FireTimer ticks only a timer that is on, and says whether it ticked.
+  bool FireTimer(const std::string& timer);
+  void Click(const std::string& control) { events_.OnClick(control); }
+  void ChooseMenu(const std::string& item) { events_.OnMenu(item); }
+  bool RequestClose(int unloadMode) { return events_.OnQueryUnload(unloadMode); }
+  void MouseMove(float x, float y = 0) { events_.OnMouseMove(0, 0, x, y); }
+  void SetOuterSize(int width, int height) { width_ = width, height_ = height; }
+
+  const FormSpec spec;
+  std::vector<std::string> popups;
+  // How often each timer was turned on: a restarted timer counts again.
+  std::map<std::string, int> timerStarts;
+
+ private:
+  const ControlSpec& Control(const std::string& name, ControlKind kind) const;
+
+  FakeUi& ui_;
+  FormEvents& events_;
+  WindowHandle handle_;
+  std::string caption_;
+  bool visible_ = false;
+  int state_ = kStateNormal;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  std::map<std::string, std::string> texts_;
+  std::map<std::string, std::vector<std::string>> lists_;
+  std::map<std::string, int> listIndexes_;
+  std::map<std::string, int> checks_;
+  std::map<std::string, bool> timers_;
+};
+
+struct FakeWindowStyle {
+  int32_t extendedStyle = 0;
+  bool layeredAttributesSet = false;
+  uint8_t alpha = 255;
+  int setWindowPosCalls = 0;
+};
+
+class FakeUi : public Ui {
+ public:
+  std::unique_ptr<Form> CreateForm(const FormSpec& spec, FormEvents& events) override;
+  int MessageBox(const std::string& text, int buttons, const std::string& caption) override;
+  void DoEvents() override { ++doEventsCalls; }
+  int RunMessageLoop() override { return 0; }
+  int ScreenWidthTwips() override { return screenWidth; }
+  int ScreenHeightTwips() override { return screenHeight; }
+  int TwipsPerPixelX() override { return twipsPerPixel; }
+  int TwipsPerPixelY() override { return twipsPerPixel; }
+  WindowHandle GetForegroundWindow() override { return foreground; }
+  bool SetForegroundWindow(WindowHandle window) override;
+  bool GetExtendedStyle(WindowHandle window, int32_t* style) override;
+  bool SetExtendedStyle(WindowHandle window, int32_t style) override;
+  bool SetLayeredWindowAttributes(WindowHandle window, uint32_t colourKey, uint8_t alpha,
+                                  uint32_t flags) override;
+  bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
+                    uint32_t flags) override;
+
+  // The one form a test looks at: the last one made.
+  FakeForm& LastForm() { return *forms.back(); }
+  void Forget(FakeForm* form);
+
+  int screenWidth = 15360, screenHeight = 11520, twipsPerPixel = 15;
+  WindowHandle foreground = 0;
+  int messageBoxAnswer = kIdCancel;
+  struct Question { std::string text, caption; int buttons; };
+  std::vector<Question> questions;
+  int doEventsCalls = 0;
+  std::vector<FakeForm*> forms;
+  std::map<WindowHandle, FakeWindowStyle> styles;
+
+ private:
+  WindowHandle nextHandle_ = 0x1000;
+};
+
+class FakeNotifyIcon : public NotifyIcon {
+ public:
+  bool ShellNotifyIcon(uint32_t message, const NotifyIconData& data) override;
+  bool Available() override { return available; }
+  uintptr_t ProgramIcon() override { return 0x4242; }
+
+  bool available = true;
+  struct Call { uint32_t message; NotifyIconData data; };
+  std::vector<Call> calls;
+  // The icons in the tray now, by window and id.
+  std::map<std::pair<WindowHandle, uint32_t>, NotifyIconData> shown;
+};
+
+}  // namespace lintrel::fake
