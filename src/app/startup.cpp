@@ -1,0 +1,81 @@
+#include "app/startup.h"
+
+#include <charconv>
+
+namespace lintrel {
+
+namespace {
+
+constexpr long kErrorInvalidParameter = 87;
+
+bool HoldsBlank(const std::string& text) {
+  return text.find_first_of(" \t") != std::string::npos;
+}
+
+// A REG_DWORD from text takes only a whole decimal number that fits: anything else would write a
+// number the caller never meant.
+bool ToDword(const RegistryData& value, int32_t* number) {
+  if (const auto* whole = std::get_if<int32_t>(&value)) {
+    *number = *whole;
+    return true;
+  }
+  const std::string& text = std::get<std::string>(value);
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, *number);
+  return error == std::errc() && stop == end && !text.empty();
+}
+
+}  // namespace
+
+std::string SettleAppPath(Process& process) {
+  const char separator = process.PathSeparator();
+  std::string path = process.ProgramFolder();
+  while (!path.empty() && path.back() == separator) path.pop_back();
+  path += separator;
+  return path;
+}
+
+std::string AutorunCommand(const std::string& appPath, const std::string& programName) {
+  const std::string program = appPath + programName;
+  return HoldsBlank(program) ? '"' + program + '"' : program;
+}
+
+bool WriteMachineValue(Registry& registry, const std::string& keyName, const std::string& valueName,
+                       const RegistryData& value, uint32_t valueType) {
+  Registry::Key key = 0;
+  if (registry.OpenKey(Registry::kLocalMachine, keyName, 0, Registry::kSetValue, &key) != 0) {
+    return false;
+  }
+  const long result = SetRegistryValue(registry, key, valueName, valueType, value);
+  registry.CloseKey(key);
+  return result == 0;
+}
+
+long SetRegistryValue(Registry& registry, Registry::Key key, const std::string& valueName,
+                      uint32_t valueType, const RegistryData& value) {
+  if (valueType == Registry::kString) {
+    // The program's texts are already in the narrow code page: its paths come from the narrow
+    // system calls. The size counts the one NUL that ends the text.
+    std::string text = std::holds_alternative<std::string>(value)
+                           ? std::get<std::string>(value)
+                           : std::to_string(std::get<int32_t>(value));
+    text.push_back('\0');
+    return registry.SetValue(key, valueName, 0, valueType,
+                             reinterpret_cast<const uint8_t*>(text.data()),
+                             static_cast<uint32_t>(text.size()));
+  }
+  if (valueType == Registry::kDword) {
+    int32_t number = 0;
+    if (!ToDword(value, &number)) return kErrorInvalidParameter;
+    const auto bits = static_cast<uint32_t>(number);
+    const uint8_t littleEndian[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                                     static_cast<uint8_t>(bits >> 16),
+                                     static_cast<uint8_t>(bits >> 24)};
+    return registry.SetValue(key, valueName, 0, valueType, littleEndian, sizeof littleEndian);
+  }
+  return 0;
+}
+
+void EndApplication(Process& process, int status) { process.Exit(status); }
+
+}  // namespace lintrel

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/main.h"
+#include "app/startup.h"
+#include "fake/fake_process.h"
+#include "fake/fake_registry.h"
+#include "fake/fake_ui.h"
+
+namespace lintrel {
+namespace {
+
+// The services only the window steps use: the switches and the second-copy rule never touch them.
+class UntouchedInterfaceTable : public InterfaceTableService {
+ public:
+  uint32_t GetIfTable(uint8_t*, uint32_t*, bool) override {
+    ADD_FAILURE() << "the interface table was read";
+    return kNotSupported;
+  }
+};
+
+class UntouchedProfiles : public ProfileFiles {
+ public:
+  uint32_t GetString(const std::string&, const std::string&, const std::string&, char*, uint32_t,
+                     const std::string&) override {
+    ADD_FAILURE() << "the settings file was read";
+    return 0;
+  }
+  bool WriteString(const std::string&, const std::string&, const std::string&,
+                   const std::string&) override {
+    ADD_FAILURE() << "the settings file was written";
+    return false;
+  }
+  std::string SettingsFilePath(const std::string&) override {
+    ADD_FAILURE() << "the settings file was looked for";
+    return {};
+  }
+};
+
+class UntouchedLocale : public Locale {
+ public:
+  std::string ThousandsSeparator() override { return ","; }
+  std::string DecimalSeparator() override { return "."; }
+  std::string DecodeNarrow(std::string_view bytes) override { return std::string(bytes); }
+};
+
+class UntouchedClock : public Clock {
+ public:
+  int64_t LocalSeconds() override { return 0; }
+};
+
+class StartupTest : public testing::Test {
+ protected:
+  int RunMain() { return Main(platform); }
+
+  // The text of the one QuenLintrel value written, or nothing when none was.
+  std::optional<std::string> WrittenRunValue() {
+    if (registry.written.empty()) return std::nullopt;
+    EXPECT_EQ(registry.written.size(), 1u);
+    const auto& value = registry.written.front();
+    EXPECT_EQ(value.subKey, kRunKey);
+    EXPECT_EQ(value.valueName, "QuenLintrel");
+    EXPECT_EQ(value.type, Registry::kString);
+    EXPECT_FALSE(value.data.empty());
+    EXPECT_EQ(value.data.back(), '\0');
+    return std::string(value.data.begin(), value.data.end() - 1);
+  }
+
+  fake::FakeRegistry registry;
+  fake::FakeProcess process;
+  fake::FakeUi ui;
+  fake::FakeNotifyIcon notifyIcon;
+  UntouchedInterfaceTable interfaceTable;
+  UntouchedProfiles profiles;
+  UntouchedLocale locale;
+  UntouchedClock clock;
+  Platform platform{interfaceTable, registry, profiles, process, clock, locale, ui, notifyIcon};
+};
+
+TEST_F(StartupTest, OnlyTheExactSwitchAloneWritesTheRunValueAndEndsTheProgram) {
+  const struct {
+    const char* commandText;
+    std::optional<std::string> written;  // none: an ordinary start
+  } cases[] = {
+      {"-installautorun", "C:\\Tools\\Lintrel.exe"},
+      {"-uninstallautorun", ""},
+      {"-INSTALLAUTORUN", std::nullopt},
+      {"-InstallAutorun", std::nullopt},
+      {"-installautorun now", std::nullopt},
+      {"-installautorun ", std::nullopt},
+      {" -uninstallautorun", std::nullopt},
+      {"-uninstallautorun -installautorun", std::nullopt},
+      {"/installautorun", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("command text '") + c.commandText + "'");
+    registry = {};
+    process.commandText = c.commandText;
+    process.exitStatus.reset();
+    process.copyChecks = 0;
+
+    EXPECT_EQ(RunMain(), 0);
+
+    EXPECT_EQ(WrittenRunValue(), c.written);
+    EXPECT_TRUE(registry.openKeys.empty()) << "the Run key was left open";
+    if (c.written) {
+      EXPECT_EQ(process.exitStatus, 0);
+      EXPECT_EQ(process.copyChecks, 0) << "a switch must not claim the single-instance test";
+      EXPECT_EQ(registry.opened.front().root, Registry::kLocalMachine);
+      EXPECT_EQ(registry.opened.front().access, Registry::kSetValue);
+    } else {
+      EXPECT_TRUE(registry.opened.empty());
+      EXPECT_FALSE(process.exitStatus.has_value());
+      EXPECT_EQ(process.copyChecks, 1);
+    }
+    EXPECT_TRUE(ui.forms.empty());
+    EXPECT_TRUE(ui.questions.empty());
+  }
+}
+
+TEST_F(StartupTest, ASwitchThatCannotWriteEndsWithStatusOneAndSaysNothing) {
+  for (const long refusal : {5L, 2L}) {
+    for (const char* commandText : {"-installautorun", "-uninstallautorun"}) {
+      SCOPED_TRACE(commandText);
+      registry = {};
+      registry.openResult = refusal;
+      process.commandText = commandText;
+
+      EXPECT_EQ(RunMain(), 1);
+
+      EXPECT_EQ(process.exitStatus, 1);
+      EXPECT_EQ(registry.opened.size(), 1u);
+      EXPECT_TRUE(registry.written.empty());
+      EXPECT_TRUE(ui.questions.empty());
+    }
+  }
+}
+
+TEST_F(StartupTest, AFailedWriteIntoTheOpenKeyEndsWithStatusOneAndClosesTheKey) {
+  registry.setResult = 5;
+  process.commandText = "-installautorun";
+
+  EXPECT_EQ(RunMain(), 1);
+
+  EXPECT_EQ(process.exitStatus, 1);
+  EXPECT_TRUE(registry.written.empty());
+  EXPECT_TRUE(registry.openKeys.empty());
+}
+
+TEST_F(StartupTest, ASecondCopyEndsAtOnceAndLoadsNothing) {
+  process.anotherCopy = true;
+
+  EXPECT_EQ(RunMain(), 0);
+
+  EXPECT_TRUE(registry.opened.empty());
+  EXPECT_TRUE(ui.forms.empty());
+  EXPECT_TRUE(notifyIcon.calls.empty());
+  EXPECT_TRUE(ui.questions.empty());
+}
+
+TEST_F(StartupTest, TheSwitchesStillWriteWhileACopyRuns) {
+  process.anotherCopy = true;
+  for (const auto& [commandText, written] :
+       {std::pair{"-installautorun", "C:\\Tools\\Lintrel.exe"}, {"-uninstallautorun", ""}}) {
+    registry = {};
+    process.commandText = commandText;
+
+    EXPECT_EQ(RunMain(), 0);
+
+    EXPECT_EQ(WrittenRunValue(), written);
+    EXPECT_EQ(process.exitStatus, 0);
+  }
+}
+
+TEST_F(StartupTest, TheInstalledCommandIsBuiltOnTheSettledFolder) {
+  const struct {
+    std::string folder;
+    char separator;
+    std::string programName, command;
+  } cases[] = {
+      {"C:\\", '\\', "Lintrel.exe", "C:\\Lintrel.exe"},
+      {"C:\\Tools\\", '\\', "Lintrel.exe", "C:\\Tools\\Lintrel.exe"},
+      {"C:\\Program Files\\Lintrel", '\\', "Lintrel.exe",
+       "\"C:\\Program Files\\Lintrel\\Lintrel.exe\""},
+      {"/usr/local/bin", '/', "lintrel", "/usr/local/bin/lintrel"},
+      {"/", '/', "lintrel", "/lintrel"},
+  };
+  process.commandText = "-installautorun";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    registry = {};
+    process.folder = c.folder;
+    process.separator = c.separator;
+    process.programName = c.programName;
+
+    RunMain();
+
+    EXPECT_EQ(WrittenRunValue(), c.command);
+  }
+}
+
+}  // namespace
+}  // namespace lintrel
