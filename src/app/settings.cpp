@@ -1,0 +1,159 @@
+#include "app/settings.h"
+
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "text/cut_at_null.h"
+
+namespace lintrel {
+namespace {
+
+// Room for 144 characters of a value and the NUL the read puts after them.
+constexpr uint32_t kValueBufferSize = 145;
+
+const char* const kTopKey = "BWTop";
+const char* const kLeftKey = "BWLeft";
+const char* const kConnectionIndexKey = "ConnectionIndex";
+const char* const kTransparentKey = "Transparent";
+const char* const kTransparentCheck = "chkTransparent";
+const char* const kInterfaceList = "cmbInterfaces";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// A decimal number as its parts, so that rounding and the range check work on the exact digits
+// and never on a binary fraction.
+struct DecimalText {
+  bool negative = false;
+  std::string_view whole;     // digits before the separator, may be empty
+  std::string_view fraction;  // digits after it, may be empty
+};
+
+// Blanks around and one leading sign are allowed, as in a typed number; at least one digit.
+std::optional<DecimalText> ParseDecimal(std::string_view value, const std::string& separator) {
+  std::string_view text = TrimBlanks(value);
+  DecimalText number;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    number.negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  size_t wholeEnd = 0;
+  while (wholeEnd < text.size() && IsDigit(text[wholeEnd])) ++wholeEnd;
+  number.whole = text.substr(0, wholeEnd);
+  text.remove_prefix(wholeEnd);
+  if (!separator.empty() && text.starts_with(separator)) {
+    text.remove_prefix(separator.size());
+    size_t fractionEnd = 0;
+    while (fractionEnd < text.size() && IsDigit(text[fractionEnd])) ++fractionEnd;
+    number.fraction = text.substr(0, fractionEnd);
+    text.remove_prefix(fractionEnd);
+  }
+  if (!text.empty() || (number.whole.empty() && number.fraction.empty())) return std::nullopt;
+  return number;
+}
+
+bool IsZero(const DecimalText& number) {
+  return number.whole.find_first_not_of('0') == std::string_view::npos &&
+         number.fraction.find_first_not_of('0') == std::string_view::npos;
+}
+
+// Whether the fraction rounds the whole part up: above a half, or exactly a half on an odd number.
+bool RoundsUp(std::string_view fraction, bool wholeIsOdd) {
+  if (fraction.empty() || fraction.front() < '5') return false;
+  if (fraction.front() > '5') return true;
+  const bool exactlyHalf = fraction.find_first_not_of('0', 1) == std::string_view::npos;
+  return !exactlyHalf || wholeIsOdd;
+}
+
+}  // namespace
+
+int32_t ToLong(std::string_view value, const std::string& decimalSeparator) {
+  const std::optional<DecimalText> number = ParseDecimal(value, decimalSeparator);
+  if (!number) return 0;
+  // One past the most negative value is the largest magnitude that still fits.
+  constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+  int64_t magnitude = 0;
+  for (char digit : number->whole) {
+    magnitude = magnitude * 10 + (digit - '0');
+    if (magnitude > kLimit) return 0;
+  }
+  if (RoundsUp(number->fraction, magnitude % 2 == 1)) ++magnitude;
+  if (magnitude > kLimit || (magnitude == kLimit && !number->negative)) return 0;
+  return static_cast<int32_t>(number->negative ? -magnitude : magnitude);
+}
+
+bool ToBoolean(std::string_view value, const std::string& decimalSeparator) {
+  const std::string_view word = TrimBlanks(value);
+  if (EqualsIgnoringCase(word, "True")) return true;
+  if (EqualsIgnoringCase(word, "False")) return false;
+  const std::optional<DecimalText> number = ParseDecimal(word, decimalSeparator);
+  return number && !IsZero(*number);
+}
+
+Settings::Settings(ProfileFiles& profiles, Locale& locale, std::string fileName)
+    : profiles_(profiles), locale_(locale), fileName_(std::move(fileName)) {}
+
+std::string Settings::ReadIniValue(const std::string& section, const std::string& key) {
+  std::string buffer(kValueBufferSize, ' ');
+  profiles_.GetString(section, key, "", buffer.data(), kValueBufferSize, fileName_);
+  std::string value = CutAtNull(buffer);
+  value.erase(value.find_last_not_of(' ') + 1);
+  return value;
+}
+
+void Settings::WriteIniValue(const std::string& section, const std::string& key,
+                             const std::string& value) {
+  profiles_.WriteString(section, key, value, fileName_);
+}
+
+void Settings::LoadSettings(Ui& ui, Form& monitor) {
+  const std::string separator = locale_.DecimalSeparator();
+  SavedTop = ToLong(ReadIniValue(kSettingsSection, kTopKey), separator);
+  SavedLeft = ToLong(ReadIniValue(kSettingsSection, kLeftKey), separator);
+
+  if (SavedTop < 0) SavedTop = 0;
+  if (SavedLeft < 0) SavedLeft = 0;
+
+  // Keep the whole window on the screen. The negative check runs first, so a window larger
+  // than the screen may still end up at a negative place.
+  const int64_t lowestTop = int64_t{ui.ScreenHeightTwips()} - monitor.Height();
+  if (lowestTop < SavedTop) SavedTop = static_cast<int32_t>(lowestTop);
+  const int64_t rightmostLeft = int64_t{ui.ScreenWidthTwips()} - monitor.Width();
+  if (rightmostLeft < SavedLeft) SavedLeft = static_cast<int32_t>(rightmostLeft);
+
+  const int32_t index = ToLong(ReadIniValue(kSettingsSection, kConnectionIndexKey), separator);
+  if (index >= std::numeric_limits<int16_t>::min() && index <= std::numeric_limits<int16_t>::max()) {
+    SavedConnectionIndex = static_cast<int16_t>(index);
+  }
+
+  const bool transparent = ToBoolean(ReadIniValue(kSettingsSection, kTransparentKey), separator);
+  monitor.SetCheckValue(kTransparentCheck, transparent ? 1 : 0);
+}
+
+void Settings::SaveSettings(Form& monitor) {
+  WriteIniValue(kSettingsSection, kTopKey, std::to_string(monitor.Top()));
+  WriteIniValue(kSettingsSection, kLeftKey, std::to_string(monitor.Left()));
+  WriteIniValue(kSettingsSection, kConnectionIndexKey,
+                std::to_string(monitor.ListIndex(kInterfaceList)));
+  WriteIniValue(kSettingsSection, kTransparentKey,
+                monitor.CheckValue(kTransparentCheck) != 0 ? "True" : "False");
+}
+
+}  // namespace lintrel

@@ -1,0 +1,57 @@
+#include "fake/fake_profile.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lintrel {
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+}  // namespace
+
+uint32_t FakeProfileFiles::GetString(const std::string& section, const std::string& key,
+                                     const std::string& defaultValue, char* buffer,
+                                     uint32_t size, const std::string& fileName) {
+  if (size == 0) return 0;
+  const std::string value = Value(fileName, section, key).value_or(defaultValue);
+  const uint32_t length = std::min<uint32_t>(static_cast<uint32_t>(value.size()), size - 1);
+  std::memcpy(buffer, value.data(), length);
+  buffer[length] = '\0';
+  return length;
+}
+
+bool FakeProfileFiles::WriteString(const std::string& section, const std::string& key,
+                                   const std::string& value, const std::string& fileName) {
+  if (failWrites) return false;
+  SetValue(fileName, section, key, value);
+  return true;
+}
+
+std::string FakeProfileFiles::SettingsFilePath(const std::string& appPath) {
+  return appPath + "Lintrel.ini";
+}
+
+void FakeProfileFiles::SetValue(const std::string& fileName, const std::string& section,
+                                const std::string& key, const std::string& value) {
+  files_[fileName][Lower(section)][Lower(key)] = value;
+}
+
+std::optional<std::string> FakeProfileFiles::Value(const std::string& fileName,
+                                                   const std::string& section,
+                                                   const std::string& key) const {
+  const auto file = files_.find(fileName);
+  if (file == files_.end()) return std::nullopt;
+  const auto found = file->second.find(Lower(section));
+  if (found == file->second.end()) return std::nullopt;
+  const auto entry = found->second.find(Lower(key));
+  if (entry == found->second.end()) return std::nullopt;
+  return entry->second;
+}
+
+}  // namespace lintrel

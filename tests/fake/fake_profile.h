@@ -1,0 +1,36 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/profile.h"
+
+namespace lintrel {
+
+// Profile files held in memory: file name → section → key → value, names matched ignoring
+// case as the real files match them.
+class FakeProfileFiles : public ProfileFiles {
+ public:
+  uint32_t GetString(const std::string& section, const std::string& key,
+                     const std::string& defaultValue, char* buffer, uint32_t size,
+                     const std::string& fileName) override;
+  bool WriteString(const std::string& section, const std::string& key, const std::string& value,
+                   const std::string& fileName) override;
+  std::string SettingsFilePath(const std::string& appPath) override;
+
+  void SetValue(const std::string& fileName, const std::string& section, const std::string& key,
+                const std::string& value);
+  std::optional<std::string> Value(const std::string& fileName, const std::string& section,
+                                   const std::string& key) const;
+  bool FileExists(const std::string& fileName) const { return files_.count(fileName) != 0; }
+
+  // While set, every write fails and changes nothing, as on a folder the user may not write to.
+  bool failWrites = false;
+
+ private:
+  using Section = std::map<std::string, std::string>;  // by lower-case key
+  using File = std::map<std::string, Section>;         // by lower-case section
+  std::map<std::string, File> files_;
+};
+
+}  // namespace lintrel
