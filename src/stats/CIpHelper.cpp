@@ -1,0 +1,120 @@
+#include "stats/CIpHelper.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "stats/if_row_layout.h"
+#include "stats/wide_text.h"
+
+namespace lintrel {
+namespace {
+
+// Day numbers of 1 January 100 and 31 December 9999, the range an OLE Automation date can hold.
+constexpr int32_t kFirstDay = -657434;
+constexpr int32_t kLastDay = 2958465;
+
+int32_t ReadI32(const uint8_t* row, size_t offset) {
+  return static_cast<int32_t>(if_row::ReadU32(row + offset));
+}
+
+// "02-0A-00-05-FF-10": each of the first `length` bytes (at most the field's 8) as two upper-case
+// hexadecimal digits, joined by "-"; empty for a length of 0 or less.
+std::string AddressText(const uint8_t* row) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  const int32_t length = ReadI32(row, if_row::kPhysAddrLen);
+  if (length <= 0) return {};
+  const size_t bytes = std::min<size_t>(static_cast<size_t>(length), if_row::kPhysAddrSize);
+  std::string text(bytes * 3 - 1, '-');
+  for (size_t i = 0; i < bytes; ++i) {
+    const uint8_t byte = row[if_row::kPhysAddr + i];
+    text[3 * i] = kDigits[byte >> 4];
+    text[3 * i + 1] = kDigits[byte & 0xF];
+  }
+  return text;
+}
+
+}  // namespace
+
+CIpHelper::CIpHelper(InterfaceTableService& table, Locale& locale)
+    : table_(table), locale_(locale) {}
+
+std::shared_ptr<CInterfaces> CIpHelper::Interfaces() {
+  current_.reset();
+  auto collection = std::make_shared<CInterfaces>();
+  RefreshInterfaces(*collection);
+  current_ = collection;
+  return collection;
+}
+
+void CIpHelper::Interfaces(std::shared_ptr<CInterfaces> value) { current_ = std::move(value); }
+
+double CIpHelper::BytesReceived() const { return static_cast<double>(bytesReceived_); }
+
+double CIpHelper::BytesSent() const { return static_cast<double>(bytesSent_); }
+
+void CIpHelper::RefreshInterfaces(CInterfaces& into) {
+  bytesReceived_ = 0;
+  bytesSent_ = 0;
+
+  uint32_t size = 0;
+  if (table_.GetIfTable(nullptr, &size, false) == InterfaceTableService::kNotSupported) return;
+  // A size of 0 leaves nothing to fill: the reading stays empty, as a failed fill would leave it.
+  if (size == 0) return;
+  try {
+    buffer_.resize(size);
+  } catch (const std::bad_alloc&) {
+    return;  // a size no buffer can have: the fill call could not succeed either
+  }
+  if (table_.GetIfTable(buffer_.data(), &size, false) != InterfaceTableService::kNoError) return;
+
+  // The row count is believed only as far as the buffer holds whole rows.
+  if (buffer_.size() < if_row::kTableHeaderSize) return;
+  const size_t rowsInBuffer = (buffer_.size() - if_row::kTableHeaderSize) / if_row::kRowSize;
+  const size_t rows = std::min<size_t>(if_row::ReadU32(buffer_.data()), rowsInBuffer);
+  into.Reserve(static_cast<int32_t>(rows));
+
+  for (size_t n = 0; n < rows; ++n) {
+    const uint8_t* row = buffer_.data() + if_row::RowOffset(n);
+    auto record = std::make_shared<CInterface>();
+
+    const int32_t descrLen = ReadI32(row, if_row::kDescrLen);
+    if (descrLen >= 0) {
+      // Each byte is one character of the narrow code page, so the first dwDescrLen characters
+      // are the decoding of the first dwDescrLen bytes.
+      const size_t bytes = std::min<size_t>(static_cast<size_t>(descrLen), if_row::kDescrSize);
+      record->InterfaceDescription(locale_.DecodeNarrow(
+          std::string_view(reinterpret_cast<const char*>(row + if_row::kDescr), bytes)));
+    }
+    record->AdapterAddress(AddressText(row));
+    record->AdminStatus(ReadI32(row, if_row::kAdminStatus));
+    record->InterfaceIndex(ReadI32(row, if_row::kIndex));
+    record->DiscardedIncomingPackets(ReadI32(row, if_row::kInDiscards));
+    record->IncomingErrors(ReadI32(row, if_row::kInErrors));
+    record->NonunicastPacketsReceived(ReadI32(row, if_row::kInNUcastPkts));
+    record->OctetsReceived(ReadI32(row, if_row::kInOctets));
+    record->UnicastPacketsReceived(ReadI32(row, if_row::kInUcastPkts));
+    record->UnknownProtocolPackets(ReadI32(row, if_row::kInUnknownProtos));
+    const int32_t lastChange = ReadI32(row, if_row::kLastChange);
+    if (lastChange >= kFirstDay && lastChange <= kLastDay) record->LastChange(lastChange);
+    record->MaximumTransmissionUnit(ReadI32(row, if_row::kMtu));
+    record->OperationalStatus(ReadI32(row, if_row::kOperStatus));
+    record->DiscardedOutgoingPackets(ReadI32(row, if_row::kOutDiscards));
+    record->OutgoingErrors(ReadI32(row, if_row::kOutErrors));
+    record->NonunicastPacketsSent(ReadI32(row, if_row::kOutNUcastPkts));
+    record->OctetsSent(ReadI32(row, if_row::kOutOctets));
+    record->OutputQueueLength(ReadI32(row, if_row::kOutQLen));
+    record->UnicastPacketsSent(ReadI32(row, if_row::kOutUcastPkts));
+    record->Speed(ReadI32(row, if_row::kSpeed));
+    record->InterfaceType(ReadI32(row, if_row::kType));
+    record->InterfaceName(Utf8FromUtf16Le(row + if_row::kName, if_row::kNameUnits));
+
+    bytesReceived_ += if_row::ReadU32(row + if_row::kInOctets);
+    bytesSent_ += if_row::ReadU32(row + if_row::kOutOctets);
+    into.Add(std::move(record));
+  }
+}
+
+}  // namespace lintrel

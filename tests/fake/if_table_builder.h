@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/interface_table.h"
+
+namespace lintrel::fake {
+
+// One row of an interface table, with the numbers as the platform reports them (unsigned).
+// Fields left alone stay 0 or empty.
+struct IfRowSpec {
+  std::string name;  // UTF-8, stored as the 256 UTF-16 units of wszName (NUL-padded)
+  uint32_t index = 0, type = 0, mtu = 0, speed = 0;
+  std::vector<uint8_t> physAddr;       // at most 8 bytes are stored
+  std::optional<int32_t> physAddrLen;  // default: physAddr.size()
+  uint32_t adminStatus = 0, operStatus = 0, lastChange = 0;
+  uint32_t inOctets = 0, inUcastPkts = 0, inNUcastPkts = 0, inDiscards = 0, inErrors = 0,
+           inUnknownProtos = 0;
+  uint32_t outOctets = 0, outUcastPkts = 0, outNUcastPkts = 0, outDiscards = 0, outErrors = 0,
+           outQLen = 0;
+  std::string descr;                 // raw bytes of bDescr (at most 256), NUL-padded
+  std::optional<int32_t> descrLen;   // default: descr.size() + 1, counting the NUL as Windows does
+};
+
+// A MIB_IFTABLE byte buffer: the row count, then the rows in the given order.
+std::vector<uint8_t> BuildIfTable(const std::vector<IfRowSpec>& rows);
+
+// An interface table service that gives `table` the way GetIfTable does: a call without a buffer,
+// or with a smaller one, stores the size and returns 122; a call with a buffer that is big enough
+// copies the table into it and returns 0. Knobs make it fail the ways the platform can.
+class FakeInterfaceTable : public InterfaceTableService {
+ public:
+  struct Call {
+    bool withBuffer;
+    uint32_t size;  // *size as the call received it
+    bool order;
+  };
+
+  uint32_t GetIfTable(uint8_t* buffer, uint32_t* size, bool order) override;
+
+  std::vector<uint8_t> table;
+  // When set, every call returns this instead (50: the service cannot give the table).
+  std::optional<uint32_t> failWith;
+  // When set, the size call reports this size instead of the table's.
+  std::optional<uint32_t> reportedSize;
+  // When set, the table becomes this one right after the next size call, as when an interface
+  // appears between the two calls of one reading.
+  std::optional<std::vector<uint8_t>> tableAfterSizeCall;
+  std::vector<Call> calls;
+};
+
+}  // namespace lintrel::fake

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fake/if_table_builder.h"
+#include "platform/locale.h"
+#include "stats/CIpHelper.h"
+#include "stats/if_row_layout.h"
+
+namespace lintrel {
+namespace {
+
+using fake::BuildIfTable;
+using fake::FakeInterfaceTable;
+using fake::IfRowSpec;
+
+// Decodes as Latin-1 does, so that a test sees both that every byte reached the decoder and that
+// a non-ASCII byte counts as one character.
+class Latin1Locale : public Locale {
+ public:
+  std::string ThousandsSeparator() override { return ","; }
+  std::string DecimalSeparator() override { return "."; }
+  std::string DecodeNarrow(std::string_view bytes) override {
+    std::string text;
+    for (unsigned char byte : bytes) {
+      if (byte < 0x80) {
+        text += static_cast<char>(byte);
+      } else {
+        text += static_cast<char>(0xC0 | byte >> 6);
+        text += static_cast<char>(0x80 | (byte & 0x3F));
+      }
+    }
+    return text;
+  }
+};
+
+class IpHelperTest : public ::testing::Test {
+ protected:
+  // The only record of a one-row table.
+  std::shared_ptr<CInterface> ReadOne(const IfRowSpec& row) {
+    table.table = BuildIfTable({row});
+    const auto collection = helper.Interfaces();
+    EXPECT_EQ(collection->Count(), 1);
+    return collection->Item(1);
+  }
+
+  FakeInterfaceTable table;
+  Latin1Locale locale;
+  CIpHelper helper{table, locale};
+};
+
+TEST_F(IpHelperTest, EveryPropertyComesFromItsOwnField) {
+  IfRowSpec row;
+  row.name = "eth0";
+  row.index = 7;
+  row.type = 6;
+  row.mtu = 1500;
+  row.speed = 1000000000;
+  row.physAddr = {0xAA, 0xBB};
+  row.adminStatus = 1;
+  row.operStatus = 5;
+  row.lastChange = 36526;
+  row.inOctets = 101;
+  row.inUcastPkts = 102;
+  row.inNUcastPkts = 103;
+  row.inDiscards = 104;
+  row.inErrors = 105;
+  row.inUnknownProtos = 106;
+  row.outOctets = 201;
+  row.outUcastPkts = 202;
+  row.outNUcastPkts = 203;
+  row.outDiscards = 204;
+  row.outErrors = 205;
+  row.outQLen = 206;
+  row.descr = "Intel";
+  row.descrLen = 5;
+
+  const auto record = ReadOne(row);
+
+  EXPECT_EQ(record->InterfaceName(), "eth0" + std::string(252, '\0'));
+  EXPECT_EQ(record->InterfaceIndex(), 7);
+  EXPECT_EQ(record->InterfaceType(), 6);
+  EXPECT_EQ(record->MaximumTransmissionUnit(), 1500);
+  EXPECT_EQ(record->Speed(), 1000000000);
+  EXPECT_EQ(record->AdapterAddress(), "AA-BB");
+  EXPECT_EQ(record->AdminStatus(), 1);
+  EXPECT_EQ(record->OperationalStatus(), 5);
+  EXPECT_EQ(record->LastChange(), 36526.0);
+  EXPECT_EQ(record->OctetsReceived(), 101);
+  EXPECT_EQ(record->UnicastPacketsReceived(), 102);
+  EXPECT_EQ(record->NonunicastPacketsReceived(), 103);
+  EXPECT_EQ(record->DiscardedIncomingPackets(), 104);
+  EXPECT_EQ(record->IncomingErrors(), 105);
+  EXPECT_EQ(record->UnknownProtocolPackets(), 106);
+  EXPECT_EQ(record->OctetsSent(), 201);
+  EXPECT_EQ(record->UnicastPacketsSent(), 202);
+  EXPECT_EQ(record->NonunicastPacketsSent(), 203);
+  EXPECT_EQ(record->DiscardedOutgoingPackets(), 204);
+  EXPECT_EQ(record->OutgoingErrors(), 205);
+  EXPECT_EQ(record->OutputQueueLength(), 206);
+  EXPECT_EQ(record->InterfaceDescription(), "Intel");
+}
+
+TEST_F(IpHelperTest, ReadsTheTableWithASizeCallThenAFillCallUnsorted) {
+  table.table = BuildIfTable({IfRowSpec{}});
+  helper.Interfaces();
+
+  ASSERT_EQ(table.calls.size(), 2u);
+  EXPECT_FALSE(table.calls[0].withBuffer);
+  EXPECT_EQ(table.calls[0].size, 0u);
+  EXPECT_TRUE(table.calls[1].withBuffer);
+  EXPECT_EQ(table.calls[1].size, table.table.size());
+  EXPECT_FALSE(table.calls[0].order || table.calls[1].order);
+}
+
+TEST_F(IpHelperTest, FortyFiveRowsGiveFortyFiveDistinctRecordsInRowOrderAndFullTotals) {
+  std::vector<IfRowSpec> rows(45);
+  uint64_t received = 0, sent = 0;
+  for (uint32_t n = 0; n < rows.size(); ++n) {
+    rows[n].index = 100 + n;
+    rows[n].name = "if" + std::to_string(n);
+    rows[n].inOctets = 100000000u * n;  // past 2^31 from row 22 on
+    rows[n].outOctets = 7 * n + 1;
+    received += rows[n].inOctets;
+    sent += rows[n].outOctets;
+  }
+  table.table = BuildIfTable(rows);
+
+  const auto collection = helper.Interfaces();
+
+  ASSERT_EQ(collection->Count(), 45);
+  for (int position = 1; position <= 45; ++position) {
+    const auto record = collection->Item(position);
+    EXPECT_EQ(record->InterfaceIndex(), 99 + position);
+    EXPECT_EQ(record->InterfaceName().substr(0, record->InterfaceName().find('\0')),
+              "if" + std::to_string(position - 1));
+    if (position > 1) {
+      EXPECT_NE(record, collection->Item(position - 1));
+    }
+  }
+  EXPECT_EQ(helper.BytesReceived(), static_cast<double>(received));
+  EXPECT_EQ(helper.BytesSent(), static_cast<double>(sent));
+}
+
+TEST_F(IpHelperTest, TotalsAddEveryCounterAsItsUnsignedValueWhileRecordsKeepTheSignedBits) {
+  const struct {
+    std::vector<uint32_t> counters;
+    double total;
+  } cases[] = {
+      {{2000000000u, 200000000u}, 2200000000.0},
+      {{3000000000u}, 3000000000.0},
+      {{4294967295u, 4294967295u, 1u}, 8589934591.0},
+      {{0u}, 0.0},
+  };
+  for (const auto& c : cases) {
+    std::vector<IfRowSpec> rows;
+    for (uint32_t counter : c.counters) {
+      rows.push_back(IfRowSpec{});
+      rows.back().inOctets = counter;
+      rows.back().outOctets = counter;
+    }
+    table.table = BuildIfTable(rows);
+    const auto collection = helper.Interfaces();
+    EXPECT_EQ(helper.BytesReceived(), c.total);
+    EXPECT_EQ(helper.BytesSent(), c.total);
+    for (int position = 1; position <= collection->Count(); ++position) {
+      const uint32_t counter = c.counters[static_cast<size_t>(position) - 1];
+      EXPECT_EQ(collection->Item(position)->OctetsReceived(), static_cast<int32_t>(counter));
+      EXPECT_EQ(collection->Item(position)->OctetsSent(), static_cast<int32_t>(counter));
+    }
+  }
+  IfRowSpec row;
+  row.inUcastPkts = 4294967295u;
+  row.inOctets = 3000000000u;
+  const auto record = ReadOne(row);
+  EXPECT_EQ(record->UnicastPacketsReceived(), -1);
+  EXPECT_EQ(record->OctetsReceived(), -1294967296);
+}
+
+TEST_F(IpHelperTest, AddressIsHexPairsJoinedByDashesOfAtMostEightBytes) {
+  const struct {
+    std::vector<uint8_t> bytes;
+    int32_t length;
+    const char* text;
+  } cases[] = {
+      {{0x02, 0x0A, 0x00, 0x05, 0xFF, 0x10}, 6, "02-0A-00-05-FF-10"},
+      {{0, 0, 0, 0, 0, 0, 0, 0}, 8, "00-00-00-00-00-00-00-00"},
+      {{0xAB, 0xCD}, 1, "AB"},
+      {{1, 2, 3, 4, 5, 6, 7, 8}, 20, "01-02-03-04-05-06-07-08"},
+      {{0x02, 0x0A}, 0, ""},
+      {{0x02, 0x0A}, -1, ""},
+  };
+  for (const auto& c : cases) {
+    IfRowSpec row;
+    row.physAddr = c.bytes;
+    row.physAddrLen = c.length;
+    EXPECT_EQ(ReadOne(row)->AdapterAddress(), c.text) << "length " << c.length;
+  }
+}
+
+TEST_F(IpHelperTest, LastChangeIsTheDayNumberWithinTheDateRangeElseDayZero) {
+  const struct {
+    int32_t days;
+    double date;
+  } cases[] = {
+      {0, 0.0},              // 30 December 1899
+      {36526, 36526.0},      // 1 January 2000
+      {3000000, 0.0},        // past 31 December 9999
+      {2958465, 2958465.0},  // 31 December 9999
+      {2958466, 0.0},
+      {-657434, -657434.0},  // 1 January 100
+      {-657435, 0.0},
+      {-1, -1.0},  // 4,294,967,295 counts one day back
+  };
+  for (const auto& c : cases) {
+    IfRowSpec row;
+    row.lastChange = static_cast<uint32_t>(c.days);
+    EXPECT_EQ(ReadOne(row)->LastChange(), c.date) << c.days;
+  }
+}
+
+TEST_F(IpHelperTest, DescriptionIsTheFirstDescrLenCharactersOfTheDecodedBytes) {
+  const std::string allBytes = std::string("Ethernet") + std::string(248, '\0');
+  const struct {
+    std::string bytes;
+    int32_t length;
+    std::string text;
+  } cases[] = {
+      {"Ethernet", 9, std::string("Ethernet\0", 9)},
+      {"Ethernet", 8, "Ethernet"},
+      {"Ethernet", 0, ""},
+      {"Ethernet", -1, ""},
+      {"Caf\xE9", 5, std::string("Caf\xC3\xA9\0", 6)},  // one byte, one character
+      {"Ethernet", 300, allBytes},                       // no more than the field holds
+  };
+  for (const auto& c : cases) {
+    IfRowSpec row;
+    row.descr = c.bytes;
+    row.descrLen = c.length;
+    EXPECT_EQ(ReadOne(row)->InterfaceDescription(), c.text) << c.bytes << " " << c.length;
+  }
+}
+
+TEST_F(IpHelperTest, NameKeepsAllItsUnitsAsUtf8) {
+  IfRowSpec row;
+  row.name = "R\xC3\xA9seau \xF0\x9F\x93\xB6";  // "Réseau " and a character beyond U+FFFF
+  const std::string name = ReadOne(row)->InterfaceName();
+  // 9 units for the visible text (the last character takes two), 247 trailing NULs.
+  EXPECT_EQ(name, row.name + std::string(247, '\0'));
+}
+
+TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionAndZeroTotals) {
+  IfRowSpec busy;
+  busy.inOctets = 5000;
+  busy.outOctets = 6000;
+  const std::vector<uint8_t> oneRow = BuildIfTable({busy});
+  const std::vector<uint8_t> twoRows = BuildIfTable({busy, busy});
+
+  struct Case {
+    const char* what;
+    std::optional<uint32_t> failWith;
+    std::optional<uint32_t> reportedSize;
+    std::optional<std::vector<uint8_t>> tableAfterSizeCall;
+    size_t expectedCalls;
+  };
+  const Case cases[] = {
+      {"not supported", 50u, std::nullopt, std::nullopt, 1},
+      {"grew between the calls", std::nullopt, std::nullopt, twoRows, 2},
+      {"size 0", std::nullopt, 0u, std::nullopt, 1},
+  };
+  for (const Case& c : cases) {
+    table.table = oneRow;
+    table.failWith.reset();
+    table.reportedSize.reset();
+    ASSERT_EQ(helper.Interfaces()->Count(), 1);  // a good reading first: its totals must go
+    table.calls.clear();
+    table.failWith = c.failWith;
+    table.reportedSize = c.reportedSize;
+    table.tableAfterSizeCall = c.tableAfterSizeCall;
+
+    const auto collection = helper.Interfaces();
+
+    EXPECT_EQ(collection->Count(), 0) << c.what;
+    EXPECT_EQ(helper.BytesReceived(), 0.0) << c.what;
+    EXPECT_EQ(helper.BytesSent(), 0.0) << c.what;
+    EXPECT_EQ(table.calls.size(), c.expectedCalls) << c.what;
+  }
+}
+
+TEST_F(IpHelperTest, ReadsOnlyTheWholeRowsTheBufferHolds) {
+  IfRowSpec row;
+  row.inOctets = 10;
+  std::vector<uint8_t> claimsFive = BuildIfTable({row, row});
+  if_row::WriteU32(claimsFive.data(), 5);
+  std::vector<uint8_t> halfRow = BuildIfTable({row, row});
+  halfRow.resize(halfRow.size() - 1);
+
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int32_t records;
+  } cases[] = {
+      {"count of 5, 2 rows", claimsFive, 2},
+      {"second row cut short", halfRow, 1},
+      {"only the count", {2, 0, 0, 0}, 0},
+      {"shorter than the count", {2, 0}, 0},
+      {"one byte", {1}, 0},
+  };
+  for (const auto& c : cases) {
+    table.table = c.bytes;
+    const auto collection = helper.Interfaces();
+    EXPECT_EQ(collection->Count(), c.records) << c.what;
+    EXPECT_EQ(helper.BytesReceived(), 10.0 * c.records) << c.what;
+  }
+}
+
+TEST_F(IpHelperTest, EveryReadIsANewReadingAndOlderRecordsKeepTheirValues) {
+  IfRowSpec row;
+  row.inOctets = 1;
+  table.table = BuildIfTable({row});
+  const auto first = helper.Interfaces();
+  row.inOctets = 2;
+  table.table = BuildIfTable({row, row});
+
+  const auto second = helper.Interfaces();
+
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->Count(), 1);
+  EXPECT_EQ(first->Item(1)->OctetsReceived(), 1);
+  EXPECT_EQ(second->Count(), 2);
+  EXPECT_EQ(second->Item(1)->OctetsReceived(), 2);
+  EXPECT_EQ(helper.BytesReceived(), 4.0);
+}
+
+}  // namespace
+}  // namespace lintrel
