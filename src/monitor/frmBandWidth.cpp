@@ -1,0 +1,137 @@
+#include "monitor/frmBandWidth.h"
+
+#include "app/startup.h"
+#include "text/cut_at_null.h"
+
+namespace lintrel {
+
+namespace {
+
+ControlSpec Control(const char* name, ControlKind kind, int left, int top, int width, int height,
+                    std::optional<Rgb> fore, std::optional<Rgb> back, double points, bool bold,
+                    const char* caption = "") {
+  return {name, kind, left, top, width, height, fore, back, {"Arial", points, bold}, caption};
+}
+
+constexpr Rgb kBlack = RgbFromHex(0x000000);
+constexpr Rgb kSkyBlue = RgbFromHex(0x92D8F5);
+
+}  // namespace
+
+FormSpec frmBandWidth::Layout() {
+  using K = ControlKind;
+  FormSpec spec;
+  spec.clientWidth = 5055;
+  spec.clientHeight = 1500;
+  spec.minButton = true;
+  spec.maxButton = false;
+  spec.controls = {
+      Control("IMGB", K::Image, 0, 0, 0, 0, {}, {}, 8.25, false),
+      Control("cmbInterfaces", K::DropDownList, 30, 0, 3045, 345, RgbFromHex(0xC0C0C0), kBlack, 9, true),
+      Control("cmdInfo", K::Button, 3060, 0, 315, 315, {}, {}, 9.75, true, "i"),
+      Control("lblAuto", K::Label, 3330, 60, 1305, 285, RgbFromHex(0xFFFFFF), kSkyBlue, 8.25, true, "Transparent"),
+      Control("chkTransparent", K::CheckBox, 3390, 90, 195, 165, {}, kSkyBlue, 9.75, true),
+      Control("cmdAbout", K::Button, 4710, 30, 315, 285, {}, {}, 9.75, true, "A"),
+      Control("lblDownloadSpeedTop", K::Label, 30, 360, 2475, 285, RgbFromHex(0x80FFFF), kBlack, 8.25, false),
+      Control("lblUploadSpeedTop", K::Label, 30, 630, 2475, 285, RgbFromHex(0xFFFF00), kBlack, 8.25, false),
+      Control("lblDownloadSpeedAverage", K::Label, 30, 900, 2475, 285, RgbFromHex(0x00FFFF), kBlack, 8.25, false),
+      Control("lblUploadSpeedAverage", K::Label, 30, 1170, 2475, 285, RgbFromHex(0xFFFF00), kBlack, 8.25, false),
+      Control("lblRecv", K::Label, 2550, 360, 2475, 285, RgbFromHex(0x00FF00), kBlack, 8.25, false),
+      Control("lblSent", K::Label, 2550, 630, 2475, 285, RgbFromHex(0xFF8000), kBlack, 8.25, false),
+      Control("lblDSpeed", K::Label, 2550, 900, 2475, 285, RgbFromHex(0x00FF00), kBlack, 8.25, false),
+      Control("lblUSpeed", K::Label, 2550, 1170, 2475, 285, RgbFromHex(0xFF8000), kBlack, 8.25, false),
+  };
+  spec.timers = {{"tmrUpdate", 100}, {"tmrReset", 20000}};
+  spec.menus = {{"mnuTray",
+                 {{"mnuRestore", "&Restore", false}, {"mnuBar1", "", true}, {"mnuExit", "&Exit", false}}}};
+  return spec;
+}
+
+frmBandWidth::frmBandWidth(Platform& platform, Settings& settings)
+    : platform_(platform), settings_(settings), sampler_(platform.locale) {}
+
+frmBandWidth::~frmBandWidth() = default;
+
+void frmBandWidth::Load() {
+  form_ = platform_.ui.CreateForm(Layout(), *this);
+  Form_Load();
+}
+
+// The skin is laid on the window here once the program carries one.
+void frmBandWidth::Form_Load() { TrayOn(); }
+
+void frmBandWidth::Start() {
+  LastSampleTime = platform_.clock.LocalSeconds();
+  IpHelper = std::make_unique<CIpHelper>(platform_.interfaceTable, platform_.locale);
+  FillInterfaceList();
+  const int saved = settings_.SavedConnectionIndex;
+  const int entries = form_->ListCount("cmbInterfaces");
+  form_->SetListIndex("cmbInterfaces", saved >= 0 && saved <= entries - 1 ? saved : 0);
+  form_->SetCaption(kProductName);
+  form_->SetTimerEnabled("tmrReset", true);
+  form_->SetTimerEnabled("tmrUpdate", true);
+}
+
+// Entry i stands for the record at position i of a reading, as the sampler expects. A record
+// that a later reading no longer has is left out, as a failed statement would be.
+void frmBandWidth::FillInterfaceList() {
+  form_->ListAdd("cmbInterfaces", kAllInterfaces);
+  const int32_t count = IpHelper->Interfaces()->Count();
+  for (int32_t i = 1; i <= count; ++i) {
+    if (auto record = IpHelper->Interfaces()->Item(i)) {
+      form_->ListAdd("cmbInterfaces", CutAtNull(record->InterfaceDescription() + " "));
+    }
+  }
+}
+
+void frmBandWidth::Form_Resize() {
+  // Without a notification area a hidden window could never come back: it stays minimised.
+  if (form_->State() == kStateMinimised && platform_.notifyIcon.Available()) form_->Hide();
+}
+
+bool frmBandWidth::Form_QueryUnload(int unloadMode) {
+  settings_.SaveSettings(*form_);
+  if (unloadMode == kUnloadAppWindows) {
+    TrayOff();
+    EndApplication(platform_.process);
+    return false;
+  }
+  form_->SetState(kStateMinimised);
+  return true;
+}
+
+void frmBandWidth::ShowRestored() {
+  form_->SetState(kStateNormal);
+  platform_.ui.SetForegroundWindow(form_->Handle());
+  form_->Show();
+}
+
+void frmBandWidth::mnuRestore_Click() { ShowRestored(); }
+
+void frmBandWidth::mnuExit_Click() {
+  const int answer = platform_.ui.MessageBox("Do you really want to close this application?",
+                                             kMbOkCancel, kAppTitle);
+  if (answer != kIdOk) return;
+  TrayOff();
+  EndApplication(platform_.process);
+}
+
+// The information window refreshes here while it is visible; the program has none yet.
+void frmBandWidth::UpdateInfo() {}
+
+void frmBandWidth::OnClick(const std::string& control) {
+  // cmdAbout and cmdInfo open windows that the program does not carry yet.
+  if (control == "lblAuto") lblAuto_Click();
+}
+
+void frmBandWidth::OnTimer(const std::string& timer) {
+  if (timer == "tmrUpdate") tmrUpdate_Timer();
+  if (timer == "tmrReset") tmrReset_Timer();
+}
+
+void frmBandWidth::OnMenu(const std::string& item) {
+  if (item == "mnuRestore") mnuRestore_Click();
+  if (item == "mnuExit") mnuExit_Click();
+}
+
+}  // namespace lintrel

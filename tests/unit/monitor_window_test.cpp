@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "fake/fake_clock.h"
+#include "fake/fake_locale.h"
+#include "fake/fake_process.h"
+#include "fake/fake_profile.h"
+#include "fake/fake_registry.h"
+#include "fake/fake_ui.h"
+#include "fake/if_table_builder.h"
+#include "monitor/frmBandWidth.h"
+
+namespace lintrel {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr const char* kIni = "C:\\Tools\\Lintrel.ini";
+
+fake::IfRowSpec Row(std::string descr, uint32_t in = 0, uint32_t out = 0, bool withNul = true) {
+  fake::IfRowSpec row;
+  row.descr = std::move(descr);
+  if (!withNul) row.descrLen = static_cast<int32_t>(row.descr.size());
+  row.inOctets = in;
+  row.outOctets = out;
+  return row;
+}
+
+// The monitor window on the in-memory platform, loaded and started as the program does it.
+class MonitorWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock.seconds = 3'900'000'000;
+    SetRows({Row("Ethernet"), Row("Wi-Fi", 0, 0, false), Row("Loopback")});
+  }
+
+  void SetRows(const std::vector<fake::IfRowSpec>& rows) { table.table = fake::BuildIfTable(rows); }
+
+  void LoadAndStart() {
+    monitor.Load();
+    monitor.Start();
+  }
+
+  fake::FakeForm& form() { return ui.LastForm(); }
+
+  // Moves the clock on one second and lets the timer tick: one processed tick.
+  void ProcessedTick() {
+    clock.seconds += 1;
+    ASSERT_TRUE(form().FireTimer("tmrUpdate"));
+  }
+
+  std::vector<std::string> ListEntries() {
+    std::vector<std::string> entries;
+    for (int i = 0; i < form().ListCount("cmbInterfaces"); ++i) entries.push_back(form().ListItem("cmbInterfaces", i));
+    return entries;
+  }
+
+  bool IconShown() { return tray.shown.count({form().Handle(), 1u}) == 1; }
+
+  fake::FakeUi ui;
+  fake::FakeNotifyIcon tray;
+  fake::FakeClock clock;
+  FakeLocale locale;
+  fake::FakeProcess process;
+  fake::FakeRegistry registry;
+  FakeProfileFiles profiles;
+  fake::FakeInterfaceTable table;
+  Platform platform{table, registry, profiles, process, clock, locale, ui, tray};
+  Settings settings{profiles, locale, kIni};
+  frmBandWidth monitor{platform, settings};
+};
+
+TEST_F(MonitorWindow, LoadShowsTheWindowAndAddsTheTrayIconWithTheProductNameAsTip) {
+  monitor.Load();
+  EXPECT_TRUE(form().Visible());
+  EXPECT_GE(ui.doEventsCalls, 1);
+  ASSERT_EQ(tray.calls.size(), 1u);
+  const NotifyIconData& data = tray.calls[0].data;
+  EXPECT_EQ(tray.calls[0].message, NotifyIcon::kAdd);
+  EXPECT_EQ(data.cbSize, 88u);
+  EXPECT_EQ(data.hWnd, form().Handle());
+  EXPECT_EQ(data.uID, 1u);
+  EXPECT_EQ(data.uFlags, 7u);
+  EXPECT_EQ(data.uCallbackMessage, 0x200u);
+  EXPECT_EQ(data.hIcon, tray.ProgramIcon());
+  EXPECT_EQ(std::string(data.szTip, sizeof data.szTip), "Quen Lintrel\0"s + std::string(51, ' '));
+}
+
+TEST_F(MonitorWindow, LayoutGivesTheClientAreaAndAnEmptyCaptionUntilStart) {
+  const FormSpec spec = frmBandWidth::Layout();
+  EXPECT_EQ(spec.clientWidth, 5055);
+  EXPECT_EQ(spec.clientHeight, 1500);
+  EXPECT_TRUE(spec.minButton);
+  EXPECT_FALSE(spec.maxButton);
+  monitor.Load();
+  EXPECT_EQ(form().Caption(), "");
+  monitor.Start();
+  EXPECT_EQ(form().Caption(), "Quen Lintrel");
+}
+
+TEST_F(MonitorWindow, StartListsAllInterfacesThenEachDescriptionCutAtItsNul) {
+  LoadAndStart();
+  EXPECT_EQ(ListEntries(), (std::vector<std::string>{"All Interfaces", "Ethernet", "Wi-Fi ", "Loopback"}));
+  EXPECT_TRUE(form().TimerEnabled("tmrUpdate"));
+  EXPECT_TRUE(form().TimerEnabled("tmrReset"));
+}
+
+TEST_F(MonitorWindow, StartSelectsTheSavedEntryWhenTheListHasIt) {
+  const struct {
+    int16_t saved;
+    int selected;
+  } cases[] = {{0, 0}, {3, 3}, {4, 0}, {-1, 0}, {1, 1}};
+  for (const auto& c : cases) {
+    fake::FakeUi freshUi;
+    Platform p{table, registry, profiles, process, clock, locale, freshUi, tray};
+    Settings s{profiles, locale, kIni};
+    s.SavedConnectionIndex = c.saved;
+    frmBandWidth window{p, s};
+    window.Load();
+    window.Start();
+    EXPECT_EQ(freshUi.LastForm().ListIndex("cmbInterfaces"), c.selected) << "saved " << c.saved;
+  }
+}
+
+TEST_F(MonitorWindow, AFailedTableReadListsAllInterfacesAlone) {
+  table.failWith = 50;
+  LoadAndStart();
+  EXPECT_EQ(ListEntries(), (std::vector<std::string>{"All Interfaces"}));
+}
+
+TEST_F(MonitorWindow, MinimisingHidesTheWindowAndTheIconStays) {
+  LoadAndStart();
+  form().SetState(kStateMinimised);
+  EXPECT_FALSE(form().Visible());
+  EXPECT_TRUE(IconShown());
+}
+
+TEST_F(MonitorWindow, WithoutANotificationAreaAMinimisedWindowStaysInTheTaskBar) {
+  tray.available = false;
+  LoadAndStart();
+  form().SetState(kStateMinimised);
+  EXPECT_TRUE(form().Visible());
+  EXPECT_EQ(form().State(), kStateMinimised);
+}
+
+TEST_F(MonitorWindow, ACloseRequestSavesIsRefusedAndHidesTheWindowWhileSamplingGoesOn) {
+  for (int mode : {kUnloadFormControlMenu, kUnloadTaskManager}) {
+    fake::FakeUi freshUi;
+    FakeProfileFiles freshProfiles;
+    Platform p{table, registry, freshProfiles, process, clock, locale, freshUi, tray};
+    Settings s{freshProfiles, locale, kIni};
+    frmBandWidth window{p, s};
+    window.Load();
+    window.Start();
+    fake::FakeForm& f = freshUi.LastForm();
+    f.Move(1500, 2400);
+    EXPECT_TRUE(f.RequestClose(mode)) << "mode " << mode;
+    EXPECT_EQ(freshProfiles.Value(kIni, "General", "BWTop"), "2400");
+    EXPECT_EQ(freshProfiles.Value(kIni, "General", "BWLeft"), "1500");
+    EXPECT_EQ(f.State(), kStateMinimised);
+    EXPECT_FALSE(f.Visible());
+    EXPECT_TRUE(f.TimerEnabled("tmrUpdate"));
+    EXPECT_FALSE(process.exitStatus.has_value());
+  }
+}
+
+TEST_F(MonitorWindow, TheEndOfTheLogOnSavesRemovesTheIconAndEnds) {
+  LoadAndStart();
+  form().RequestClose(kUnloadAppWindows);
+  EXPECT_TRUE(profiles.Value(kIni, "General", "BWTop").has_value());
+  EXPECT_FALSE(IconShown());
+  EXPECT_EQ(process.exitStatus, 0);
+}
+
+TEST_F(MonitorWindow, ExitAsksFirstAndCancelLeavesEverything) {
+  LoadAndStart();
+  ui.messageBoxAnswer = kIdCancel;
+  form().ChooseMenu("mnuExit");
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(ui.questions[0].text, "Do you really want to close this application?");
+  EXPECT_EQ(ui.questions[0].caption, "Lintrel");
+  EXPECT_EQ(ui.questions[0].buttons, kMbOkCancel);
+  EXPECT_TRUE(IconShown());
+  EXPECT_FALSE(process.exitStatus.has_value());
+}
+
+TEST_F(MonitorWindow, ExitWithOkRemovesTheIconAndEndsWithoutSaving) {
+  LoadAndStart();
+  ui.messageBoxAnswer = kIdOk;
+  form().ChooseMenu("mnuExit");
+  EXPECT_FALSE(IconShown());
+  EXPECT_EQ(process.exitStatus, 0);
+  EXPECT_FALSE(profiles.FileExists(kIni));
+}
+
+TEST_F(MonitorWindow, TrayEventsActOnlyWhileTheWindowIsMinimised) {
+  for (int twipsPerPixel : {15, 12}) {
+    fake::FakeUi freshUi;
+    freshUi.twipsPerPixel = twipsPerPixel;
+    Platform p{table, registry, profiles, process, clock, locale, freshUi, tray};
+    frmBandWidth window{p, settings};
+    window.Load();
+    window.Start();
+    fake::FakeForm& f = freshUi.LastForm();
+    const auto event = [&](int n) { f.MouseMove(static_cast<float>(n * twipsPerPixel)); };
+
+    event(514);  // a real mouse move over the shown window
+    EXPECT_TRUE(f.popups.empty());
+
+    f.SetState(kStateMinimised);
+    freshUi.foreground = 0;
+    event(517);
+    EXPECT_EQ(f.popups, std::vector<std::string>{"mnuTray"});
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(freshUi.foreground, f.Handle());
+
+    event(513);
+    event(512);
+    EXPECT_FALSE(f.Visible());
+
+    freshUi.foreground = 0;
+    event(514);
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(f.State(), kStateNormal);
+    EXPECT_EQ(freshUi.foreground, f.Handle());
+
+    f.SetState(kStateMinimised);
+    event(515);
+    EXPECT_TRUE(f.Visible()) << "tpp " << twipsPerPixel;
+    EXPECT_EQ(f.State(), kStateNormal);
+  }
+}
+
+TEST_F(MonitorWindow, RestoreFromTheMenuShowsTheWindowNormallyInFront) {
+  LoadAndStart();
+  form().SetState(kStateMinimised);
+  form().ChooseMenu("mnuRestore");
+  EXPECT_TRUE(form().Visible());
+  EXPECT_EQ(form().State(), kStateNormal);
+  EXPECT_EQ(ui.foreground, form().Handle());
+}
+
+TEST_F(MonitorWindow, TheTransparentLabelSavesThenLoadsTheSettings) {
+  LoadAndStart();
+  form().Move(300, 2400);
+  form().SetCheckValue("chkTransparent", 2);
+  form().Click("lblAuto");
+  EXPECT_EQ(profiles.Value(kIni, "General", "Transparent"), "True");
+  EXPECT_EQ(settings.SavedTop, 2400);
+  EXPECT_EQ(settings.SavedLeft, 300);
+  EXPECT_EQ(form().CheckValue("chkTransparent"), 1);
+}
+
+}  // namespace
+}  // namespace lintrel
