@@ -1,0 +1,344 @@
+#include "platform/linux/profile_file.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace lintrel {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+// One line of the file: where its text and its line ending lie.
+struct Line {
+  size_t begin = 0;  // first character
+  size_t end = 0;    // past the text, before any CR LF or LF
+  size_t next = 0;   // past the line ending: where the next line begins
+};
+
+// A UTF-8 byte order mark that some editors put first is no part of the first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Lines end in LF, CR LF or, as the Windows calls also take it, a lone CR.
+std::vector<Line> SplitLines(std::string_view text) {
+  std::vector<Line> lines;
+  size_t begin = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  while (begin < text.size()) {
+    Line line;
+    line.begin = begin;
+    line.end = std::min(text.find_first_of("\r\n", begin), text.size());
+    line.next = line.end;
+    if (line.next < text.size() && text[line.next] == '\r') ++line.next;
+    if (line.next < text.size() && text[line.next] == '\n') ++line.next;
+    lines.push_back(line);
+    begin = line.next;
+  }
+  return lines;
+}
+
+std::string_view TextOf(std::string_view text, const Line& line) {
+  return text.substr(line.begin, line.end - line.begin);
+}
+
+// The name of a section line ("[General]", up to its last "]"), or none for any other line.
+std::optional<std::string_view> SectionName(std::string_view line) {
+  line = TrimBlanks(line);
+  if (line.empty() || line.front() != '[') return std::nullopt;
+  const size_t close = line.rfind(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return TrimBlanks(line.substr(1, close - 1));
+}
+
+struct Entry {
+  std::string_view key, value;
+};
+
+// The key and value of a key=value line, or none for a line without "=".
+std::optional<Entry> KeyValue(std::string_view line) {
+  const size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return Entry{TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1))};
+}
+
+std::string_view Unquoted(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value.remove_prefix(1);
+    value.remove_suffix(1);
+  }
+  return value;
+}
+
+// Where one section's lines lie in the file: its header and the lines up to the next header.
+struct SectionLines {
+  size_t header = 0;
+  size_t firstLine = 0;
+  size_t pastLast = 0;
+};
+
+std::optional<SectionLines> FindSection(std::string_view text, const std::vector<Line>& lines,
+                                        std::string_view section) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto name = SectionName(TextOf(text, lines[i]));
+    if (!name || !SameName(*name, section)) continue;
+    SectionLines found{i, i + 1, i + 1};
+    while (found.pastLast < lines.size()) {
+      const Line& line = lines[found.pastLast];
+      if (SectionName(TextOf(text, line))) break;
+      ++found.pastLast;
+    }
+    return found;
+  }
+  return std::nullopt;
+}
+
+std::optional<size_t> FindKey(std::string_view text, const std::vector<Line>& lines,
+                              const SectionLines& section, std::string_view key) {
+  for (size_t i = section.firstLine; i < section.pastLast; ++i) {
+    const auto entry = KeyValue(TextOf(text, lines[i]));
+    if (entry && SameName(entry->key, key)) return i;
+  }
+  return std::nullopt;
+}
+
+// New lines follow the file's own line ending (its first one); a new file gets the Linux one.
+std::string_view LineEnding(std::string_view text, const std::vector<Line>& lines) {
+  for (const Line& line : lines) {
+    if (line.next > line.end) return text.substr(line.end, line.next - line.end);
+  }
+  return "\n";
+}
+
+bool IsBlankLine(std::string_view text, const Line& line) {
+  return TrimBlanks(TextOf(text, line)).empty();
+}
+
+enum class ReadResult { kRead, kMissing, kFailed };
+
+ReadResult ReadWholeFile(const std::string& fileName, std::string& text) {
+  const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+  text.clear();
+  char chunk[4096];
+  ReadResult result = ReadResult::kRead;
+  for (;;) {
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got > 0) {
+      text.append(chunk, static_cast<size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      result = ReadResult::kFailed;
+      break;
+    }
+  }
+  close(fd);
+  return result;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t put = write(fd, text.data(), text.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<size_t>(put));
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Like mkdir -p; folders it makes are the user's own (0700), as configuration folders should be.
+bool MakeFolders(const std::string& folder) {
+  struct stat info;
+  if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  const std::string parent = FolderOf(folder);
+  if (parent != folder && !MakeFolders(parent)) return false;
+  return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// A settings file that is a link to another file (kept in a dotfiles folder, say) stays a link:
+// the file it points to is the one replaced.
+std::string FileToReplace(const std::string& fileName) {
+  struct stat info;
+  if (lstat(fileName.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return fileName;
+  char* target = realpath(fileName.c_str(), nullptr);
+  if (target == nullptr) return fileName;
+  std::string resolved = target;
+  free(target);
+  return resolved;
+}
+
+// Writes the new text beside the old file, makes it durable, then puts it in the old one's place
+// in one step.
+bool ReplaceFile(const std::string& fileName, std::string_view text) {
+  const std::string target = FileToReplace(fileName);
+  const std::string folder = FolderOf(target);
+  if (!MakeFolders(folder)) return false;
+
+  std::string temporary = target + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  struct stat old;
+  bool ok = true;
+  if (stat(target.c_str(), &old) == 0) ok = fchmod(fd, old.st_mode & 07777) == 0;
+  ok = ok && WriteAll(fd, text) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  // The rename itself lives in the folder: make it durable too. The file is in place already,
+  // so a failure here is no failure of the write.
+  const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    fsync(folderFd);
+    close(folderFd);
+  }
+  return true;
+}
+
+std::string HomeFolder() {
+  const char* home = getenv("HOME");
+  if (home != nullptr && *home != '\0') return home;
+  std::vector<char> scratch(16384);
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, scratch.data(), scratch.size(), &found) == 0 &&
+      found != nullptr && found->pw_dir != nullptr && *found->pw_dir != '\0') {
+    return found->pw_dir;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section,
+                                            std::string_view key) {
+  const std::vector<Line> lines = SplitLines(text);
+  const auto found = FindSection(text, lines, section);
+  if (!found) return std::nullopt;
+  const auto line = FindKey(text, lines, *found, key);
+  if (!line) return std::nullopt;
+  const Line& where = lines[*line];
+  return std::string(Unquoted(KeyValue(TextOf(text, where))->value));
+}
+
+std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
+                            std::string_view value) {
+  const std::vector<Line> lines = SplitLines(text);
+  const std::string_view ending = LineEnding(text, lines);
+  const std::string entry = std::string(key) + "=" + std::string(value);
+  std::string result;
+
+  const auto found = FindSection(text, lines, section);
+  if (!found) {
+    result = text;
+    if (!lines.empty() && lines.back().next == lines.back().end) result += ending;
+    result += "[" + std::string(section) + "]";
+    result += ending;
+    result += entry;
+    result += ending;
+    return result;
+  }
+
+  // The key keeps the letters it has in the file, as the Windows call keeps them.
+  if (const auto line = FindKey(text, lines, *found, key)) {
+    result = text.substr(0, lines[*line].begin);
+    result += KeyValue(TextOf(text, lines[*line]))->key;
+    result += "=";
+    result += value;
+    result += text.substr(lines[*line].end);
+    return result;
+  }
+
+  // After the section's last line that is not blank, so that a blank line that parts it from
+  // the next section keeps doing so.
+  size_t last = found->pastLast - 1;
+  while (last > found->header && IsBlankLine(text, lines[last])) --last;
+  const Line& after = lines[last];
+  result = text.substr(0, after.next);
+  if (after.next == after.end) result += ending;  // the file's last line had no line ending
+  result += entry;
+  result += ending;
+  result += text.substr(after.next);
+  return result;
+}
+
+uint32_t LinuxProfileFiles::GetString(const std::string& section, const std::string& key,
+                                      const std::string& defaultValue, char* buffer,
+                                      uint32_t size, const std::string& fileName) {
+  if (size == 0) return 0;
+  std::string text;
+  std::optional<std::string> value;
+  if (ReadWholeFile(fileName, text) == ReadResult::kRead) value = FindProfileValue(text, section, key);
+  // Like the Windows call, a default is taken without its trailing blanks.
+  const std::string_view chosen = value ? std::string_view(*value) : WithoutTrailingBlanks(defaultValue);
+  const uint32_t length = static_cast<uint32_t>(std::min<size_t>(chosen.size(), size - 1));
+  std::memcpy(buffer, chosen.data(), length);
+  buffer[length] = '\0';
+  return length;
+}
+
+bool LinuxProfileFiles::WriteString(const std::string& section, const std::string& key,
+                                    const std::string& value, const std::string& fileName) {
+  std::string text;
+  // A file that exists but cannot be read is left alone rather than overwritten with one key.
+  if (ReadWholeFile(fileName, text) == ReadResult::kFailed) return false;
+  return ReplaceFile(fileName, SetProfileValue(text, section, key, value));
+}
+
+std::string LinuxProfileFiles::SettingsFilePath(const std::string& appPath) {
+  std::string folder;
+  const char* configHome = getenv("XDG_CONFIG_HOME");
+  // A relative configuration folder is not taken, as the base directory rules say.
+  if (configHome != nullptr && configHome[0] == '/') {
+    folder = configHome;
+  } else {
+    const std::string home = HomeFolder();
+    if (home.empty()) return appPath + "Lintrel.ini";
+    folder = home + "/.config";
+  }
+  return folder + "/Lintrel/Lintrel.ini";
+}
+
+std::unique_ptr<ProfileFiles> MakeSystemProfileFiles() {
+  return std::make_unique<LinuxProfileFiles>();
+}
+
+}  // namespace lintrel

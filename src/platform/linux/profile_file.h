@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/profile.h"
+
+namespace lintrel {
+
+// Profile (INI) files with the rules the Windows profile calls follow, so that a settings file
+// reads the same on both systems: names match ignoring case, blanks around keys and values do
+// not count, one pair of enclosing quotes is dropped, LF and CRLF lines both read. A write
+// changes the one line it must (or adds it) and leaves every other byte as it was.
+class LinuxProfileFiles final : public ProfileFiles {
+ public:
+  uint32_t GetString(const std::string& section, const std::string& key,
+                     const std::string& defaultValue, char* buffer, uint32_t size,
+                     const std::string& fileName) override;
+  // Makes the file's folder (with its parents) when it is missing, then replaces the file as a
+  // whole: a crash or a full disk leaves the old file, never half a new one.
+  bool WriteString(const std::string& section, const std::string& key, const std::string& value,
+                   const std::string& fileName) override;
+  // $XDG_CONFIG_HOME/Lintrel/Lintrel.ini, by default under ~/.config.
+  std::string SettingsFilePath(const std::string& appPath) override;
+};
+
+// The value of the key in the first section of that name, or none; on the text of a whole file.
+std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section,
+                                            std::string_view key);
+// The whole file text with the key set to the value.
+std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
+                            std::string_view value);
+
+}  // namespace lintrel
