@@ -1,0 +1,203 @@
+// lintrel-cli watch: the monitor window's eight figures in a terminal, once a second.
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "cli/verbs.h"
+#include "monitor/traffic_sampler.h"
+#include "platform/system.h"
+#include "stats/CIpHelper.h"
+
+namespace lintrel::cli {
+namespace {
+
+// The window's timers: it looks at the clock every 100 ms and clears the tops 20 seconds after
+// they last rose.
+constexpr auto kPollInterval = std::chrono::milliseconds(100);
+constexpr auto kTopsResetInterval = std::chrono::seconds(20);
+
+struct WatchOptions {
+  int interfaceEntry = 0;  // 0 all interfaces, N the record at position N of a reading
+  std::optional<int> count;
+  bool json = false;
+};
+
+// A whole number of 0 or more, nothing else around it.
+std::optional<int> ParseNonNegative(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+std::optional<WatchOptions> ParseOptions(const std::vector<std::string>& args) {
+  WatchOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (option == "--json") {
+      options.json = true;
+      continue;
+    }
+    if (option != "--interface" && option != "--count") {
+      std::fprintf(stderr, "lintrel-cli watch: unknown option '%s'\n", option.c_str());
+      return std::nullopt;
+    }
+    if (i + 1 == args.size()) {
+      std::fprintf(stderr, "lintrel-cli watch: %s needs a value\n", option.c_str());
+      return std::nullopt;
+    }
+    const std::string& text = args[++i];
+    const std::optional<int> value = ParseNonNegative(text);
+    if (!value) {
+      std::fprintf(stderr, "lintrel-cli watch: %s needs a whole number of 0 or more, not '%s'\n",
+                   option.c_str(), text.c_str());
+      return std::nullopt;
+    }
+    if (option == "--interface") {
+      options.interfaceEntry = *value;
+    } else {
+      options.count = *value;
+    }
+  }
+  return options;
+}
+
+struct Counters {
+  uint64_t received = 0, sent = 0;
+};
+
+// One reading, as the window takes it: the exact sums for all interfaces, or the chosen record's
+// counters as their unsigned values. A record the reading does not have counts as 0.
+Counters ReadCounters(CIpHelper& helper, int entry, bool& missingReported) {
+  const std::shared_ptr<CInterfaces> reading = helper.Interfaces();
+  if (entry == 0) {
+    return {static_cast<uint64_t>(helper.BytesReceived()),
+            static_cast<uint64_t>(helper.BytesSent())};
+  }
+  const std::shared_ptr<CInterface> record = reading->Item(entry);
+  if (!record) {
+    if (!missingReported) {
+      std::fprintf(stderr,
+                   "lintrel-cli watch: interface %d is not in the reading (%d interfaces); its "
+                   "counters count as 0\n",
+                   entry, static_cast<int>(reading->Count()));
+      missingReported = true;
+    }
+    return {};
+  }
+  return {static_cast<uint32_t>(record->OctetsReceived()),
+          static_cast<uint32_t>(record->OctetsSent())};
+}
+
+std::string JsonString(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + '"';
+}
+
+std::string JsonNumber(double value) {
+  char buffer[400];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  return std::string(buffer, result.ptr);
+}
+
+void PrintTexts(const SamplerTexts& texts) {
+  for (const std::string* text : {&texts.Recv, &texts.Sent, &texts.DSpeed, &texts.USpeed,
+                                  &texts.DownloadSpeedTop, &texts.UploadSpeedTop,
+                                  &texts.DownloadSpeedAverage, &texts.UploadSpeedAverage}) {
+    std::printf("%s\n", text->c_str());
+  }
+  std::printf("\n");
+}
+
+void PrintJson(const Counters& current, const SampleResult& result, const SamplerState& state) {
+  const SamplerTexts& t = result.texts;
+  const std::pair<const char*, std::string> fields[] = {
+      {"lblRecv", JsonString(t.Recv)},
+      {"lblSent", JsonString(t.Sent)},
+      {"lblDSpeed", JsonString(t.DSpeed)},
+      {"lblUSpeed", JsonString(t.USpeed)},
+      {"lblDownloadSpeedTop", JsonString(t.DownloadSpeedTop)},
+      {"lblUploadSpeedTop", JsonString(t.UploadSpeedTop)},
+      {"lblDownloadSpeedAverage", JsonString(t.DownloadSpeedAverage)},
+      {"lblUploadSpeedAverage", JsonString(t.UploadSpeedAverage)},
+      {"received", std::to_string(current.received)},
+      {"sent", std::to_string(current.sent)},
+      {"receivedAmount", std::to_string(result.receivedAmount)},
+      {"sentAmount", std::to_string(result.sentAmount)},
+      {"topDownload", JsonNumber(state.TopDownload)},
+      {"topUpload", JsonNumber(state.TopUpload)},
+      {"averageDownload", JsonNumber(state.AverageDownload)},
+      {"averageUpload", JsonNumber(state.AverageUpload)},
+  };
+  std::string line = "{";
+  for (const auto& [key, value] : fields) {
+    if (line.size() > 1) line += ',';
+    line += JsonString(key) + ':' + value;
+  }
+  std::printf("%s}\n", line.c_str());
+}
+
+}  // namespace
+
+int RunWatch(const std::vector<std::string>& args) {
+  const std::optional<WatchOptions> options = ParseOptions(args);
+  if (!options) return 2;
+
+  const std::unique_ptr<InterfaceTableService> table = MakeSystemInterfaceTable();
+  const std::unique_ptr<Locale> locale = MakeSystemLocale();
+  const std::unique_ptr<Clock> clock = MakeSystemClock();
+  CIpHelper helper(*table, *locale);
+  TrafficSampler sampler(*locale);
+  bool missingReported = false;
+
+  // As the window does from its start: the first sample on the first tick after the local clock
+  // has moved to a later second, then one a second. A clock set back waits until it is past the
+  // last sample again.
+  int64_t lastSampleTime = clock->LocalSeconds();
+  auto topsResetDue = std::chrono::steady_clock::now() + kTopsResetInterval;
+  for (int ticks = 0; !options->count || ticks < *options->count;) {
+    std::this_thread::sleep_for(kPollInterval);
+    if (std::chrono::steady_clock::now() >= topsResetDue) {
+      sampler.ResetTops();
+      topsResetDue += kTopsResetInterval;
+    }
+    if (clock->LocalSeconds() - lastSampleTime < 1) continue;
+
+    const Counters current = ReadCounters(helper, options->interfaceEntry, missingReported);
+    const SampleResult result = sampler.Sample(current.received, current.sent);
+    if (result.topRaised) topsResetDue = std::chrono::steady_clock::now() + kTopsResetInterval;
+    lastSampleTime = clock->LocalSeconds();
+
+    if (options->json) {
+      PrintJson(current, result, sampler.State());
+    } else {
+      PrintTexts(result.texts);
+    }
+    // Each tick reaches a pipe at once; a reader that went away ends the watch.
+    if (std::fflush(stdout) != 0) return 1;
+    ++ticks;
+  }
+  return 0;
+}
+
+}  // namespace lintrel::cli
