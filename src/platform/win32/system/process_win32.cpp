@@ -1,0 +1,93 @@
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/process.h"
+#include "platform/system.h"
+
+namespace lintrel {
+
+namespace {
+
+// In the session's own namespace: another user's copy on the same machine does not count.
+constexpr const char* kRunningMutex = "Local\\QuenLintrel.Running";
+
+std::string ModuleFile() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    // A full buffer may hold a cut path: try again with more room.
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The command line after the program's own name (quoted or not) and the blanks after it.
+std::string ArgumentText(const char* line) {
+  if (line == nullptr) return {};
+  const char* p = line;
+  if (*p == '"') {
+    ++p;
+    while (*p != '\0' && *p != '"') ++p;
+    if (*p == '"') ++p;
+  } else {
+    while (*p != '\0' && !IsBlank(*p)) ++p;
+  }
+  while (IsBlank(*p)) ++p;
+  return p;
+}
+
+class Win32Process : public Process {
+ public:
+  // A drive's root keeps its backslash (C:\), any other folder is written without one.
+  std::string ProgramFolder() override {
+    const std::string file = ModuleFile();
+    const size_t separator = file.find_last_of("\\/");
+    if (separator == std::string::npos) return {};
+    const bool driveRoot = separator == 2 && file[1] == ':';
+    return file.substr(0, driveRoot ? separator + 1 : separator);
+  }
+  char PathSeparator() override { return '\\'; }
+  std::string AutorunProgramName() override { return "Lintrel.exe"; }
+  std::string CommandLineText() override { return ArgumentText(GetCommandLineA()); }
+
+  // The mutex lives as long as this process holds its handle: it is never closed on purpose,
+  // and the system drops it however the process ends.
+  bool AnotherCopyRunning() override {
+    if (running_ != nullptr) return false;
+    const HANDLE mutex = CreateMutexA(nullptr, FALSE, kRunningMutex);
+    const DWORD error = GetLastError();
+    if (mutex == nullptr) return error == ERROR_ACCESS_DENIED;  // made by a copy with more rights
+    if (error == ERROR_ALREADY_EXISTS) {
+      CloseHandle(mutex);
+      return true;
+    }
+    running_ = mutex;
+    return false;
+  }
+
+  void Exit(int status) override {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ExitProcess(static_cast<UINT>(status));
+  }
+
+ private:
+  HANDLE running_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Process> MakeSystemProcess(int /*argc*/, char** /*argv*/) {
+  return std::make_unique<Win32Process>();
+}
+
+}  // namespace lintrel

@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "platform/system.h"
+
+namespace lintrel {
+namespace {
+
+// The local time as FILETIME counts it: 100-nanosecond steps since 1 January 1601, which is
+// 109,205 days before 30 December 1899.
+int64_t LocalSecondsFromFileTime() {
+  SYSTEMTIME local{};
+  GetLocalTime(&local);
+  FILETIME file{};
+  SystemTimeToFileTime(&local, &file);
+  const int64_t ticks = (static_cast<int64_t>(file.dwHighDateTime) << 32) | file.dwLowDateTime;
+  return ticks / 10000000 - 109205LL * 86400;
+}
+
+TEST(Win32Clock, CountsTheLocalWallClockFromTheZeroDate) {
+  const auto clock = MakeSystemClock();
+
+  const int64_t before = LocalSecondsFromFileTime();
+  const int64_t seconds = clock->LocalSeconds();
+  const int64_t after = LocalSecondsFromFileTime();
+
+  EXPECT_GE(seconds, before);
+  EXPECT_LE(seconds, after);
+}
+
+}  // namespace
+}  // namespace lintrel
