@@ -75,6 +75,13 @@ char32_t NextUtf8(std::string_view text, size_t* at) {
 
 }  // namespace
 
+std::string ValidUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size();) AppendUtf8(out, NextUtf8(text, &at));
+  return out;
+}
+
 std::string Utf8FromUtf16Le(const uint8_t* units, size_t count) {
   std::string out;
   out.reserve(count);

@@ -16,4 +16,7 @@ std::string Utf8FromUtf16Le(const uint8_t* units, size_t count);
 // character that no longer fits whole is left out, with everything after it.
 void WriteUtf16Le(std::string_view text, uint8_t* field, size_t fieldUnits);
 
+// The text with every malformed UTF-8 sequence replaced by U+FFFD.
+std::string ValidUtf8(std::string_view text);
+
 }  // namespace lintrel

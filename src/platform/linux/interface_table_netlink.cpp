@@ -1,0 +1,146 @@
+#include "platform/linux/interface_table_netlink.h"
+
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+// After sys/socket.h, which they need.
+#include <linux/ethtool.h>
+#include <linux/if.h>
+#include <linux/rtnetlink.h>
+#include <linux/sockios.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/system.h"
+#include "stats/if_row_layout.h"
+
+namespace lintrel {
+namespace {
+
+constexpr uint32_t kInvalidParameter = 87;
+
+// Whether the link is a Wi-Fi one: cfg80211 and wireless-extension drivers both show it in
+// sysfs. (Sysfs shows the links of the namespace it was mounted in, which is this one for every
+// ordinary process.)
+bool IsWireless(const std::string& name) {
+  const std::string folder = "/sys/class/net/" + name;
+  return access((folder + "/phy80211").c_str(), F_OK) == 0 ||
+         access((folder + "/wireless").c_str(), F_OK) == 0;
+}
+
+// The negotiated speed in Mb/s through the ethtool ioctl, 0 when the driver does not know it.
+// Like /sys/class/net/<link>/speed, only a link that is up has one.
+uint32_t SpeedMbps(int socket, const std::string& name, uint32_t linkFlags) {
+  if (!(linkFlags & IFF_UP) || name.size() >= IFNAMSIZ) return 0;
+  ethtool_cmd command{};
+  command.cmd = ETHTOOL_GSET;
+  ifreq request{};
+  std::memcpy(request.ifr_name, name.c_str(), name.size() + 1);
+  request.ifr_data = reinterpret_cast<char*>(&command);
+  if (ioctl(socket, SIOCETHTOOL, &request) != 0) return 0;
+  const uint32_t speed = ethtool_cmd_speed(&command);
+  return speed == static_cast<uint32_t>(SPEED_UNKNOWN) ? 0 : speed;
+}
+
+}  // namespace
+
+// The announcement socket is opened first, so that no change made after the first full dump
+// can pass unheard.
+NetlinkInterfaceTable::NetlinkInterfaceTable() : announcements_(RTMGRP_LINK), requests_(0) {}
+
+uint32_t NetlinkInterfaceTable::GetIfTable(uint8_t* table, uint32_t* size, bool /*order*/) {
+  if (size == nullptr) return kInvalidParameter;
+  if (!announcements_.IsOpen() || !requests_.IsOpen()) return kNotSupported;
+  countersCurrent_ = false;
+  if (!RefreshLinksIfAnnounced()) return kNotSupported;
+  if (table == nullptr || *size < if_row::TableSize(links_.size())) {
+    *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
+    return kInsufficientBuffer;
+  }
+  if (!countersCurrent_ && !ReadCounters()) return kNotSupported;
+  // The counters may have shown a link that appeared after the size call.
+  if (*size < if_row::TableSize(links_.size())) {
+    *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
+    return kInsufficientBuffer;
+  }
+  if_row::WriteU32(table, static_cast<uint32_t>(links_.size()));
+  for (size_t n = 0; n < links_.size(); ++n) {
+    std::memcpy(table + if_row::RowOffset(n), links_[n].row.data(), if_row::kRowSize);
+  }
+  return kNoError;
+}
+
+bool NetlinkInterfaceTable::RefreshLinksIfAnnounced() {
+  if (announcements_.DrainAnnouncements()) linksOutOfDate_ = true;
+  return !linksOutOfDate_ || ReadLinks();
+}
+
+bool NetlinkInterfaceTable::ReadLinks() {
+  std::vector<Link> links;
+  ifinfomsg request{};
+  request.ifi_family = AF_UNSPEC;
+  const bool done = requests_.Dump(RTM_GETLINK, &request, sizeof request, [&](const nlmsghdr& message) {
+    if (message.nlmsg_type != RTM_NEWLINK) return;
+    const auto* info = static_cast<const ifinfomsg*>(NLMSG_DATA(&message));
+    const std::string name = LinkName(message);
+    const LinkExtras extras{IsWireless(name), SpeedMbps(requests_.Descriptor(), name, info->ifi_flags)};
+    links.push_back({info->ifi_index, RowFromLinkMessage(message, extras), 0});
+  });
+  if (!done) return false;
+  std::sort(links.begin(), links.end(),
+            [](const Link& a, const Link& b) { return a.index < b.index; });
+  links_ = std::move(links);
+  // A dump that the kernel's own changes interrupted may mix old and new; the next call reads
+  // again.
+  linksOutOfDate_ = requests_.LastDumpInterrupted();
+  countersCurrent_ = true;
+  return true;
+}
+
+bool NetlinkInterfaceTable::ReadCounters() {
+  ++countersDump_;
+  size_t linksRead = 0;
+  bool unknownLink = false;
+  if_stats_msg request{};
+  request.family = AF_UNSPEC;
+  request.filter_mask = IFLA_STATS_FILTER_BIT(IFLA_STATS_LINK_64);
+  const bool done = requests_.Dump(RTM_GETSTATS, &request, sizeof request, [&](const nlmsghdr& message) {
+    if (message.nlmsg_type != RTM_NEWSTATS) return;
+    const auto* header = static_cast<const if_stats_msg*>(NLMSG_DATA(&message));
+    Link* link = Find(static_cast<int32_t>(header->ifindex));
+    if (link == nullptr) {
+      unknownLink = true;
+      return;
+    }
+    auto* attribute = reinterpret_cast<const rtattr*>(
+        static_cast<const unsigned char*>(NLMSG_DATA(&message)) + NLMSG_ALIGN(sizeof *header));
+    int length = static_cast<int>(NLMSG_PAYLOAD(&message, sizeof *header));
+    for (; RTA_OK(attribute, length); attribute = RTA_NEXT(attribute, length)) {
+      if (attribute->rta_type != IFLA_STATS_LINK_64) continue;
+      rtnl_link_stats64 stats{};
+      std::memcpy(&stats, RTA_DATA(attribute), std::min<size_t>(sizeof stats, RTA_PAYLOAD(attribute)));
+      WriteCounters(stats, link->row);
+    }
+    if (link->countersRead != countersDump_) {
+      link->countersRead = countersDump_;
+      ++linksRead;
+    }
+  });
+  // Kernels before 4.7 have no statistics dump; the full one carries the counters too.
+  if (!done || unknownLink || linksRead != links_.size()) return ReadLinks();
+  return true;
+}
+
+NetlinkInterfaceTable::Link* NetlinkInterfaceTable::Find(int32_t index) {
+  const auto at = std::lower_bound(links_.begin(), links_.end(), index,
+                                   [](const Link& link, int32_t wanted) { return link.index < wanted; });
+  return at != links_.end() && at->index == index ? &*at : nullptr;
+}
+
+std::unique_ptr<InterfaceTableService> MakeSystemInterfaceTable() {
+  return std::make_unique<NetlinkInterfaceTable>();
+}
+
+}  // namespace lintrel

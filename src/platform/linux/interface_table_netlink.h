@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/interface_table.h"
+#include "platform/linux/netlink_link_row.h"
+#include "platform/linux/netlink_route_socket.h"
+
+namespace lintrel {
+
+// The interface table of the network namespace the service was made in, from rtnetlink, in the
+// byte layout of Windows' GetIfTable.
+//
+// Names, types, addresses and speeds change rarely, and the kernel announces every change of a
+// link on the RTNLGRP_LINK group. So the rows are built once from a full RTM_GETLINK dump and
+// kept; the next call rebuilds them only when an announcement arrived (or some were lost), or
+// when the counters show a link the rows do not know or miss one they know. The counters always
+// come from a fresh RTM_GETSTATS dump, the cheapest way the kernel hands them out. A reading thus
+// returns what a fresh full dump would, at about the cost of the counters alone.
+class NetlinkInterfaceTable : public InterfaceTableService {
+ public:
+  NetlinkInterfaceTable();
+
+  // The size call reports the size of the (refreshed) rows; the fill call reads the counters.
+  // A table that grew in between answers the fill call with 122 and the new size, as Windows
+  // does. 50 when netlink cannot be used. Rows come in the order of their index, whatever
+  // `order` says.
+  uint32_t GetIfTable(uint8_t* table, uint32_t* size, bool order) override;
+
+ private:
+  struct Link {
+    int32_t index;
+    IfRow row;
+    uint32_t countersRead;  // the counters dump that last gave this link's counters
+  };
+
+  // Rebuilds the rows when an announcement says they may be out of date.
+  bool RefreshLinksIfAnnounced();
+  // A full RTM_GETLINK dump: every row anew, counters included.
+  bool ReadLinks();
+  // An RTM_GETSTATS dump into the rows' counters; falls back to ReadLinks when the set of links
+  // changed or the kernel cannot dump statistics on their own.
+  bool ReadCounters();
+  Link* Find(int32_t index);
+
+  NetlinkRouteSocket announcements_;
+  NetlinkRouteSocket requests_;
+  std::vector<Link> links_;  // in index order
+  bool linksOutOfDate_ = true;
+  bool countersCurrent_ = false;  // this call's full dump already read the counters
+  uint32_t countersDump_ = 0;
+};
+
+}  // namespace lintrel

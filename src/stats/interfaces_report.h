@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "stats/CInterfaces.h"
+
+namespace lintrel {
+
+// One reading as text for a terminal or a script (lintrel-cli interfaces). Every number is shown
+// as the unsigned value the platform reported; the record keeps the signed form.
+
+// A table with a heading line and one line per record: index, description (up to its NUL),
+// type, MTU, speed, address, admin and operational status, bytes and packets in and out.
+std::string InterfacesTable(const CInterfaces& reading);
+
+// A JSON array with one object per record, keyed by the record's 22 property names. LastChange is
+// ISO 8601 local date-time text; the name loses its trailing NUL padding.
+std::string InterfacesJson(const CInterfaces& reading);
+
+// An OLE Automation date (days since 1899-12-30, the time of day as the fraction) as ISO 8601
+// text to the second, "1899-12-30T00:00:00". Negative dates count whole days backwards and take
+// the fraction as the time of that day, as OLE does.
+std::string IsoDateTime(double oleDate);
+
+// Text as a quoted JSON string.
+std::string JsonString(const std::string& text);
+
+}  // namespace lintrel
