@@ -9,7 +9,17 @@
 #include <sstream>
 #include <string>
 
+#include "app/settings.h"
 #include "platform/system.h"
+
+#ifndef _WIN32
+#include <pwd.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#endif
 
 namespace lintrel {
 namespace {
@@ -171,22 +181,6 @@ void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// A fresh folder of the test's own in the system's temporary folder, removed afterwards.
-class ProfileFilesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::random_device random;
-    folder_ = fs::temp_directory_path() / ("lintrel-profile-" + std::to_string(random()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  fs::path folder_;
-  std::unique_ptr<ProfileFiles> profiles_ = MakeSystemProfileFiles();
-};
-
 std::string Shown(const std::string& text) {
   std::string shown;
   for (char c : text) {
@@ -197,10 +191,10 @@ std::string Shown(const std::string& text) {
   return shown;
 }
 
-TEST_F(ProfileFilesTest, ReadsAndWritesAsTheWindowsProfileCallsDo) {
-  int number = 0;
-  for (const ProfileCase& c : kCases) {
-    const fs::path file = folder_ / ("case" + std::to_string(++number) + ".ini");
+// A fresh folder of the test's own in the system's temporary folder, removed afterwards.
+class ProfileFilesTest : public ::testing::Test {
+ protected:
+  void Run(const ProfileCase& c, const fs::path& file) {
     if (c.before) WriteFile(file, *c.before);
     SCOPED_TRACE(c.what);
     if (c.write) {
@@ -218,7 +212,186 @@ TEST_F(ProfileFilesTest, ReadsAndWritesAsTheWindowsProfileCallsDo) {
       EXPECT_EQ(fs::exists(file), c.before.has_value()) << "a read makes no file";
     }
   }
+
+  void SetUp() override {
+    std::random_device random;
+    folder_ = fs::temp_directory_path() / ("lintrel-profile-" + std::to_string(random()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  fs::path folder_;
+  std::unique_ptr<ProfileFiles> profiles_ = MakeSystemProfileFiles();
+};
+
+
+TEST_F(ProfileFilesTest, ReadsAndWritesAsTheWindowsProfileCallsDo) {
+  int number = 0;
+  for (const ProfileCase& c : kCases) Run(c, folder_ / ("case" + std::to_string(++number) + ".ini"));
 }
+
+class FixedLocale : public Locale {
+ public:
+  std::string ThousandsSeparator() override { return ","; }
+  std::string DecimalSeparator() override { return "."; }
+  std::string DecodeNarrow(std::string_view bytes) override { return std::string(bytes); }
+};
+
+TEST_F(ProfileFilesTest, SettingsReadBackWhatTheyWroteAtMost144Characters) {
+  FixedLocale locale;
+  Settings settings(*profiles_, locale, (folder_ / "Lintrel.ini").string());
+  settings.WriteIniValue("General", "BWTop", "2400");
+  settings.WriteIniValue("General", "Long", kLongValue);
+  EXPECT_EQ(settings.ReadIniValue("General", "BWTop"), "2400");
+  EXPECT_EQ(settings.ReadIniValue("General", "Long"), std::string(144, 'v'));
+  EXPECT_EQ(settings.ReadIniValue("General", "Missing"), "");
+}
+
+#ifdef _WIN32
+
+TEST_F(ProfileFilesTest, TheSettingsFileLiesBesideTheProgram) {
+  EXPECT_EQ(profiles_->SettingsFilePath("C:\\Programs\\Lintrel\\"),
+            "C:\\Programs\\Lintrel\\Lintrel.ini");
+}
+
+#else
+
+// Where the Windows calls write the whole file anew, dropping blank lines and the blanks of
+// every line, our code leaves every line it does not change as it was.
+const ProfileCase kLinuxLayoutCases[] = {
+    Write("blank lines stay where they are",
+          "\n; Lintrel\n\n[General]\nBWTop=1\n\n\n[Other]\nx=1\n\n", "General", "BWTop", "2",
+          "\n; Lintrel\n\n[General]\nBWTop=2\n\n\n[Other]\nx=1\n\n"),
+    Write("a new key goes before the blank lines that end its section",
+          "[General]\nBWTop=1\n\n[Other]\nx=1\n", "General", "BWLeft", "5",
+          "[General]\nBWTop=1\nBWLeft=5\n\n[Other]\nx=1\n"),
+    Write("a new key in a section of only blank lines follows its header",
+          "[General]\n\n[Other]\n", "General", "BWTop", "5", "[General]\nBWTop=5\n\n[Other]\n"),
+    Write("a new section follows the blank lines at the end", "[Other]\nx=1\n\n", "General",
+          "BWTop", "5", "[Other]\nx=1\n\n[General]\nBWTop=5\n"),
+    Write("the blanks of other lines stay", "[General]\n  BWTop = 1  \n\tBWLeft\t=\t2\n",
+          "General", "BWTop", "3", "[General]\nBWTop=3\n\tBWLeft\t=\t2\n"),
+    Write("lines of one file may end differently", "[General]\r\nBWTop=1\nBWLeft=2\r\n",
+          "General", "BWTop", "3", "[General]\r\nBWTop=3\nBWLeft=2\r\n"),
+    Write("a byte order mark stays first", "\xEF\xBB\xBF[General]\nBWTop=1\n", "General",
+          "BWTop", "2", "\xEF\xBB\xBF[General]\nBWTop=2\n"),
+    Read("a byte order mark is no part of the first section line",
+         "\xEF\xBB\xBF[General]\nBWTop=1\n", "General", "BWTop", "1"),
+};
+
+TEST_F(ProfileFilesTest, LinuxWritesKeepTheFilesLayout) {
+  int number = 0;
+  for (const ProfileCase& c : kLinuxLayoutCases) {
+    Run(c, folder_ / ("layout" + std::to_string(++number) + ".ini"));
+  }
+}
+
+// Sets or clears an environment variable for one test and puts the old value back.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    if (value != nullptr) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedVariable() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+std::string AccountHome() {
+  const passwd* entry = getpwuid(getuid());
+  return entry != nullptr ? entry->pw_dir : "";
+}
+
+TEST_F(ProfileFilesTest, TheSettingsFileLiesInTheUsersConfigurationFolder) {
+  const struct {
+    const char *configHome, *home;
+    std::string expected;
+  } cases[] = {
+      {"/srv/cfg", "/home/ann", "/srv/cfg/Lintrel/Lintrel.ini"},
+      {nullptr, "/home/ann", "/home/ann/.config/Lintrel/Lintrel.ini"},
+      {"", "/home/ann", "/home/ann/.config/Lintrel/Lintrel.ini"},
+      {"relative/cfg", "/home/ann", "/home/ann/.config/Lintrel/Lintrel.ini"},
+      {nullptr, nullptr, AccountHome() + "/.config/Lintrel/Lintrel.ini"},
+      {nullptr, "", AccountHome() + "/.config/Lintrel/Lintrel.ini"},
+  };
+  for (const auto& c : cases) {
+    ScopedVariable configHome("XDG_CONFIG_HOME", c.configHome);
+    ScopedVariable home("HOME", c.home);
+    EXPECT_EQ(profiles_->SettingsFilePath("/opt/lintrel/"), c.expected)
+        << (c.configHome ? c.configHome : "(unset)") << ", " << (c.home ? c.home : "(unset)");
+  }
+}
+
+TEST_F(ProfileFilesTest, TheFirstWriteMakesTheFolderAndAReadDoesNot) {
+  const fs::path file = folder_ / "config" / "Lintrel" / "Lintrel.ini";
+  char buffer[16];
+  EXPECT_EQ(profiles_->GetString("General", "BWTop", "", buffer, sizeof buffer, file.string()), 0u);
+  EXPECT_FALSE(fs::exists(folder_ / "config"));
+
+  EXPECT_TRUE(profiles_->WriteString("General", "BWTop", "2400", file.string()));
+  EXPECT_EQ(ReadFile(file), "[General]\nBWTop=2400\n");
+  EXPECT_EQ(fs::status(folder_ / "config").permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(file.parent_path()).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(ProfileFilesTest, AFailedWriteLeavesTheOldFileWhole) {
+  const fs::path file = folder_ / "Lintrel.ini";
+  const std::string before = "[General]\nBWTop=1\n";
+  WriteFile(file, before);
+
+  // A file-size limit fails the write part-way, as a full disk would. Root may write anywhere,
+  // so this is the failure every test run can make.
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = profiles_->WriteString("General", "Long", kLongValue, file.string());
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldSignal);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
+      << "no half-written file is left beside it";
+}
+
+TEST_F(ProfileFilesTest, AFileThatCannotBeReadIsNotReplaced) {
+  // A folder where the file should be: it opens but does not read.
+  const fs::path file = folder_ / "Lintrel.ini";
+  fs::create_directories(file / "inside");
+  EXPECT_FALSE(profiles_->WriteString("General", "BWTop", "1", file.string()));
+  EXPECT_TRUE(fs::exists(file / "inside"));
+}
+
+TEST_F(ProfileFilesTest, AWriteKeepsTheFilesModeAndALinkToIt) {
+  const fs::path kept = folder_ / "dotfiles" / "Lintrel.ini";
+  const fs::path file = folder_ / "Lintrel.ini";
+  fs::create_directories(kept.parent_path());
+  WriteFile(kept, "[General]\nBWTop=1\n");
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::others_read);
+  fs::create_symlink(kept, file);
+
+  EXPECT_TRUE(profiles_->WriteString("General", "BWTop", "2", file.string()));
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(ReadFile(kept), "[General]\nBWTop=2\n");
+  EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                fs::perms::group_read | fs::perms::others_read);
+}
+
+#endif
 
 }  // namespace
 }  // namespace lintrel

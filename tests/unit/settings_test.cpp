@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/settings.h"
 #include "fake/fake_profile.h"
@@ -15,11 +16,13 @@ const char* const kFile = "C:\\Programs\\Lintrel\\Lintrel.ini";
 
 class SettingsTestLocale : public Locale {
  public:
-  std::string ThousandsSeparator() override { return decimal == "," ? "." : ","; }
-  std::string DecimalSeparator() override { return decimal; }
+  explicit SettingsTestLocale(std::string decimal = ".") : decimal_(std::move(decimal)) {}
+  std::string ThousandsSeparator() override { return decimal_ == "," ? "." : ","; }
+  std::string DecimalSeparator() override { return decimal_; }
   std::string DecodeNarrow(std::string_view bytes) override { return std::string(bytes); }
 
-  std::string decimal = ".";
+ private:
+  std::string decimal_;
 };
 
 class SettingsTest : public ::testing::Test {
@@ -98,12 +101,13 @@ TEST_F(SettingsTest, LoadKeepsTheWindowOnTheScreen) {
 }
 
 TEST_F(SettingsTest, LoadReadsNumbersWithTheLocalesDecimalSeparator) {
-  locale.decimal = ",";
+  SettingsTestLocale comma(",");
+  Settings withComma(profiles, comma, kFile);
   Store("BWTop", "2400,5");
   Store("BWLeft", "1200.5");
-  settings.LoadSettings(ui, monitor);
-  EXPECT_EQ(settings.SavedTop, 2400);
-  EXPECT_EQ(settings.SavedLeft, 0);
+  withComma.LoadSettings(ui, monitor);
+  EXPECT_EQ(withComma.SavedTop, 2400);
+  EXPECT_EQ(withComma.SavedLeft, 0);
 }
 
 TEST_F(SettingsTest, ConnectionIndexOutsideSixteenBitsKeepsThePreviousEntry) {
