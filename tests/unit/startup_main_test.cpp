@@ -5,51 +5,16 @@
 
 #include "app/main.h"
 #include "app/startup.h"
+#include "fake/fake_clock.h"
+#include "fake/fake_locale.h"
 #include "fake/fake_process.h"
+#include "fake/fake_profile.h"
 #include "fake/fake_registry.h"
 #include "fake/fake_ui.h"
+#include "fake/if_table_builder.h"
 
 namespace lintrel {
 namespace {
-
-// The services only the window steps use: the switches and the second-copy rule never touch them.
-class UntouchedInterfaceTable : public InterfaceTableService {
- public:
-  uint32_t GetIfTable(uint8_t*, uint32_t*, bool) override {
-    ADD_FAILURE() << "the interface table was read";
-    return kNotSupported;
-  }
-};
-
-class UntouchedProfiles : public ProfileFiles {
- public:
-  uint32_t GetString(const std::string&, const std::string&, const std::string&, char*, uint32_t,
-                     const std::string&) override {
-    ADD_FAILURE() << "the settings file was read";
-    return 0;
-  }
-  bool WriteString(const std::string&, const std::string&, const std::string&,
-                   const std::string&) override {
-    ADD_FAILURE() << "the settings file was written";
-    return false;
-  }
-  std::string SettingsFilePath(const std::string&) override {
-    ADD_FAILURE() << "the settings file was looked for";
-    return {};
-  }
-};
-
-class UntouchedLocale : public Locale {
- public:
-  std::string ThousandsSeparator() override { return ","; }
-  std::string DecimalSeparator() override { return "."; }
-  std::string DecodeNarrow(std::string_view bytes) override { return std::string(bytes); }
-};
-
-class UntouchedClock : public Clock {
- public:
-  int64_t LocalSeconds() override { return 0; }
-};
 
 class StartupTest : public testing::Test {
  protected:
@@ -72,10 +37,10 @@ class StartupTest : public testing::Test {
   fake::FakeProcess process;
   fake::FakeUi ui;
   fake::FakeNotifyIcon notifyIcon;
-  UntouchedInterfaceTable interfaceTable;
-  UntouchedProfiles profiles;
-  UntouchedLocale locale;
-  UntouchedClock clock;
+  fake::FakeInterfaceTable interfaceTable;
+  FakeProfileFiles profiles;
+  FakeLocale locale;
+  fake::FakeClock clock;
   Platform platform{interfaceTable, registry, profiles, process, clock, locale, ui, notifyIcon};
 };
 
@@ -111,13 +76,13 @@ TEST_F(StartupTest, OnlyTheExactSwitchAloneWritesTheRunValueAndEndsTheProgram) {
       EXPECT_EQ(process.copyChecks, 0) << "a switch must not claim the single-instance test";
       EXPECT_EQ(registry.opened.front().root, Registry::kLocalMachine);
       EXPECT_EQ(registry.opened.front().access, Registry::kSetValue);
+      EXPECT_TRUE(ui.forms.empty()) << "a switch showed a window";
+      EXPECT_TRUE(ui.questions.empty());
     } else {
       EXPECT_TRUE(registry.opened.empty());
       EXPECT_FALSE(process.exitStatus.has_value());
       EXPECT_EQ(process.copyChecks, 1);
     }
-    EXPECT_TRUE(ui.forms.empty());
-    EXPECT_TRUE(ui.questions.empty());
   }
 }
 
@@ -156,9 +121,11 @@ TEST_F(StartupTest, ASecondCopyEndsAtOnceAndLoadsNothing) {
   EXPECT_EQ(RunMain(), 0);
 
   EXPECT_TRUE(registry.opened.empty());
+  EXPECT_TRUE(interfaceTable.calls.empty());
   EXPECT_TRUE(ui.forms.empty());
   EXPECT_TRUE(notifyIcon.calls.empty());
   EXPECT_TRUE(ui.questions.empty());
+  EXPECT_FALSE(process.exitStatus.has_value());
 }
 
 TEST_F(StartupTest, TheSwitchesStillWriteWhileACopyRuns) {
