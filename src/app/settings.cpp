@@ -139,7 +139,8 @@ void Settings::LoadSettings(Ui& ui, Form& monitor) {
   if (rightmostLeft < SavedLeft) SavedLeft = static_cast<int32_t>(rightmostLeft);
 
   const int32_t index = ToLong(ReadIniValue(kSettingsSection, kConnectionIndexKey), separator);
-  if (index >= std::numeric_limits<int16_t>::min() && index <= std::numeric_limits<int16_t>::max()) {
+  using Index = std::numeric_limits<int16_t>;
+  if (index >= Index::min() && index <= Index::max()) {
     SavedConnectionIndex = static_cast<int16_t>(index);
   }
 

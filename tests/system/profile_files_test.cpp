@@ -229,7 +229,9 @@ class ProfileFilesTest : public ::testing::Test {
 
 TEST_F(ProfileFilesTest, ReadsAndWritesAsTheWindowsProfileCallsDo) {
   int number = 0;
-  for (const ProfileCase& c : kCases) Run(c, folder_ / ("case" + std::to_string(++number) + ".ini"));
+  for (const ProfileCase& c : kCases) {
+    Run(c, folder_ / ("case" + std::to_string(++number) + ".ini"));
+  }
 }
 
 class FixedLocale : public Locale {

@@ -7,9 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/system.h"
@@ -33,14 +34,15 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return Lower(x) == Lower(y);
+         });
 }
 
 // One line of the file: where its text and its line ending lie.
 struct Line {
   size_t begin = 0;  // first character
-  size_t end = 0;    // past the text, before any CR LF or LF
+  size_t end = 0;    // past the text, before its line ending
   size_t next = 0;   // past the line ending: where the next line begins
 };
 
@@ -100,7 +102,6 @@ std::string_view Unquoted(std::string_view value) {
 // Where one section's lines lie in the file: its header and the lines up to the next header.
 struct SectionLines {
   size_t header = 0;
-  size_t firstLine = 0;
   size_t pastLast = 0;
 };
 
@@ -109,7 +110,7 @@ std::optional<SectionLines> FindSection(std::string_view text, const std::vector
   for (size_t i = 0; i < lines.size(); ++i) {
     const auto name = SectionName(TextOf(text, lines[i]));
     if (!name || !SameName(*name, section)) continue;
-    SectionLines found{i, i + 1, i + 1};
+    SectionLines found{i, i + 1};
     while (found.pastLast < lines.size()) {
       const Line& line = lines[found.pastLast];
       if (SectionName(TextOf(text, line))) break;
@@ -122,7 +123,7 @@ std::optional<SectionLines> FindSection(std::string_view text, const std::vector
 
 std::optional<size_t> FindKey(std::string_view text, const std::vector<Line>& lines,
                               const SectionLines& section, std::string_view key) {
-  for (size_t i = section.firstLine; i < section.pastLast; ++i) {
+  for (size_t i = section.header + 1; i < section.pastLast; ++i) {
     const auto entry = KeyValue(TextOf(text, lines[i]));
     if (entry && SameName(entry->key, key)) return i;
   }
@@ -139,6 +140,60 @@ std::string_view LineEnding(std::string_view text, const std::vector<Line>& line
 
 bool IsBlankLine(std::string_view text, const Line& line) {
   return TrimBlanks(TextOf(text, line)).empty();
+}
+
+// The value of the key in the first section of that name, or none.
+std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section,
+                                            std::string_view key) {
+  const std::vector<Line> lines = SplitLines(text);
+  const auto found = FindSection(text, lines, section);
+  if (!found) return std::nullopt;
+  const auto line = FindKey(text, lines, *found, key);
+  if (!line) return std::nullopt;
+  const Line& where = lines[*line];
+  return std::string(Unquoted(KeyValue(TextOf(text, where))->value));
+}
+
+// The whole file text with the key set to the value.
+std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
+                            std::string_view value) {
+  const std::vector<Line> lines = SplitLines(text);
+  const std::string_view ending = LineEnding(text, lines);
+  const std::string entry = std::string(key) + "=" + std::string(value);
+  std::string result;
+
+  const auto found = FindSection(text, lines, section);
+  if (!found) {
+    result = text;
+    if (!lines.empty() && lines.back().next == lines.back().end) result += ending;
+    result += "[" + std::string(section) + "]";
+    result += ending;
+    result += entry;
+    result += ending;
+    return result;
+  }
+
+  // The key keeps the letters it has in the file, as the Windows call keeps them.
+  if (const auto line = FindKey(text, lines, *found, key)) {
+    result = text.substr(0, lines[*line].begin);
+    result += KeyValue(TextOf(text, lines[*line]))->key;
+    result += "=";
+    result += value;
+    result += text.substr(lines[*line].end);
+    return result;
+  }
+
+  // After the section's last line that is not blank, so that a blank line that parts it from
+  // the next section keeps doing so.
+  size_t last = found->pastLast - 1;
+  while (last > found->header && IsBlankLine(text, lines[last])) --last;
+  const Line& after = lines[last];
+  result = text.substr(0, after.next);
+  if (after.next == after.end) result += ending;  // the file's last line had no line ending
+  result += entry;
+  result += ending;
+  result += text.substr(after.next);
+  return result;
 }
 
 enum class ReadResult { kRead, kMissing, kFailed };
@@ -248,67 +303,18 @@ std::string HomeFolder() {
 
 }  // namespace
 
-std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section,
-                                            std::string_view key) {
-  const std::vector<Line> lines = SplitLines(text);
-  const auto found = FindSection(text, lines, section);
-  if (!found) return std::nullopt;
-  const auto line = FindKey(text, lines, *found, key);
-  if (!line) return std::nullopt;
-  const Line& where = lines[*line];
-  return std::string(Unquoted(KeyValue(TextOf(text, where))->value));
-}
-
-std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
-                            std::string_view value) {
-  const std::vector<Line> lines = SplitLines(text);
-  const std::string_view ending = LineEnding(text, lines);
-  const std::string entry = std::string(key) + "=" + std::string(value);
-  std::string result;
-
-  const auto found = FindSection(text, lines, section);
-  if (!found) {
-    result = text;
-    if (!lines.empty() && lines.back().next == lines.back().end) result += ending;
-    result += "[" + std::string(section) + "]";
-    result += ending;
-    result += entry;
-    result += ending;
-    return result;
-  }
-
-  // The key keeps the letters it has in the file, as the Windows call keeps them.
-  if (const auto line = FindKey(text, lines, *found, key)) {
-    result = text.substr(0, lines[*line].begin);
-    result += KeyValue(TextOf(text, lines[*line]))->key;
-    result += "=";
-    result += value;
-    result += text.substr(lines[*line].end);
-    return result;
-  }
-
-  // After the section's last line that is not blank, so that a blank line that parts it from
-  // the next section keeps doing so.
-  size_t last = found->pastLast - 1;
-  while (last > found->header && IsBlankLine(text, lines[last])) --last;
-  const Line& after = lines[last];
-  result = text.substr(0, after.next);
-  if (after.next == after.end) result += ending;  // the file's last line had no line ending
-  result += entry;
-  result += ending;
-  result += text.substr(after.next);
-  return result;
-}
-
 uint32_t LinuxProfileFiles::GetString(const std::string& section, const std::string& key,
                                       const std::string& defaultValue, char* buffer,
                                       uint32_t size, const std::string& fileName) {
   if (size == 0) return 0;
   std::string text;
   std::optional<std::string> value;
-  if (ReadWholeFile(fileName, text) == ReadResult::kRead) value = FindProfileValue(text, section, key);
+  if (ReadWholeFile(fileName, text) == ReadResult::kRead) {
+    value = FindProfileValue(text, section, key);
+  }
   // Like the Windows call, a default is taken without its trailing blanks.
-  const std::string_view chosen = value ? std::string_view(*value) : WithoutTrailingBlanks(defaultValue);
+  const std::string_view chosen =
+      value ? std::string_view(*value) : WithoutTrailingBlanks(defaultValue);
   const uint32_t length = static_cast<uint32_t>(std::min<size_t>(chosen.size(), size - 1));
   std::memcpy(buffer, chosen.data(), length);
   buffer[length] = '\0';

@@ -1,7 +1,5 @@
 #pragma once
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "platform/profile.h"
 
@@ -9,7 +7,7 @@ namespace lintrel {
 
 // Profile (INI) files with the rules the Windows profile calls follow, so that a settings file
 // reads the same on both systems: names match ignoring case, blanks around keys and values do
-// not count, one pair of enclosing quotes is dropped, LF and CRLF lines both read. A write
+// not count, one pair of enclosing quotes is dropped, lines may end in LF, CR LF or CR. A write
 // changes the one line it must (or adds it) and leaves every other byte as it was.
 class LinuxProfileFiles final : public ProfileFiles {
  public:
@@ -23,12 +21,5 @@ class LinuxProfileFiles final : public ProfileFiles {
   // $XDG_CONFIG_HOME/Lintrel/Lintrel.ini, by default under ~/.config.
   std::string SettingsFilePath(const std::string& appPath) override;
 };
-
-// The value of the key in the first section of that name, or none; on the text of a whole file.
-std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section,
-                                            std::string_view key);
-// The whole file text with the key set to the value.
-std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
-                            std::string_view value);
 
 }  // namespace lintrel
