@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The autorun switches of the real Windows program under Wine: they write the value QuenLintrel
+# under the machine-wide Run key and end with their status, without any window.
+set -euo pipefail
+: "${LINTREL_BUILD:?set LINTREL_BUILD to the build folder}"
+: "${LINTREL_SOURCE:?set LINTREL_SOURCE to the source folder}"
+export WINEPREFIX=${WINEPREFIX:-$LINTREL_BUILD/wineprefix}
+wine_run="$LINTREL_SOURCE/scripts/wine-run"
+program="$LINTREL_BUILD/src/entry/Lintrel.exe"
+[ -f "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
+
+run_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
+scratch=$(mktemp -d "$LINTREL_BUILD/autorun-e2e.XXXXXX")
+drive=""
+started=()
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  "$wine_run" reg delete "$run_key" /v QuenLintrel /f >/dev/null 2>&1 || true
+  [ -n "$drive" ] && rm -f "$drive"
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+note() { echo "-- $*"; }
+
+# The value's data as `reg query` shows it, or "<none>" when there is no such value.
+run_value() {
+  local out
+  out=$("$wine_run" reg query "$run_key" /v QuenLintrel 2>/dev/null | tr -d '\r') || {
+    echo "<none>"
+    return
+  }
+  printf '%s\n' "$out" | sed -n 's/^ *QuenLintrel *REG_SZ *//p'
+}
+
+# Runs a copy of the program with the given arguments and gives its exit status.
+run() {
+  local status=0
+  timeout 60 "$wine_run" "$@" >"$scratch/out" 2>&1 || status=$?
+  echo "$status"
+}
+
+# An ordinary start brings up windows: it runs without a display and is ended by its process id
+# once it has had time to write anything it (wrongly) would.
+start_normally() {
+  DISPLAY= "$wine_run" "$program" "$@" >"$scratch/normal.out" 2>&1 &
+  local pid=$!
+  started+=("$pid")
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+"$wine_run" reg delete "$run_key" /v QuenLintrel /f >/dev/null 2>&1 || true
+expected="$("$wine_run" winepath -w "$program" 2>/dev/null | tr -d '\r')"
+expected="${expected%\\*}\\Lintrel.exe"
+
+note "-installautorun writes the program's own path and ends with status 0"
+status=$(run "$program" -installautorun)
+[ "$status" = 0 ] || fail "status $status, wanted 0: $(cat "$scratch/out")"
+value=$(run_value)
+[ "${value,,}" = "${expected,,}" ] || fail "the value is '$value', wanted '$expected'"
+
+note "capitals or an extra word start normally and change nothing"
+start_normally -INSTALLAUTORUN
+start_normally -uninstallautorun now
+[ "$(run_value)" = "$value" ] || fail "the value changed to '$(run_value)'"
+
+note "-uninstallautorun leaves the value, empty"
+status=$(run "$program" -uninstallautorun)
+[ "$status" = 0 ] || fail "status $status, wanted 0"
+[ "$(run_value)" = "" ] || fail "the value is '$(run_value)', wanted it empty"
+
+note "in a folder with a blank the command is quoted"
+mkdir -p "$scratch/Quen Lintrel"
+cp "$program" "$scratch/Quen Lintrel/Lintrel.exe"
+status=$(run "$scratch/Quen Lintrel/Lintrel.exe" -installautorun)
+[ "$status" = 0 ] || fail "status $status, wanted 0"
+spaced="$("$wine_run" winepath -w "$scratch/Quen Lintrel" 2>/dev/null | tr -d '\r')"
+wanted="\"$spaced\\Lintrel.exe\""
+value=$(run_value)
+[ "${value,,}" = "${wanted,,}" ] || fail "the value is '$value', wanted '$wanted'"
+
+note "from a drive's root, whatever the file is called: one backslash, then Lintrel.exe"
+for letter in q r s t u v w x y; do
+  if [ ! -e "$WINEPREFIX/dosdevices/$letter:" ]; then
+    drive="$WINEPREFIX/dosdevices/$letter:"
+    break
+  fi
+done
+[ -n "$drive" ] || fail "no free drive letter in the prefix"
+mkdir -p "$scratch/root"
+cp "$program" "$scratch/root/Renamed.exe"
+ln -s "$scratch/root" "$drive"
+letter=${drive##*/}
+status=$(run "${letter}\\Renamed.exe" -installautorun)
+[ "$status" = 0 ] || fail "status $status, wanted 0: $(cat "$scratch/out")"
+value=$(run_value)
+[ "${value,,}" = "${letter,,}\\lintrel.exe" ] || fail "the value is '$value', wanted '${letter}\\Lintrel.exe'"
+
+echo "PASS"
