@@ -1,0 +1,110 @@
+#include "platform/win32/desktop/child_control.h"
+
+#include "platform/win32/desktop/wide_text.h"
+
+namespace lintrel::win32 {
+
+namespace {
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+// How many entries an opened drop-down list shows before it scrolls.
+constexpr int kDropDownEntries = 12;
+
+struct WindowKind {
+  const wchar_t* className;
+  DWORD style;
+};
+
+WindowKind KindOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Label:
+      // Data texts may hold "&": shown as they are, never as an access key.
+      return {L"STATIC", kChild | SS_LEFT | SS_NOTIFY | SS_NOPREFIX};
+    case ControlKind::DropDownList:
+      return {L"COMBOBOX", kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST};
+    case ControlKind::CheckBox:
+      // Three states so that "greyed" can be shown; a click toggles checked and unchecked.
+      return {L"BUTTON", kChild | WS_TABSTOP | BS_3STATE};
+    case ControlKind::Button:
+      return {L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON};
+    case ControlKind::Image:
+      return {L"STATIC", kChild | SS_LEFT};
+  }
+  return {L"STATIC", kChild};
+}
+
+// A closed drop-down list is as high as its font makes it; the layout gives its height, so the
+// selection field is set to whatever makes the whole control exactly that high.
+void FitClosedHeight(HWND combo, int height) {
+  RECT outer{};
+  if (!GetWindowRect(combo, &outer)) return;
+  const LRESULT field = SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  if (field == CB_ERR) return;
+  const int wanted = static_cast<int>(field) + height - (outer.bottom - outer.top);
+  if (wanted > 0) SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
+}
+
+int StackLayer(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Image: return 0;
+    case ControlKind::Label: return 1;
+    default: return 2;
+  }
+}
+
+}  // namespace
+
+ChildControl CreateChildControl(HWND parent, const ControlSpec& spec, int id,
+                                const ScreenUnits& units, GdiCache& gdi) {
+  ChildControl control{spec, id, nullptr, nullptr};
+  const WindowKind kind = KindOf(spec.kind);
+  const int left = units.PixelsX(spec.left), top = units.PixelsY(spec.top);
+  const int width = units.PixelsX(spec.width), height = units.PixelsY(spec.height);
+  HFONT font = gdi.Font(spec.font, units);
+  const bool dropDown = spec.kind == ControlKind::DropDownList;
+  // A combo box's window height includes its opened list.
+  int windowHeight = height;
+  if (dropDown) windowHeight += kDropDownEntries * (height > 0 ? height : 16);
+  const std::wstring caption = spec.kind == ControlKind::CheckBox ? L"" : Widen(spec.caption);
+
+  control.window = CreateWindowExW(0, kind.className, caption.c_str(), kind.style, left, top,
+                                   width, windowHeight, parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   GetModuleHandleW(nullptr), nullptr);
+  if (!control.window) return control;
+  if (font) SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (dropDown) {
+    FitClosedHeight(control.window, height);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(control.window, &info)) control.dropList = info.hwndList;
+  }
+  return control;
+}
+
+void StackChildControls(const std::vector<ChildControl>& controls) {
+  for (int layer = 0; layer <= 2; ++layer) {
+    for (const ChildControl& control : controls) {
+      if (control.window && StackLayer(control.spec.kind) == layer) {
+        SetWindowPos(control.window, HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
+    }
+  }
+}
+
+HBRUSH ControlColours(const ChildControl& control, HDC dc, GdiCache& gdi) {
+  const ControlSpec& spec = control.spec;
+  if (!spec.foreColour && !spec.backColour) return nullptr;
+  const bool listLike = spec.kind == ControlKind::DropDownList;
+  const COLORREF fore = spec.foreColour ? ToColorRef(*spec.foreColour)
+                                        : GetSysColor(COLOR_WINDOWTEXT);
+  const COLORREF back = spec.backColour ? ToColorRef(*spec.backColour)
+                                        : GetSysColor(listLike ? COLOR_WINDOW : COLOR_BTNFACE);
+  SetTextColor(dc, fore);
+  SetBkColor(dc, back);
+  SetBkMode(dc, OPAQUE);
+  return gdi.Brush(back);
+}
+
+}  // namespace lintrel::win32

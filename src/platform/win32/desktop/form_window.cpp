@@ -1,0 +1,440 @@
+#include "platform/win32/desktop/form_window.h"
+
+#include "platform/win32/desktop/wide_text.h"
+
+namespace lintrel::win32 {
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"LintrelForm";
+constexpr int kFirstControlId = 100;  // clear of IDOK, IDCANCEL and the other dialog ids
+constexpr UINT kFirstMenuId = 1000;
+
+bool RegisterFormClass(WNDPROC procedure) {
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(GetModuleHandleW(nullptr), kFormClass, &existing)) return true;
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kFormClass;
+  return RegisterClassExW(&windowClass) != 0;
+}
+
+DWORD FrameStyle(const FormSpec& spec) {
+  // A thin fixed frame: a caption and a system menu, never a sizing border.
+  DWORD style = WS_CAPTION | WS_SYSMENU | WS_BORDER | WS_CLIPCHILDREN;
+  if (spec.minButton) style |= WS_MINIMIZEBOX;
+  if (spec.maxButton) style |= WS_MAXIMIZEBOX;
+  return style;
+}
+
+// Visual Basic's button and shift masks, from the flags of a mouse message.
+int ButtonMask(WPARAM flags) {
+  return ((flags & MK_LBUTTON) ? 1 : 0) | ((flags & MK_RBUTTON) ? 2 : 0) |
+         ((flags & MK_MBUTTON) ? 4 : 0);
+}
+
+int ShiftMask(WPARAM flags) {
+  return ((flags & MK_SHIFT) ? 1 : 0) | ((flags & MK_CONTROL) ? 2 : 0) |
+         (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+}
+
+std::string WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(window, text.data(), length + 1);
+  text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+  return Narrow(text);
+}
+
+}  // namespace
+
+FormWindow::FormWindow(const FormSpec& spec, FormEvents& events, const ScreenUnits& units,
+                       const ProgramIcon& icon)
+    : spec_(spec), events_(events), units_(units) {
+  if (!RegisterFormClass(&FormWindow::WindowProc)) return;
+  const DWORD style = FrameStyle(spec);
+  RECT frame{0, 0, units.PixelsX(spec.clientWidth), units.PixelsY(spec.clientHeight)};
+  AdjustWindowRectEx(&frame, style, FALSE, 0);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  int left = CW_USEDEFAULT, top = CW_USEDEFAULT;
+  if (spec.centred) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    left = work.left + (work.right - work.left - width) / 2;
+    top = work.top + (work.bottom - work.top - height) / 2;
+  }
+  window_ = CreateWindowExW(0, kFormClass, Widen(spec.caption).c_str(), style, left, top, width,
+                            height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  if (!window_) return;
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.Big()));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon.Small()));
+  CreateControls();
+  CreateMenus();
+  for (size_t i = 0; i < spec.timers.size(); ++i) {
+    timers_.push_back({spec.timers[i], static_cast<UINT_PTR>(i + 1), false});
+  }
+  eventsOn_ = true;
+}
+
+FormWindow::~FormWindow() {
+  if (window_) {
+    // Nothing the window does while it goes may reach an owner that is going too.
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+  for (auto& [name, menu] : menus_) DestroyMenu(menu);
+}
+
+void FormWindow::CreateControls() {
+  int id = kFirstControlId;
+  for (const ControlSpec& control : spec_.controls) {
+    controls_.push_back(CreateChildControl(window_, control, id++, units_, gdi_));
+  }
+  StackChildControls(controls_);
+}
+
+void FormWindow::CreateMenus() {
+  UINT id = kFirstMenuId;
+  for (const MenuSpec& menu : spec_.menus) {
+    HMENU popup = CreatePopupMenu();
+    if (!popup) continue;
+    for (const MenuItemSpec& item : menu.items) {
+      if (item.separator) {
+        AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+      } else {
+        AppendMenuW(popup, MF_STRING, id, Widen(item.caption).c_str());
+        menuItems_[id++] = item.name;
+      }
+    }
+    menus_[menu.name] = popup;
+  }
+}
+
+LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                        LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    auto* form = static_cast<FormWindow*>(create->lpCreateParams);
+    form->window_ = window;  // CreateWindowExW has not returned it yet
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!form) return DefWindowProcW(window, message, wParam, lParam);
+  return form->Dispatch(message, wParam, lParam);
+}
+
+// No exception may unwind through the system's message dispatch: a failing handler is
+// dropped and the window goes on.
+template <class Call>
+void FormWindow::Raise(Call&& call) {
+  if (!eventsOn_) return;
+  try {
+    call();
+  } catch (...) {
+  }
+}
+
+LRESULT FormWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(wParam, lParam);
+      return 0;
+    case WM_TIMER:
+      for (const Timer& timer : timers_) {
+        if (timer.id == wParam && timer.enabled) Raise([&] { events_.OnTimer(timer.spec.name); });
+      }
+      return 0;
+    case WM_SIZE:
+      if (wParam == SIZE_RESTORED || wParam == SIZE_MINIMIZED || wParam == SIZE_MAXIMIZED) {
+        Raise([&] { events_.OnResize(); });
+      }
+      return 0;
+    case WM_CLOSE: {
+      // A handler that fails keeps the window: losing it would be worse than a refused close.
+      bool refused = true;
+      Raise([&] { refused = events_.OnQueryUnload(kUnloadFormControlMenu); });
+      if (!refused || !eventsOn_) DestroyWindow(window_);
+      return 0;
+    }
+    case WM_QUERYENDSESSION:
+      return OnQueryEndSession();
+    case WM_ENDSESSION:
+      OnEndSession(wParam != FALSE);
+      return 0;
+    case WM_MOUSEMOVE: {
+      const int button = ButtonMask(wParam), shift = ShiftMask(wParam);
+      const float x = static_cast<float>(static_cast<short>(LOWORD(lParam))) *
+                      static_cast<float>(units_.TwipsPerPixelX());
+      const float y = static_cast<float>(static_cast<short>(HIWORD(lParam))) *
+                      static_cast<float>(units_.TwipsPerPixelY());
+      Raise([&] { events_.OnMouseMove(button, shift, x, y); });
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+      return OnControlColour(message, wParam, lParam);
+    case WM_NCDESTROY: {
+      HWND going = window_;
+      SetWindowLongPtrW(going, GWLP_USERDATA, 0);
+      window_ = nullptr;
+      return DefWindowProcW(going, message, wParam, lParam);
+    }
+    default:
+      return DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+void FormWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam), code = HIWORD(wParam);
+  if (lParam == 0) {
+    auto item = menuItems_.find(id);
+    if (code == 0 && item != menuItems_.end()) Raise([&] { events_.OnMenu(item->second); });
+    return;
+  }
+  const ChildControl* control = Find(reinterpret_cast<HWND>(lParam));
+  if (!control) return;
+  switch (control->spec.kind) {
+    case ControlKind::Label:
+      if (code == STN_CLICKED) Raise([&] { events_.OnClick(control->spec.name); });
+      break;
+    case ControlKind::Button:
+      if (code == BN_CLICKED) Raise([&] { events_.OnClick(control->spec.name); });
+      break;
+    case ControlKind::CheckBox:
+      if (code == BN_CLICKED) {
+        const bool wasChecked =
+            SendMessageW(control->window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        SendMessageW(control->window, BM_SETCHECK, wasChecked ? BST_UNCHECKED : BST_CHECKED, 0);
+        Raise([&] { events_.OnClick(control->spec.name); });
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+LRESULT FormWindow::OnControlColour(UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND from = reinterpret_cast<HWND>(lParam);
+  for (const ChildControl& control : controls_) {
+    if (control.window == from || (control.dropList && control.dropList == from)) {
+      if (HBRUSH brush = ControlColours(control, reinterpret_cast<HDC>(wParam), gdi_)) {
+        return reinterpret_cast<LRESULT>(brush);
+      }
+      break;
+    }
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+LRESULT FormWindow::OnQueryEndSession() {
+  bool refused = false;
+  endSessionAsked_ = true;
+  Raise([&] { refused = events_.OnQueryUnload(kUnloadAppWindows); });
+  return refused ? FALSE : TRUE;
+}
+
+void FormWindow::OnEndSession(bool ending) {
+  // Asked already when the system queried; a cancelled end makes the next one ask again.
+  if (ending && !endSessionAsked_) Raise([&] { events_.OnQueryUnload(kUnloadAppWindows); });
+  if (!ending) endSessionAsked_ = false;
+}
+
+const ChildControl* FormWindow::Find(HWND window) const {
+  for (const ChildControl& control : controls_) {
+    if (control.window == window) return &control;
+  }
+  return nullptr;
+}
+
+HWND FormWindow::Child(const std::string& name, std::optional<ControlKind> kind) const {
+  for (const ChildControl& control : controls_) {
+    if (control.spec.name == name) {
+      return !kind || control.spec.kind == *kind ? control.window : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+void FormWindow::SetCaption(const std::string& text) {
+  SetWindowTextW(window_, Widen(text).c_str());
+}
+
+std::string FormWindow::Caption() { return window_ ? WindowText(window_) : std::string(); }
+
+void FormWindow::Show() { ShowWindow(window_, SW_SHOW); }
+
+void FormWindow::Hide() { ShowWindow(window_, SW_HIDE); }
+
+bool FormWindow::Visible() { return IsWindowVisible(window_) != FALSE; }
+
+int FormWindow::State() {
+  if (IsIconic(window_)) return kStateMinimised;
+  if (IsZoomed(window_)) return 2;
+  return kStateNormal;
+}
+
+void FormWindow::SetState(int state) {
+  if (!window_) return;
+  if (state == State()) {
+    // No change for the system to report, but the owner still hears of the request: a hidden,
+    // minimised window asked to minimise is hidden again from there.
+    Raise([&] { events_.OnResize(); });
+    return;
+  }
+  // Either call reports the new state through WM_SIZE, which raises OnResize.
+  if (state == kStateMinimised) ShowWindow(window_, SW_MINIMIZE);
+  if (state == kStateNormal) ShowWindow(window_, SW_RESTORE);
+}
+
+// A minimised window's own rectangle is its icon's; its place is the one it comes back to.
+RECT FormWindow::OuterRect() {
+  RECT rect{};
+  if (!window_) return rect;
+  if (IsIconic(window_)) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (GetWindowPlacement(window_, &placement)) {
+      // The placement is in work-area coordinates; the screen's begin at the monitor's corner.
+      rect = placement.rcNormalPosition;
+      MONITORINFO monitor{};
+      monitor.cbSize = sizeof monitor;
+      if (GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        OffsetRect(&rect, monitor.rcWork.left - monitor.rcMonitor.left,
+                   monitor.rcWork.top - monitor.rcMonitor.top);
+      }
+      return rect;
+    }
+  }
+  GetWindowRect(window_, &rect);
+  return rect;
+}
+
+void FormWindow::Move(int left, int top) {
+  SetWindowPos(window_, nullptr, units_.PixelsX(left), units_.PixelsY(top), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int FormWindow::Left() { return units_.TwipsX(OuterRect().left); }
+int FormWindow::Top() { return units_.TwipsY(OuterRect().top); }
+
+int FormWindow::Width() {
+  const RECT rect = OuterRect();
+  return units_.TwipsX(rect.right - rect.left);
+}
+
+int FormWindow::Height() {
+  const RECT rect = OuterRect();
+  return units_.TwipsY(rect.bottom - rect.top);
+}
+
+void FormWindow::SetText(const std::string& control, const std::string& text) {
+  if (HWND child = Child(control)) SetWindowTextW(child, Widen(text).c_str());
+}
+
+std::string FormWindow::Text(const std::string& control) {
+  HWND child = Child(control);
+  return child ? WindowText(child) : std::string();
+}
+
+void FormWindow::ListClear(const std::string& control) {
+  if (HWND list = Child(control, ControlKind::DropDownList)) {
+    SendMessageW(list, CB_RESETCONTENT, 0, 0);
+  }
+}
+
+void FormWindow::ListAdd(const std::string& control, const std::string& text) {
+  if (HWND list = Child(control, ControlKind::DropDownList)) {
+    const std::wstring wide = Widen(text);
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  }
+}
+
+int FormWindow::ListCount(const std::string& control) {
+  HWND list = Child(control, ControlKind::DropDownList);
+  const LRESULT count = list ? SendMessageW(list, CB_GETCOUNT, 0, 0) : 0;
+  return count == CB_ERR ? 0 : static_cast<int>(count);
+}
+
+std::string FormWindow::ListItem(const std::string& control, int index) {
+  HWND list = Child(control, ControlKind::DropDownList);
+  if (!list || index < 0) return {};
+  const LRESULT length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length == CB_ERR) return {};
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const LRESULT copied = SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                                      reinterpret_cast<LPARAM>(text.data()));
+  text.resize(copied == CB_ERR ? 0 : static_cast<size_t>(copied));
+  return Narrow(text);
+}
+
+int FormWindow::ListIndex(const std::string& control) {
+  HWND list = Child(control, ControlKind::DropDownList);
+  const LRESULT index = list ? SendMessageW(list, CB_GETCURSEL, 0, 0) : CB_ERR;
+  return index == CB_ERR ? -1 : static_cast<int>(index);
+}
+
+void FormWindow::SetListIndex(const std::string& control, int index) {
+  HWND list = Child(control, ControlKind::DropDownList);
+  // An index the list does not have leaves the choice as it was, rather than clearing it.
+  if (!list || index < -1 || index >= ListCount(control)) return;
+  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+int FormWindow::CheckValue(const std::string& control) {
+  HWND box = Child(control, ControlKind::CheckBox);
+  if (!box) return 0;
+  switch (SendMessageW(box, BM_GETCHECK, 0, 0)) {
+    case BST_CHECKED: return 1;
+    case BST_INDETERMINATE: return 2;
+    default: return 0;
+  }
+}
+
+void FormWindow::SetCheckValue(const std::string& control, int value) {
+  static constexpr WPARAM kStates[] = {BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE};
+  HWND box = Child(control, ControlKind::CheckBox);
+  if (box && value >= 0 && value <= 2) SendMessageW(box, BM_SETCHECK, kStates[value], 0);
+}
+
+void FormWindow::SetTimerEnabled(const std::string& timer, bool enabled) {
+  for (Timer& each : timers_) {
+    if (each.spec.name != timer) continue;
+    each.enabled = enabled;
+    // Setting a running timer again starts its count anew.
+    if (enabled && each.spec.intervalMs > 0) {
+      SetTimer(window_, each.id, static_cast<UINT>(each.spec.intervalMs), nullptr);
+    } else {
+      KillTimer(window_, each.id);
+    }
+  }
+}
+
+bool FormWindow::TimerEnabled(const std::string& timer) {
+  for (const Timer& each : timers_) {
+    if (each.spec.name == timer) return each.enabled;
+  }
+  return false;
+}
+
+void FormWindow::PopupMenu(const std::string& menu) {
+  auto found = menus_.find(menu);
+  if (found == menus_.end() || !window_) return;
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  // Without the foreground the menu would not close when the user clicks elsewhere; the
+  // empty message afterwards lets the next click reach its target.
+  SetForegroundWindow(window_);
+  TrackPopupMenu(found->second, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, pointer.x,
+                 pointer.y, 0, window_, nullptr);
+  PostMessageW(window_, WM_NULL, 0, 0);
+}
+
+}  // namespace lintrel::win32

@@ -1,0 +1,116 @@
+#include <cstddef>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "platform/desktop.h"
+#include "platform/win32/desktop/program_icon.h"
+#include "platform/win32/desktop/windows_api.h"
+
+namespace lintrel {
+
+namespace {
+
+// The icon record is always handed over in its first, narrow form: the fields up to the
+// 64-character tip, nothing of the later versions.
+constexpr DWORD kFirstFormSize = NOTIFYICONDATAA_V1_SIZE;
+static_assert(offsetof(NOTIFYICONDATAA, szTip) + 64 == kFirstFormSize);
+#ifndef _WIN64
+static_assert(kFirstFormSize == 88);
+#endif
+
+constexpr wchar_t kListenerClass[] = L"LintrelTrayListener";
+
+NOTIFYICONDATAA ToSystemRecord(const NotifyIconData& data) {
+  NOTIFYICONDATAA record{};
+  record.cbSize = kFirstFormSize;
+  record.hWnd = reinterpret_cast<HWND>(data.hWnd);
+  record.uID = data.uID;
+  record.uFlags = data.uFlags;
+  record.uCallbackMessage = data.uCallbackMessage;
+  record.hIcon = reinterpret_cast<HICON>(data.hIcon);
+  static_assert(sizeof data.szTip == 64);
+  std::memcpy(record.szTip, data.szTip, sizeof data.szTip);
+  record.szTip[63] = '\0';  // the shell must find the tip's end inside the field
+  return record;
+}
+
+// Windows broadcasts "TaskbarCreated" to every top-level window when the taskbar comes (back):
+// after Explorer restarts, or when the program started before the taskbar at log-on. The
+// shell has forgotten every icon then; each one this program added is added again, or a window
+// hidden in the tray could never come back.
+class DesktopNotifyIcon : public NotifyIcon {
+ public:
+  DesktopNotifyIcon() : taskbarCreated_(RegisterWindowMessageA("TaskbarCreated")) {
+    CreateListener();
+  }
+  DesktopNotifyIcon(const DesktopNotifyIcon&) = delete;
+  DesktopNotifyIcon& operator=(const DesktopNotifyIcon&) = delete;
+  ~DesktopNotifyIcon() override {
+    if (listener_) {
+      SetWindowLongPtrW(listener_, GWLP_USERDATA, 0);
+      DestroyWindow(listener_);
+    }
+  }
+
+  bool ShellNotifyIcon(uint32_t message, const NotifyIconData& data) override {
+    NOTIFYICONDATAA record = ToSystemRecord(data);
+    const auto key = std::make_pair(record.hWnd, record.uID);
+    // An icon that the shell refuses now (no taskbar yet) is still remembered for its return.
+    if (message == kAdd) added_[key] = record;
+    if (message == kDelete) added_.erase(key);
+    return Shell_NotifyIconA(message, &record) != FALSE;
+  }
+
+  bool Available() override { return FindWindowW(L"Shell_TrayWnd", nullptr) != nullptr; }
+
+  uintptr_t ProgramIcon() override { return reinterpret_cast<uintptr_t>(icon_.Big()); }
+
+ private:
+  void CreateListener() {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &DesktopNotifyIcon::ListenerProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kListenerClass;
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (!GetClassInfoExW(windowClass.hInstance, kListenerClass, &existing) &&
+        !RegisterClassExW(&windowClass)) {
+      return;
+    }
+    // A hidden top-level window: message-only windows hear no broadcasts.
+    listener_ = CreateWindowExW(WS_EX_TOOLWINDOW, kListenerClass, L"", WS_POPUP, 0, 0, 0, 0,
+                                nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (!listener_) return;
+    SetWindowLongPtrW(listener_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // A program run as administrator hears the shell's broadcast only when it lets it in.
+    ChangeWindowMessageFilterEx(listener_, taskbarCreated_, MSGFLT_ALLOW, nullptr);
+  }
+
+  static LRESULT CALLBACK ListenerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<DesktopNotifyIcon*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && message != 0 && message == self->taskbarCreated_) {
+      self->AddAgain();
+      return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  void AddAgain() {
+    for (auto& [key, record] : added_) Shell_NotifyIconA(NIM_ADD, &record);
+  }
+
+  const UINT taskbarCreated_;
+  const win32::ProgramIcon icon_;
+  HWND listener_ = nullptr;
+  std::map<std::pair<HWND, UINT>, NOTIFYICONDATAA> added_;
+};
+
+}  // namespace
+
+std::unique_ptr<NotifyIcon> MakeDesktopNotifyIcon(Ui& /*ui*/) {
+  return std::make_unique<DesktopNotifyIcon>();
+}
+
+}  // namespace lintrel

@@ -1,0 +1,104 @@
+#include "platform/win32/desktop/windows_api.h"
+
+#include "platform/desktop.h"
+#include "platform/win32/desktop/form_window.h"
+#include "platform/win32/desktop/program_icon.h"
+#include "platform/win32/desktop/screen_units.h"
+#include "platform/win32/desktop/wide_text.h"
+
+namespace lintrel {
+
+namespace {
+
+HWND ToWindow(WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
+
+class DesktopUi : public Ui {
+ public:
+  DesktopUi() : units_(win32::ScreenUnits::OfScreen()) {}
+
+  std::unique_ptr<Form> CreateForm(const FormSpec& spec, FormEvents& events) override {
+    return std::make_unique<win32::FormWindow>(spec, events, units_, icon_);
+  }
+
+  int MessageBox(const std::string& text, int buttons, const std::string& caption) override {
+    // The monitor window stays above ordinary windows: a question from it must come up above
+    // it, and in front, even while it hides in the tray.
+    const UINT style = static_cast<UINT>(buttons) | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND;
+    return MessageBoxW(nullptr, win32::Widen(text).c_str(), win32::Widen(caption).c_str(), style);
+  }
+
+  void DoEvents() override {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        // Left for the message loop, which ends the program with it.
+        PostQuitMessage(static_cast<int>(message.wParam));
+        return;
+      }
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+
+  int RunMessageLoop() override {
+    MSG message{};
+    BOOL got;
+    while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    return got == 0 ? static_cast<int>(message.wParam) : 1;
+  }
+
+  int ScreenWidthTwips() override {
+    return GetSystemMetrics(SM_CXSCREEN) * units_.TwipsPerPixelX();
+  }
+  int ScreenHeightTwips() override {
+    return GetSystemMetrics(SM_CYSCREEN) * units_.TwipsPerPixelY();
+  }
+  int TwipsPerPixelX() override { return units_.TwipsPerPixelX(); }
+  int TwipsPerPixelY() override { return units_.TwipsPerPixelY(); }
+
+  WindowHandle GetForegroundWindow() override {
+    return reinterpret_cast<WindowHandle>(::GetForegroundWindow());
+  }
+  bool SetForegroundWindow(WindowHandle window) override {
+    return ::SetForegroundWindow(ToWindow(window)) != FALSE;
+  }
+
+  // A style of 0 is a valid answer; only the last error tells it from a failure.
+  bool GetExtendedStyle(WindowHandle window, int32_t* style) override {
+    SetLastError(0);
+    const LONG read = GetWindowLongA(ToWindow(window), GWL_EXSTYLE);
+    if (read == 0 && GetLastError() != 0) return false;
+    *style = static_cast<int32_t>(read);
+    return true;
+  }
+  bool SetExtendedStyle(WindowHandle window, int32_t style) override {
+    SetLastError(0);
+    const LONG previous = SetWindowLongA(ToWindow(window), GWL_EXSTYLE, static_cast<LONG>(style));
+    return previous != 0 || GetLastError() == 0;
+  }
+  bool SetLayeredWindowAttributes(WindowHandle window, uint32_t colourKey, uint8_t alpha,
+                                  uint32_t flags) override {
+    return ::SetLayeredWindowAttributes(ToWindow(window), static_cast<COLORREF>(colourKey), alpha,
+                                        static_cast<DWORD>(flags)) != FALSE;
+  }
+  bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
+                    uint32_t flags) override {
+    return ::SetWindowPos(ToWindow(window), ToWindow(insertAfter), x, y, cx, cy,
+                          static_cast<UINT>(flags)) != FALSE;
+  }
+
+ private:
+  const win32::ScreenUnits units_;
+  const win32::ProgramIcon icon_;
+};
+
+}  // namespace
+
+std::unique_ptr<Ui> MakeDesktopUi(int& /*argc*/, char** /*argv*/) {
+  return std::make_unique<DesktopUi>();
+}
+
+}  // namespace lintrel

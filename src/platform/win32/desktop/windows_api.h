@@ -1,0 +1,6 @@
+#pragma once
+// The system's header, without the one macro that would rename Ui::MessageBox in the files
+// that see both (the W and A calls are named in full here).
+#include <windows.h>
+#include <shellapi.h>
+#undef MessageBox
