@@ -8,9 +8,7 @@ namespace {
 
 constexpr long kErrorInvalidParameter = 87;
 
-bool HoldsBlank(const std::string& text) {
-  return text.find_first_of(" \t") != std::string::npos;
-}
+bool HoldsBlank(const std::string& text) { return text.find_first_of(" \t") != std::string::npos; }
 
 // A REG_DWORD from text takes only a whole decimal number that fits: anything else would write a
 // number the caller never meant.

@@ -16,9 +16,9 @@ Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end());
 class RegistryValueTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(registry.OpenKey(Registry::kLocalMachine, "Software\\Test", 0, Registry::kSetValue,
-                               &key),
-              0);
+    ASSERT_EQ(
+        registry.OpenKey(Registry::kLocalMachine, "Software\\Test", 0, Registry::kSetValue, &key),
+        0);
   }
 
   fake::FakeRegistry registry;
@@ -98,14 +98,14 @@ TEST(WriteMachineValue, OpensTheKeyUnderTheMachineRootToSetValuesAndClosesIt) {
 TEST(WriteMachineValue, ReportsARefusedOpenOrWriteAsNotWritten) {
   fake::FakeRegistry refusedOpen;
   refusedOpen.openResult = 5;
-  EXPECT_FALSE(WriteMachineValue(refusedOpen, kRunKey, kRunValueName, std::string("x"),
-                                 Registry::kString));
+  EXPECT_FALSE(
+      WriteMachineValue(refusedOpen, kRunKey, kRunValueName, std::string("x"), Registry::kString));
   EXPECT_TRUE(refusedOpen.written.empty());
 
   fake::FakeRegistry refusedWrite;
   refusedWrite.setResult = 5;
-  EXPECT_FALSE(WriteMachineValue(refusedWrite, kRunKey, kRunValueName, std::string("x"),
-                                 Registry::kString));
+  EXPECT_FALSE(
+      WriteMachineValue(refusedWrite, kRunKey, kRunValueName, std::string("x"), Registry::kString));
   EXPECT_TRUE(refusedWrite.openKeys.empty()) << "the key stays open after a failed write";
 }
 

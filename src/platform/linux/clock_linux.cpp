@@ -17,7 +17,8 @@ class LinuxClock : public Clock {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (localtime_r(&now, &local) == nullptr) gmtime_r(&now, &local);
-    const year_month_day date{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},
+    const year_month_day date{year{local.tm_year + 1900},
+                              month{static_cast<unsigned>(local.tm_mon + 1)},
                               day{static_cast<unsigned>(local.tm_mday)}};
     constexpr sys_days kZero = sys_days{year{1899} / December / 30};
     const int64_t days = (sys_days{date} - kZero).count();

@@ -118,13 +118,11 @@ std::string EntryValue(std::string_view text) {
 std::string AutostartEntry(std::string_view command) {
   const std::string_view program = ProgramOfCommand(command);
   const std::string exec = program.empty() ? "" : EntryValue(ExecArgument(program));
-  return "[Desktop Entry]\n"
-         "Type=Application\n"
-         "Name=Quen Lintrel\n"
-         "Comment=Network bandwidth meter\n"
-         "Exec=" + exec + "\n"
-         "Icon=lintrel\n"
-         "Terminal=false\n";
+  std::string entry = "[Desktop Entry]\nType=Application\nName=Quen Lintrel\n";
+  entry += "Comment=Network bandwidth meter\n";
+  entry += "Exec=" + exec + "\n";
+  entry += "Icon=lintrel\nTerminal=false\n";
+  return entry;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

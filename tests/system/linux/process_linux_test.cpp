@@ -100,8 +100,9 @@ TEST_F(SingleInstanceTest, TheClaimingCopyKeepsItsClaim) {
 }
 
 TEST_F(SingleInstanceTest, ARuntimeFolderOthersMayEnterIsNotTrusted) {
-  fs::permissions(runtime, fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                               fs::perms::others_exec,
+  fs::permissions(runtime,
+                  fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                      fs::perms::others_exec,
                   fs::perm_options::add);
 
   AnotherCopySeenByNewProcess();

@@ -133,9 +133,9 @@ TEST_F(XdgAutostartTest, OnlyTheRunValueOfTheMachineKeyExists) {
   ASSERT_TRUE(fs::create_directory(autostart));
   Registry::Key key = 0;
   EXPECT_EQ(registry->OpenKey(0x80000001u, kRunKey, 0, Registry::kSetValue, &key), kFileNotFound);
-  EXPECT_EQ(registry->OpenKey(Registry::kLocalMachine, "Software\\Other", 0, Registry::kSetValue,
-                              &key),
-            kFileNotFound);
+  EXPECT_EQ(
+      registry->OpenKey(Registry::kLocalMachine, "Software\\Other", 0, Registry::kSetValue, &key),
+      kFileNotFound);
 
   ASSERT_EQ(registry->OpenKey(Registry::kLocalMachine, kRunKey, 0, Registry::kSetValue, &key), 0);
   const uint8_t text[] = "/usr/bin/other";
@@ -158,9 +158,9 @@ TEST_F(XdgAutostartTest, AMissingAutostartFolderIsNotMade) {
 
 TEST_F(XdgAutostartTest, AFolderTheUserMayNotWriteRefusesTheOpen) {
   ASSERT_TRUE(fs::create_directory(autostart));
-  fs::permissions(autostart, fs::perms::owner_read | fs::perms::owner_exec |
-                                 fs::perms::group_read | fs::perms::group_exec |
-                                 fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(autostart, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec);
   // The superuser may write anywhere, so that case is seen as an ordinary user.
   const pid_t child = fork();
   ASSERT_NE(child, -1);

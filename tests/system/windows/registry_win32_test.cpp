@@ -81,8 +81,8 @@ TEST_F(Win32RegistryTest, WritesTextAndNumbersThatReadBackAsTheyWereMeant) {
 TEST_F(Win32RegistryTest, UninstallingReplacesTheCommandWithEmptyText) {
   EXPECT_TRUE(WriteMachineValue(*registry, kTestKey, kRunValueName,
                                 std::string("C:\\Tools\\Lintrel.exe"), Registry::kString));
-  EXPECT_TRUE(WriteMachineValue(*registry, kTestKey, kRunValueName, std::string(),
-                                Registry::kString));
+  EXPECT_TRUE(
+      WriteMachineValue(*registry, kTestKey, kRunValueName, std::string(), Registry::kString));
 
   const Stored stored = Read(kTestKey, kRunValueName);
   EXPECT_EQ(stored.status, ERROR_SUCCESS);
