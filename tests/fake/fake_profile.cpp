@@ -16,8 +16,8 @@ std::string Lower(std::string text) {
 }  // namespace
 
 uint32_t FakeProfileFiles::GetString(const std::string& section, const std::string& key,
-                                     const std::string& defaultValue, char* buffer,
-                                     uint32_t size, const std::string& fileName) {
+                                     const std::string& defaultValue, char* buffer, uint32_t size,
+                                     const std::string& fileName) {
   if (size == 0) return 0;
   const std::string value = Value(fileName, section, key).value_or(defaultValue);
   const uint32_t length = std::min<uint32_t>(static_cast<uint32_t>(value.size()), size - 1);

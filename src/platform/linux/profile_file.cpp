@@ -34,9 +34,8 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return Lower(x) == Lower(y);
-         });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 // One line of the file: where its text and its line ending lie.
@@ -304,8 +303,8 @@ std::string HomeFolder() {
 }  // namespace
 
 uint32_t LinuxProfileFiles::GetString(const std::string& section, const std::string& key,
-                                      const std::string& defaultValue, char* buffer,
-                                      uint32_t size, const std::string& fileName) {
+                                      const std::string& defaultValue, char* buffer, uint32_t size,
+                                      const std::string& fileName) {
   if (size == 0) return 0;
   std::string text;
   std::optional<std::string> value;
