@@ -116,14 +116,15 @@ std::string JsonString(std::string_view text) {
 
 std::string JsonNumber(double value) {
   char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   return std::string(buffer, result.ptr);
 }
 
 void PrintTexts(const SamplerTexts& texts) {
-  for (const std::string* text : {&texts.Recv, &texts.Sent, &texts.DSpeed, &texts.USpeed,
-                                  &texts.DownloadSpeedTop, &texts.UploadSpeedTop,
-                                  &texts.DownloadSpeedAverage, &texts.UploadSpeedAverage}) {
+  for (const std::string* text :
+       {&texts.Recv, &texts.Sent, &texts.DSpeed, &texts.USpeed, &texts.DownloadSpeedTop,
+        &texts.UploadSpeedTop, &texts.DownloadSpeedAverage, &texts.UploadSpeedAverage}) {
     std::printf("%s\n", text->c_str());
   }
   std::printf("\n");

@@ -40,7 +40,8 @@ SampleResult TrafficSampler::Sample(uint64_t currentReceived, uint64_t currentSe
   };
 
   SampleResult result;
-  result.texts.Recv = "Received: " + format(static_cast<double>(currentReceived) / 1024, kTotalPattern);
+  result.texts.Recv =
+      "Received: " + format(static_cast<double>(currentReceived) / 1024, kTotalPattern);
   result.texts.Sent = "Sent: " + format(static_cast<double>(currentSent) / 1024, kTotalPattern);
 
   result.receivedAmount = CounterAmount(state_.PreviousReceived, currentReceived);
@@ -59,10 +60,13 @@ SampleResult TrafficSampler::Sample(uint64_t currentReceived, uint64_t currentSe
   state_.AverageDownload = (received + state_.AverageDownload) / 2;
   state_.AverageUpload = (sent + state_.AverageUpload) / 2;
 
-  result.texts.DownloadSpeedTop = "Top download: " + format(state_.TopDownload / 1024, kRatePattern);
+  result.texts.DownloadSpeedTop =
+      "Top download: " + format(state_.TopDownload / 1024, kRatePattern);
   result.texts.UploadSpeedTop = "Top upload: " + format(state_.TopUpload / 1024, kRatePattern);
-  result.texts.DownloadSpeedAverage = "Avg. download: " + format(state_.AverageDownload / 1024, kRatePattern);
-  result.texts.UploadSpeedAverage = "Avg upload: " + format(state_.AverageUpload / 1024, kRatePattern);
+  result.texts.DownloadSpeedAverage =
+      "Avg. download: " + format(state_.AverageDownload / 1024, kRatePattern);
+  result.texts.UploadSpeedAverage =
+      "Avg upload: " + format(state_.AverageUpload / 1024, kRatePattern);
   result.texts.DSpeed = "Down: " + currentAmount(result.receivedAmount);
   result.texts.USpeed = "Up: " + currentAmount(result.sentAmount);
 

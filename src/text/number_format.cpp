@@ -109,8 +109,8 @@ std::string FormatNumber(double value, std::string_view pattern, const std::stri
   if (!std::isfinite(value)) value = 0;
 
   RoundedDigits rounded = RoundDecimalText(std::fabs(value), parsed.decimalPlaces);
-  const bool showsNonZero = !rounded.integer.empty() ||
-                            rounded.fraction.find_first_not_of('0') != std::string::npos;
+  const bool showsNonZero =
+      !rounded.integer.empty() || rounded.fraction.find_first_not_of('0') != std::string::npos;
 
   std::string integer = std::move(rounded.integer);
   if (integer.size() < parsed.minIntegerDigits) {

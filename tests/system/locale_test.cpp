@@ -10,12 +10,12 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-
-#include <unistd.h>
 #endif
 
 namespace lintrel {

@@ -1,10 +1,10 @@
+#include "text/number_format.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include "text/number_format.h"
 
 namespace lintrel {
 namespace {

@@ -1,3 +1,5 @@
+#include "monitor/traffic_sampler.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -5,16 +7,19 @@
 #include <vector>
 
 #include "fake/fake_locale.h"
-#include "monitor/traffic_sampler.h"
 
 namespace lintrel {
 namespace {
 
 std::vector<std::string> AllTexts(const SamplerTexts& t) {
-  return {t.Recv,           t.Sent,
-          t.DSpeed,         t.USpeed,
-          t.DownloadSpeedTop, t.UploadSpeedTop,
-          t.DownloadSpeedAverage, t.UploadSpeedAverage};
+  return {t.Recv,
+          t.Sent,
+          t.DSpeed,
+          t.USpeed,
+          t.DownloadSpeedTop,
+          t.UploadSpeedTop,
+          t.DownloadSpeedAverage,
+          t.UploadSpeedAverage};
 }
 
 // The state before the tick of the worked example.
@@ -34,11 +39,11 @@ TEST(TrafficSampler, WorkedExampleGivesItsEightTexts) {
   TrafficSampler sampler(locale, WorkedExampleStart());
   const SampleResult result = sampler.Sample(10051200, 2000700);
 
-  EXPECT_EQ(AllTexts(result.texts),
-            (std::vector<std::string>{"Received: 9,816 KB", "Sent: 1,954 KB", "Down: 50.00 KBS ",
-                                      "Up: 700 BS ", "Top download: 50.00 KB/s",
-                                      "Top upload: 0.98 KB/s", "Avg. download: 35.00 KB/s",
-                                      "Avg upload: 0.49 KB/s"}));
+  EXPECT_EQ(
+      AllTexts(result.texts),
+      (std::vector<std::string>{"Received: 9,816 KB", "Sent: 1,954 KB", "Down: 50.00 KBS ",
+                                "Up: 700 BS ", "Top download: 50.00 KB/s", "Top upload: 0.98 KB/s",
+                                "Avg. download: 35.00 KB/s", "Avg upload: 0.49 KB/s"}));
   EXPECT_TRUE(result.topRaised);
   EXPECT_EQ(result.receivedAmount, 51200u);
   EXPECT_EQ(result.sentAmount, 700u);
@@ -144,10 +149,10 @@ TEST(TrafficSampler, FirstSampleTakesTheWholeTotal) {
   const SampleResult result = sampler.Sample(3000000000, 10240);
 
   EXPECT_EQ(AllTexts(result.texts),
-            (std::vector<std::string>{"Received: 2,929,688 KB", "Sent: 10 KB",
-                                      "Down: 2929687.50 KBS ", "Up: 10.00 KBS ",
-                                      "Top download: 2,929,687.50 KB/s", "Top upload: 10.00 KB/s",
-                                      "Avg. download: 1,464,843.75 KB/s", "Avg upload: 5.00 KB/s"}));
+            (std::vector<std::string>{
+                "Received: 2,929,688 KB", "Sent: 10 KB", "Down: 2929687.50 KBS ", "Up: 10.00 KBS ",
+                "Top download: 2,929,687.50 KB/s", "Top upload: 10.00 KB/s",
+                "Avg. download: 1,464,843.75 KB/s", "Avg upload: 5.00 KB/s"}));
   EXPECT_TRUE(result.topRaised);
   EXPECT_EQ(result.receivedAmount, 3000000000u);
   EXPECT_EQ(sampler.State().TopDownload, 3000000000.0);

@@ -24,7 +24,9 @@ std::string WideToUtf8(const wchar_t* text, int length) {
 
 class Win32Locale : public Locale {
  public:
-  std::string ThousandsSeparator() override { return Separator(LOCALE_STHOUSAND, kDefaultThousands); }
+  std::string ThousandsSeparator() override {
+    return Separator(LOCALE_STHOUSAND, kDefaultThousands);
+  }
   std::string DecimalSeparator() override { return Separator(LOCALE_SDECIMAL, kDefaultDecimal); }
 
   std::string DecodeNarrow(std::string_view bytes) override {
