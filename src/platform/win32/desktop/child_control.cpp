@@ -33,22 +33,33 @@ WindowKind KindOf(ControlKind kind) {
   return {L"STATIC", kChild};
 }
 
-// A closed drop-down list is as high as its font makes it; the layout gives its height, so the
-// selection field is set to whatever makes the whole control exactly that high.
-void FitClosedHeight(HWND combo, int height) {
+int OuterHeight(HWND window) {
   RECT outer{};
-  if (!GetWindowRect(combo, &outer)) return;
-  const LRESULT field = SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-  if (field == CB_ERR) return;
-  const int wanted = static_cast<int>(field) + height - (outer.bottom - outer.top);
-  if (wanted > 0) SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
+  return GetWindowRect(window, &outer) ? outer.bottom - outer.top : 0;
+}
+
+// A closed drop-down list is as high as its font makes it; the layout gives its height, so the
+// selection field is set to whatever makes the whole control exactly that high. The height the
+// control reports for its field is not always on the basis it takes one (Wine's differs by two
+// pixels), so the field is set once, the result measured, and the difference made good.
+void FitClosedHeight(HWND combo, int height) {
+  constexpr WPARAM kSelectionField = static_cast<WPARAM>(-1);
+  const LRESULT reported = SendMessageW(combo, CB_GETITEMHEIGHT, kSelectionField, 0);
+  if (reported == CB_ERR || reported <= 0) return;
+  const int field = static_cast<int>(reported);
+  SendMessageW(combo, CB_SETITEMHEIGHT, kSelectionField, field);
+  const int wanted = field + height - OuterHeight(combo);
+  if (wanted > 0) SendMessageW(combo, CB_SETITEMHEIGHT, kSelectionField, wanted);
 }
 
 int StackLayer(ControlKind kind) {
   switch (kind) {
-    case ControlKind::Image: return 0;
-    case ControlKind::Label: return 1;
-    default: return 2;
+    case ControlKind::Image:
+      return 0;
+    case ControlKind::Label:
+      return 1;
+    default:
+      return 2;
   }
 }
 
@@ -67,10 +78,9 @@ ChildControl CreateChildControl(HWND parent, const ControlSpec& spec, int id,
   if (dropDown) windowHeight += kDropDownEntries * (height > 0 ? height : 16);
   const std::wstring caption = spec.kind == ControlKind::CheckBox ? L"" : Widen(spec.caption);
 
-  control.window = CreateWindowExW(0, kind.className, caption.c_str(), kind.style, left, top,
-                                   width, windowHeight, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                   GetModuleHandleW(nullptr), nullptr);
+  control.window = CreateWindowExW(
+      0, kind.className, caption.c_str(), kind.style, left, top, width, windowHeight, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   if (!control.window) return control;
   if (font) SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (dropDown) {
@@ -97,8 +107,8 @@ HBRUSH ControlColours(const ChildControl& control, HDC dc, GdiCache& gdi) {
   const ControlSpec& spec = control.spec;
   if (!spec.foreColour && !spec.backColour) return nullptr;
   const bool listLike = spec.kind == ControlKind::DropDownList;
-  const COLORREF fore = spec.foreColour ? ToColorRef(*spec.foreColour)
-                                        : GetSysColor(COLOR_WINDOWTEXT);
+  const COLORREF fore =
+      spec.foreColour ? ToColorRef(*spec.foreColour) : GetSysColor(COLOR_WINDOWTEXT);
   const COLORREF back = spec.backColour ? ToColorRef(*spec.backColour)
                                         : GetSysColor(listLike ? COLOR_WINDOW : COLOR_BTNFACE);
   SetTextColor(dc, fore);

@@ -1,11 +1,10 @@
 #pragma once
-#include "platform/win32/desktop/windows_api.h"
-
 #include <vector>
 
 #include "platform/ui.h"
 #include "platform/win32/desktop/gdi_cache.h"
 #include "platform/win32/desktop/screen_units.h"
+#include "platform/win32/desktop/windows_api.h"
 
 namespace lintrel::win32 {
 

@@ -116,8 +116,7 @@ void FormWindow::CreateMenus() {
   }
 }
 
-LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                        LPARAM lParam) {
+LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
     auto* form = static_cast<FormWindow*>(create->lpCreateParams);
@@ -210,8 +209,7 @@ void FormWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
       break;
     case ControlKind::CheckBox:
       if (code == BN_CLICKED) {
-        const bool wasChecked =
-            SendMessageW(control->window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        const bool wasChecked = SendMessageW(control->window, BM_GETCHECK, 0, 0) == BST_CHECKED;
         SendMessageW(control->window, BM_SETCHECK, wasChecked ? BST_UNCHECKED : BST_CHECKED, 0);
         Raise([&] { events_.OnClick(control->spec.name); });
       }
@@ -392,9 +390,12 @@ int FormWindow::CheckValue(const std::string& control) {
   HWND box = Child(control, ControlKind::CheckBox);
   if (!box) return 0;
   switch (SendMessageW(box, BM_GETCHECK, 0, 0)) {
-    case BST_CHECKED: return 1;
-    case BST_INDETERMINATE: return 2;
-    default: return 0;
+    case BST_CHECKED:
+      return 1;
+    case BST_INDETERMINATE:
+      return 2;
+    default:
+      return 0;
   }
 }
 

@@ -1,6 +1,4 @@
 #pragma once
-#include "platform/win32/desktop/windows_api.h"
-
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +9,7 @@
 #include "platform/win32/desktop/gdi_cache.h"
 #include "platform/win32/desktop/program_icon.h"
 #include "platform/win32/desktop/screen_units.h"
+#include "platform/win32/desktop/windows_api.h"
 
 namespace lintrel::win32 {
 

@@ -1,12 +1,11 @@
 #pragma once
-#include "platform/win32/desktop/windows_api.h"
-
 #include <map>
 #include <string>
 #include <tuple>
 
 #include "platform/ui.h"
 #include "platform/win32/desktop/screen_units.h"
+#include "platform/win32/desktop/windows_api.h"
 
 namespace lintrel::win32 {
 

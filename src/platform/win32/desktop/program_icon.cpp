@@ -6,8 +6,8 @@ namespace {
 constexpr int kIconResource = 1;
 
 HICON LoadProgramIcon(int size, bool* own) {
-  HANDLE image = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconResource),
-                            IMAGE_ICON, size, size, LR_DEFAULTCOLOR);
+  HANDLE image = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                            size, size, LR_DEFAULTCOLOR);
   *own = image != nullptr;
   if (image) return static_cast<HICON>(image);
   return LoadIconA(nullptr, IDI_APPLICATION);  // shared: never destroyed

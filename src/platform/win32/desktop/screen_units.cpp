@@ -1,8 +1,8 @@
 #include "platform/win32/desktop/screen_units.h"
 
-#include "platform/win32/desktop/windows_api.h"
-
 #include <cmath>
+
+#include "platform/win32/desktop/windows_api.h"
 
 namespace lintrel::win32 {
 

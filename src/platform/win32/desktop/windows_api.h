@@ -2,5 +2,6 @@
 // The system's header, without the one macro that would rename Ui::MessageBox in the files
 // that see both (the W and A calls are named in full here).
 #include <windows.h>
+// The shell's calls need the definitions above.
 #include <shellapi.h>
 #undef MessageBox

@@ -1,0 +1,152 @@
+# Shared steps of the Windows end-to-end tests; each test script sources this file.
+#
+# A test gets a private X display (Xvfb on a free display number, openbox as the window manager,
+# trayer as the notification area that Wine docks its tray icons into), its own copy of
+# Lintrel.exe in a scratch folder (so that the settings file it writes is its own), and the Win32
+# driver program to look at the windows. Everything it starts is stopped again by process id.
+
+set -euo pipefail
+: "${LINTREL_BUILD:?set LINTREL_BUILD to the build folder}"
+: "${LINTREL_SOURCE:?set LINTREL_SOURCE to the source folder}"
+
+export WINEPREFIX=${WINEPREFIX:-$LINTREL_BUILD/wineprefix}
+WINE_RUN="$LINTREL_SOURCE/scripts/wine-run"
+PROGRAM="$LINTREL_BUILD/src/entry/Lintrel.exe"
+CLI="$LINTREL_BUILD/src/cli/lintrel-cli.exe"
+DRIVER="$LINTREL_BUILD/tests/e2e/lintrel_driver.exe"
+SHOTS="$LINTREL_BUILD/e2e-shots"
+MONITOR="Quen Lintrel"     # the monitor window's caption
+QUESTION="Lintrel"         # the exit question's caption
+
+for needed in "$PROGRAM" "$DRIVER"; do
+  [ -f "$needed" ] || { echo "FAIL: $needed is not built" >&2; exit 1; }
+done
+
+SCRATCH=$(mktemp -d "$LINTREL_BUILD/e2e-windows.XXXXXX")
+APP_DIR="$SCRATCH/Quen Lintrel"
+SETTINGS="$APP_DIR/Lintrel.ini"
+mkdir -p "$APP_DIR" "$SHOTS"
+cp "$PROGRAM" "$APP_DIR/Lintrel.exe"
+
+_started=()
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+note() { echo "-- $*"; }
+track() { _started+=("$1"); }
+
+_stop_started() {
+  local i pid
+  for ((i = ${#_started[@]} - 1; i >= 0; i--)); do
+    kill "${_started[i]}" 2>/dev/null || true
+  done
+  for pid in "${_started[@]}"; do
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  # The prefix's own server ends by itself once its last program has gone; waiting for it keeps
+  # the next test from meeting a session that still belongs to this display.
+  timeout 30 wineserver -w 2>/dev/null || true
+  rm -rf "$SCRATCH"
+}
+trap _stop_started EXIT
+
+# Runs "$@" every 0.1 s until it succeeds or the seconds are over; false when they are.
+wait_until() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  while ((tries-- > 0)); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+driver() { "$WINE_RUN" "$DRIVER" "$@"; }
+
+# One value of `driver info`, e.g. info_of "$MONITOR" visible.
+info_of() {
+  driver info "$1" | sed -n "s/^$2=//p"
+}
+
+desktop_start() {
+  # A session left by an earlier test belongs to another display.
+  timeout 60 wineserver -w 2>/dev/null || true
+  local number="$SCRATCH/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+  track $!
+  wait_until 10 test -s "$number" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n 1 "$number")"
+  openbox --sm-disable >/dev/null 2>&1 &
+  track $!
+  wait_until 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+  trayer --edge bottom --align right --widthtype pixel --width 200 --heighttype pixel \
+    --height 32 >/dev/null 2>&1 &
+  track $!
+  wait_until 10 xdotool search --name '^panel$' || fail "trayer did not start"
+}
+
+# Starts the scratch copy of the program and waits for its window. LINTREL_PID is its process.
+lintrel_start() {
+  (cd "$APP_DIR" && exec "$WINE_RUN" "$APP_DIR/Lintrel.exe") >>"$SCRATCH/lintrel.log" 2>&1 &
+  LINTREL_PID=$!
+  track "$LINTREL_PID"
+  driver wait "$MONITOR" 60 visible >/dev/null || fail "the monitor window did not appear"
+}
+
+lintrel_running() { kill -0 "$LINTREL_PID" 2>/dev/null; }
+
+# The X windows of the tray icons docked in trayer (Wine's tray icons belong to explorer.exe).
+tray_icons() {
+  local panel
+  panel=$(xdotool search --name '^panel$' | head -n 1)
+  xwininfo -tree -id "$panel" | awk '/"explorer.exe"/ {print $1}'
+}
+
+# Clicks the tray icon with the given mouse button (1 left, 3 right), as a user does.
+tray_click() {
+  local icon x y w h
+  icon=$(tray_icons | head -n 1)
+  [ -n "$icon" ] || fail "no icon in the tray"
+  read -r x y w h < <(xwininfo -id "$icon" | awk '
+    /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click "$1"
+}
+
+# Clicks the first or the last entry of the open pop-up menu.
+menu_click() {
+  local left top right bottom y
+  read -r left top right bottom < <(driver menu) || fail "no pop-up menu opened"
+  case $1 in
+    first) y=$((top + 8)) ;;
+    last) y=$((bottom - 8)) ;;
+  esac
+  xdotool mousemove $((left + 20)) "$y" click 1
+}
+
+# The text of the monitor window's label that begins with the given words.
+label_text() {
+  driver children "$MONITOR" | awk -F '\t' -v start="$1" 'index($4, start) == 1 {print $4; exit}'
+}
+
+# The whole number in a label's text ("Received: 1,234 KB" -> 1234).
+label_number() {
+  label_text "$1" | tr -cd '0-9'
+}
+
+# A picture of the monitor window, frame included, into the build's e2e-shots folder.
+screenshot() {
+  local window
+  window=$(xdotool search --name "^$MONITOR\$" | head -n 1)
+  import -frame -window "$window" "$SHOTS/$1.png"
+}
+
+# A key's value in the settings file ("" when the file or the key is missing).
+setting() {
+  [ -f "$SETTINGS" ] || return 0
+  tr -d '\r' <"$SETTINGS" | sed -n "s/^$1=//p"
+}
