@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "app/settings.h"
 #include "app/startup.h"
+#include "monitor/frmBandWidth.h"
+#include "monitor/translucency.h"
 
 namespace lintrel {
 
@@ -33,8 +36,16 @@ int Main(Platform& platform) {
   // A second copy ends quietly; the running one is not told.
   if (process.AnotherCopyRunning()) return 0;
 
-  // The windows come up from here: the skin holder, then the monitor window at its saved place.
-  return 0;
+  Settings settings(platform.profiles, platform.locale, platform.profiles.SettingsFilePath(appPath));
+  frmBandWidth monitor(platform, settings);
+  monitor.Load();
+  settings.LoadSettings(platform.ui, monitor.form());
+  monitor.form().Move(settings.SavedLeft, settings.SavedTop);
+  monitor.form().Show();
+  monitor.Start();
+  SetTopMost(platform.ui, monitor.form());
+  // From here the program lives in the monitor window's handlers until one of them ends it.
+  return platform.ui.RunMessageLoop();
 }
 
 }  // namespace lintrel
