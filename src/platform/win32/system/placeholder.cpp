@@ -1,1 +1,0 @@
-// The operating system services of this platform are built here.

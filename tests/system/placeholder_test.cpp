@@ -1,1 +1,0 @@
-// The system tests of each platform live in system/linux and system/windows.
