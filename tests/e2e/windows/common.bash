@@ -106,7 +106,8 @@ tray_icons() {
   xwininfo -tree -id "$panel" | awk '/"explorer.exe"/ {print $1}'
 }
 
-# Clicks the tray icon with the given mouse button (1 left, 3 right), as a user does.
+# Clicks the tray icon as a user does: tray_click 1 (left), tray_click 3 (right),
+# tray_click --repeat 2 1 (a double click).
 tray_click() {
   local icon x y w h
   icon=$(tray_icons | head -n 1)
@@ -114,7 +115,7 @@ tray_click() {
   read -r x y w h < <(xwininfo -id "$icon" | awk '
     /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
     /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click "$1"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click "$@"
 }
 
 # Clicks the first or the last entry of the open pop-up menu.

@@ -5,7 +5,7 @@
 //   info <caption>                  the window's state, one key=value a line
 //   wait <caption> <seconds> <condition>
 //        exists gone visible hidden iconic normal foreground topmost opaque alpha=<n>
-//   children <caption>              class, id, client rectangle and text of each child
+//   children <caption>              class, id, client rectangle, text, check state of each child
 //   items <caption>                 the first drop-down list: count, selection, entries
 //   syscommand <caption> close|minimize
 //   click <caption> <class> [<text>]   clicks the first such child (empty text allowed)
@@ -152,9 +152,14 @@ int Children(const char* caption) {
     RECT rect{};
     GetWindowRect(child, &rect);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
-    std::printf("%s\t%d\t%ld,%ld,%ld,%ld\t%s\n", Narrow(ClassOf(child)).c_str(),
+    const std::wstring className = ClassOf(child);
+    // A button's check state; only check boxes ever have one other than 0.
+    const long check = lstrcmpiW(className.c_str(), L"Button") == 0
+                           ? static_cast<long>(SendMessageW(child, BM_GETCHECK, 0, 0))
+                           : -1;
+    std::printf("%s\t%d\t%ld,%ld,%ld,%ld\t%s\t%ld\n", Narrow(className).c_str(),
                 GetDlgCtrlID(child), rect.left, rect.top, rect.right - rect.left,
-                rect.bottom - rect.top, Narrow(TextOf(child)).c_str());
+                rect.bottom - rect.top, Narrow(TextOf(child)).c_str(), check);
     return true;
   });
   return 0;
