@@ -1,0 +1,17 @@
+#include "platform/desktop.h"
+
+#include "platform/qt/qt_notify_icon.h"
+#include "platform/qt/qt_ui.h"
+
+namespace lintrel {
+
+std::unique_ptr<Ui> MakeDesktopUi(int& argc, char** argv) {
+  return std::make_unique<qt::QtUi>(argc, argv);
+}
+
+// The tray lives in the same Qt application as the windows, so it needs the Ui made above.
+std::unique_ptr<NotifyIcon> MakeDesktopNotifyIcon(Ui& ui) {
+  return std::make_unique<qt::QtNotifyIcon>(static_cast<qt::QtUi&>(ui));
+}
+
+}  // namespace lintrel

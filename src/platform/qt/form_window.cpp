@@ -1,0 +1,116 @@
+#include "platform/qt/form_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/qt/handler_call.h"
+
+namespace lintrel::qt {
+
+namespace {
+
+// A window manager frames and maps a new window within milliseconds; the limit only keeps a
+// stuck one from hanging the program.
+constexpr int kShowWaitMs = 2000;
+
+// The mouse buttons and shift keys of a mouse event, as bit sets: left 1, right 2, middle 4;
+// shift 1, control 2, alt 4.
+int ButtonBits(Qt::MouseButtons buttons) {
+  return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+         (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+int ShiftBits(Qt::KeyboardModifiers modifiers) {
+  return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+         (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+}  // namespace
+
+FormWindow::FormWindow(FormEvents& events, int twipsPerPixelX, int twipsPerPixelY)
+    : events_(events), twipsPerPixelX_(twipsPerPixelX), twipsPerPixelY_(twipsPerPixelY) {
+  setMouseTracking(true);
+}
+
+void FormWindow::ShowOnScreen() {
+  const bool wasVisible = isVisible();
+  show();
+  if (wasVisible || minimised_) return;
+  // Handles what arrives meanwhile, like DoEvents, but no input of the user's.
+  QTimer wake;
+  wake.start(10);
+  QDeadlineTimer deadline(kShowWaitMs);
+  while (!windowHandle()->isExposed() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
+                                    QEventLoop::ExcludeUserInputEvents);
+  // The window manager reports the frame's place before it maps the frame, but Qt may see the
+  // exposure first: take in everything the display has sent up to now.
+  QGuiApplication::sync();
+}
+
+void FormWindow::SetMinimised(bool minimised) {
+  minimised_ = minimised;
+  settingState_ = true;
+  setWindowState(minimised ? windowState() | Qt::WindowMinimized
+                           : windowState() & ~Qt::WindowMinimized);
+  settingState_ = false;
+  CallHandler("the resize handler", [&] { events_.OnResize(); });
+}
+
+void FormWindow::DeliverMouseMove(int button, int shift, float x, float y) {
+  CallHandler("the mouse-move handler", [&] { events_.OnMouseMove(button, shift, x, y); });
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || settingState_ || !isVisible()) return;
+  minimised_ = windowState() & Qt::WindowMinimized;
+  CallHandler("the resize handler", [&] { events_.OnResize(); });
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  bool refused = false;
+  CallHandler("the close-request handler",
+              [&] { refused = events_.OnQueryUnload(kUnloadFormControlMenu); });
+  if (refused)
+    event->ignore();
+  else
+    event->accept();
+}
+
+void FormWindow::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF at = event->position();
+  DeliverMouseMove(ButtonBits(event->buttons()), ShiftBits(event->modifiers()),
+                   static_cast<float>(at.x() * twipsPerPixelX_),
+                   static_cast<float>(at.y() * twipsPerPixelY_));
+}
+
+FormLabel::FormLabel(QWidget* parent, std::function<void()> onClick)
+    : QLabel(parent), onClick_(std::move(onClick)) {
+  setTextFormat(Qt::PlainText);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setAutoFillBackground(true);
+}
+
+void FormLabel::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+}
+
+// A click is a press and a release of the left button, both over the label.
+void FormLabel::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                     rect().contains(event->position().toPoint());
+  pressed_ = false;
+  if (click) CallHandler("the click handler", onClick_);
+}
+
+void FormCheckBox::nextCheckState() {
+  setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+}  // namespace lintrel::qt

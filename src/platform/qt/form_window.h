@@ -1,0 +1,71 @@
+#pragma once
+#include <QCheckBox>
+#include <QLabel>
+#include <QWidget>
+#include <functional>
+
+#include "platform/ui.h"
+
+namespace lintrel::qt {
+
+// The top-level widget of a form: its client area. It turns the window's own events into the
+// form's handlers.
+class FormWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  FormWindow(FormEvents& events, int twipsPerPixelX, int twipsPerPixelY);
+
+  // Shows the window and returns once it is on the screen, framed by the window manager, as
+  // Windows' ShowWindow does: a move right after it must already see the frame where the window
+  // manager put it, or the window would stay there.
+  void ShowOnScreen();
+
+  // The form's own idea of its state. X11 reports a hidden (withdrawn) window as no longer
+  // minimised, but a form hidden after a minimise is still minimised until it is restored.
+  bool Minimised() const { return minimised_; }
+  void SetMinimised(bool minimised);
+
+  void DeliverMouseMove(int button, int shift, float x, float y);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  FormEvents& events_;
+  int twipsPerPixelX_, twipsPerPixelY_;
+  bool minimised_ = false;
+  bool settingState_ = false;  // SetMinimised raises the resize event itself
+};
+
+// A label: the classic look (text at the top left, its own background) and a click event.
+class FormLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  FormLabel(QWidget* parent, std::function<void()> onClick);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  std::function<void()> onClick_;
+  bool pressed_ = false;
+};
+
+// A check box whose greyed state is set only by the program: a click toggles between checked
+// and unchecked, and turns a greyed box checked.
+class FormCheckBox : public QCheckBox {
+  Q_OBJECT
+
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override;
+};
+
+}  // namespace lintrel::qt

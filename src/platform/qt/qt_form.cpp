@@ -1,0 +1,333 @@
+#include "platform/qt/qt_form.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include <cmath>
+
+#include "platform/qt/handler_call.h"
+#include "platform/qt/qt_ui.h"
+
+namespace lintrel::qt {
+
+namespace {
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+int TwipsToPixels(int twips, int twipsPerPixel) {
+  return static_cast<int>(std::lround(static_cast<double>(twips) / twipsPerPixel));
+}
+
+QColor ToQColor(Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
+
+QFont ToQFont(const FontSpec& spec) {
+  QFont font(FromUtf8(spec.face));
+  if (spec.points > 0) font.setPointSizeF(spec.points);
+  font.setBold(spec.bold);
+  return font;
+}
+
+// Gives a widget the layout's colours in the palette roles its style paints them with.
+void SetColours(QWidget& widget, const ControlSpec& spec,
+                std::initializer_list<QPalette::ColorRole> foreRoles,
+                std::initializer_list<QPalette::ColorRole> backRoles) {
+  QPalette palette = widget.palette();
+  if (spec.foreColour)
+    for (QPalette::ColorRole role : foreRoles) palette.setColor(role, ToQColor(*spec.foreColour));
+  if (spec.backColour)
+    for (QPalette::ColorRole role : backRoles) palette.setColor(role, ToQColor(*spec.backColour));
+  widget.setPalette(palette);
+}
+
+// Controls drawn by the form itself (labels, pictures) lie below the ones with a window of their
+// own, whatever their order in the table: the classic look the layouts were made for.
+bool HasOwnWindow(ControlKind kind) {
+  return kind == ControlKind::DropDownList || kind == ControlKind::CheckBox ||
+         kind == ControlKind::Button;
+}
+
+}  // namespace
+
+QtForm::QtForm(QtUi& ui, const FormSpec& spec, FormEvents& events)
+    : ui_(ui),
+      events_(events),
+      twipsPerPixelX_(ui.TwipsPerPixelX()),
+      twipsPerPixelY_(ui.TwipsPerPixelY()),
+      window_(std::make_unique<FormWindow>(events, twipsPerPixelX_, twipsPerPixelY_)) {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (spec.minButton) flags |= Qt::WindowMinimizeButtonHint;
+  if (spec.maxButton) flags |= Qt::WindowMaximizeButtonHint;
+  window_->setWindowFlags(flags);
+  window_->setWindowTitle(FromUtf8(spec.caption));
+  window_->setWindowIcon(ui.ProgramIcon());
+  window_->setFixedSize(PixelRect(0, 0, spec.clientWidth, spec.clientHeight).size());
+
+  for (const ControlSpec& control : spec.controls) AddControl(control);
+  for (const ControlSpec& control : spec.controls) {
+    QWidget* widget = controls_.at(control.name);
+    if (HasOwnWindow(control.kind)) widget->raise();
+    if (control.kind == ControlKind::Image) widget->lower();
+  }
+
+  for (const TimerSpec& timerSpec : spec.timers) {
+    auto* timer = new QTimer(window_.get());
+    timer->setInterval(timerSpec.intervalMs);
+    QObject::connect(timer, &QTimer::timeout, window_.get(), [this, name = timerSpec.name] {
+      CallHandler("the timer handler", [&] { events_.OnTimer(name); });
+    });
+    timers_[timerSpec.name] = timer;
+  }
+
+  for (const MenuSpec& menuSpec : spec.menus) {
+    auto* menu = new QMenu(window_.get());
+    for (const MenuItemSpec& item : menuSpec.items) {
+      if (item.separator) {
+        menu->addSeparator();
+        continue;
+      }
+      menu->addAction(FromUtf8(item.caption))->setObjectName(FromUtf8(item.name));
+    }
+    menus_[menuSpec.name] = menu;
+  }
+
+  if (spec.centred) {
+    QRect place = window_->geometry();
+    place.moveCenter(window_->screen()->availableGeometry().center());
+    window_->move(place.topLeft());
+  }
+}
+
+QtForm::~QtForm() { ui_.Forget(this); }
+
+void QtForm::AddControl(const ControlSpec& control) {
+  QWidget* widget = nullptr;
+  switch (control.kind) {
+    case ControlKind::Label: {
+      auto* label = new FormLabel(window_.get(), [this, name = control.name] {
+        events_.OnClick(name);
+      });
+      label->setText(FromUtf8(control.caption));
+      SetColours(*label, control, {QPalette::WindowText}, {QPalette::Window});
+      widget = label;
+      break;
+    }
+    case ControlKind::DropDownList: {
+      auto* list = new QComboBox(window_.get());
+      list->setEditable(false);
+      SetColours(*list, control, {QPalette::ButtonText, QPalette::Text, QPalette::WindowText},
+                 {QPalette::Button, QPalette::Base, QPalette::Window});
+      widget = list;
+      break;
+    }
+    case ControlKind::CheckBox: {
+      auto* box = new FormCheckBox(window_.get());
+      box->setAutoFillBackground(true);
+      SetColours(*box, control, {QPalette::WindowText}, {QPalette::Window});
+      widget = box;
+      break;
+    }
+    case ControlKind::Button: {
+      auto* button = new QPushButton(FromUtf8(control.caption), window_.get());
+      SetColours(*button, control, {QPalette::ButtonText}, {QPalette::Button});
+      QObject::connect(button, &QPushButton::clicked, window_.get(), [this, name = control.name] {
+        CallHandler("the click handler", [&] { events_.OnClick(name); });
+      });
+      widget = button;
+      break;
+    }
+    case ControlKind::Image:
+      widget = new QLabel(window_.get());
+      break;
+  }
+  widget->setObjectName(FromUtf8(control.name));
+  widget->setFont(ToQFont(control.font));
+  widget->setGeometry(PixelRect(control.left, control.top, control.width, control.height));
+  controls_[control.name] = widget;
+}
+
+QRect QtForm::PixelRect(int left, int top, int width, int height) const {
+  return QRect(TwipsToPixels(left, twipsPerPixelX_), TwipsToPixels(top, twipsPerPixelY_),
+               TwipsToPixels(width, twipsPerPixelX_), TwipsToPixels(height, twipsPerPixelY_));
+}
+
+// The control of that name and kind, or none: a name the layout lacks changes nothing.
+template <typename Widget>
+Widget* QtForm::Find(const std::string& name) const {
+  const auto found = controls_.find(name);
+  return found == controls_.end() ? nullptr : qobject_cast<Widget*>(found->second);
+}
+
+WindowHandle QtForm::Handle() { return reinterpret_cast<WindowHandle>(window_.get()); }
+
+void QtForm::SetCaption(const std::string& text) { window_->setWindowTitle(FromUtf8(text)); }
+
+std::string QtForm::Caption() { return window_->windowTitle().toStdString(); }
+
+void QtForm::Show() {
+  // Like Windows: a window minimised while hidden comes back minimised.
+  if (window_->Minimised()) window_->setWindowState(window_->windowState() | Qt::WindowMinimized);
+  window_->ShowOnScreen();
+}
+
+void QtForm::Hide() { window_->hide(); }
+
+bool QtForm::Visible() { return window_->isVisible(); }
+
+int QtForm::State() { return window_->Minimised() ? kStateMinimised : kStateNormal; }
+
+void QtForm::SetState(int state) {
+  if (state != kStateNormal && state != kStateMinimised) return;
+  window_->SetMinimised(state == kStateMinimised);
+}
+
+void QtForm::Move(int left, int top) {
+  window_->move(TwipsToPixels(left, twipsPerPixelX_), TwipsToPixels(top, twipsPerPixelY_));
+}
+
+int QtForm::Left() { return window_->frameGeometry().x() * twipsPerPixelX_; }
+int QtForm::Top() { return window_->frameGeometry().y() * twipsPerPixelY_; }
+int QtForm::Width() { return window_->frameGeometry().width() * twipsPerPixelX_; }
+int QtForm::Height() { return window_->frameGeometry().height() * twipsPerPixelY_; }
+
+void QtForm::SetText(const std::string& control, const std::string& text) {
+  if (auto* label = Find<QLabel>(control))
+    label->setText(FromUtf8(text));
+  else if (auto* button = Find<QPushButton>(control))
+    button->setText(FromUtf8(text));
+}
+
+std::string QtForm::Text(const std::string& control) {
+  if (auto* label = Find<QLabel>(control)) return label->text().toStdString();
+  if (auto* button = Find<QPushButton>(control)) return button->text().toStdString();
+  return {};
+}
+
+void QtForm::ListClear(const std::string& control) {
+  if (auto* list = Find<QComboBox>(control)) list->clear();
+}
+
+void QtForm::ListAdd(const std::string& control, const std::string& text) {
+  auto* list = Find<QComboBox>(control);
+  if (!list) return;
+  // Qt selects the first entry added to an empty list; a list chooses nothing until told to.
+  const bool nothingSelected = list->currentIndex() == -1;
+  list->addItem(FromUtf8(text));
+  if (nothingSelected) list->setCurrentIndex(-1);
+}
+
+int QtForm::ListCount(const std::string& control) {
+  auto* list = Find<QComboBox>(control);
+  return list ? list->count() : 0;
+}
+
+std::string QtForm::ListItem(const std::string& control, int index) {
+  auto* list = Find<QComboBox>(control);
+  return list ? list->itemText(index).toStdString() : std::string();
+}
+
+int QtForm::ListIndex(const std::string& control) {
+  auto* list = Find<QComboBox>(control);
+  return list ? list->currentIndex() : -1;
+}
+
+// An index outside the entries is refused and changes nothing.
+void QtForm::SetListIndex(const std::string& control, int index) {
+  auto* list = Find<QComboBox>(control);
+  if (list && index >= -1 && index < list->count()) list->setCurrentIndex(index);
+}
+
+int QtForm::CheckValue(const std::string& control) {
+  auto* box = Find<QCheckBox>(control);
+  if (!box) return 0;
+  switch (box->checkState()) {
+    case Qt::Unchecked: return 0;
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+  }
+  return 0;
+}
+
+void QtForm::SetCheckValue(const std::string& control, int value) {
+  auto* box = Find<QCheckBox>(control);
+  if (!box) return;
+  if (value == 0) box->setCheckState(Qt::Unchecked);
+  if (value == 1) box->setCheckState(Qt::Checked);
+  if (value == 2) box->setCheckState(Qt::PartiallyChecked);
+}
+
+// Turning on a timer that is already on starts its interval again, as SetTimer does.
+void QtForm::SetTimerEnabled(const std::string& timer, bool enabled) {
+  const auto found = timers_.find(timer);
+  if (found == timers_.end()) return;
+  if (enabled)
+    found->second->start();
+  else
+    found->second->stop();
+}
+
+bool QtForm::TimerEnabled(const std::string& timer) {
+  const auto found = timers_.find(timer);
+  return found != timers_.end() && found->second->isActive();
+}
+
+// The command runs once the menu has closed, so no handler runs inside the menu's own loop.
+void QtForm::PopupMenu(const std::string& menu) {
+  const auto found = menus_.find(menu);
+  if (found == menus_.end()) return;
+  QAction* chosen = found->second->exec(QCursor::pos());
+  if (!chosen) return;
+  const std::string item = chosen->objectName().toStdString();
+  CallHandler("the menu handler", [&] { events_.OnMenu(item); });
+}
+
+int32_t QtForm::ExtendedStyle() const {
+  return extendedStyle_ | (topmost_ ? kExStyleTopmost : 0);
+}
+
+// As on Windows, the topmost bit follows the placement only, never a style write.
+void QtForm::SetExtendedStyle(int32_t style) {
+  extendedStyle_ = style & ~kExStyleTopmost;
+  if (!(style & kExStyleLayered)) SetOpacity(1.0);
+}
+
+bool QtForm::SetAlpha(uint8_t alpha) {
+  if (!(extendedStyle_ & kExStyleLayered)) return false;
+  SetOpacity(alpha / 255.0);
+  return true;
+}
+
+// Qt's X11 backend writes the opacity property without sending it to the display, where it can
+// wait until some other drawing happens: send it now.
+void QtForm::SetOpacity(qreal opacity) {
+  if (window_->windowOpacity() == opacity) return;
+  window_->setWindowOpacity(opacity);
+  QGuiApplication::sync();
+}
+
+// Setting the flags on the native window changes only its stays-on-top state; going through
+// QWidget::setWindowFlags would destroy and re-create the window, off its place.
+void QtForm::MakeTopmost() {
+  topmost_ = true;
+  window_->overrideWindowFlags(window_->windowFlags() | Qt::WindowStaysOnTopHint);
+  if (QWindow* native = window_->windowHandle()) native->setFlags(window_->windowFlags());
+  QGuiApplication::sync();
+}
+
+void QtForm::SetForeground() {
+  window_->raise();
+  window_->activateWindow();
+}
+
+bool QtForm::RequestClose(int unloadMode) {
+  bool refused = false;
+  CallHandler("the close-request handler", [&] { refused = events_.OnQueryUnload(unloadMode); });
+  return refused;
+}
+
+void QtForm::DeliverMouseMove(int button, int shift, float x, float y) {
+  window_->DeliverMouseMove(button, shift, x, y);
+}
+
+}  // namespace lintrel::qt

@@ -1,0 +1,81 @@
+#pragma once
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/qt/form_window.h"
+#include "platform/ui.h"
+
+namespace lintrel::qt {
+
+class QtUi;
+
+// A form on Qt Widgets: one top-level widget holding real widgets at the layout table's places.
+class QtForm : public Form {
+ public:
+  QtForm(QtUi& ui, const FormSpec& spec, FormEvents& events);
+  ~QtForm() override;
+
+  WindowHandle Handle() override;
+  void SetCaption(const std::string& text) override;
+  std::string Caption() override;
+  void Show() override;
+  void Hide() override;
+  bool Visible() override;
+  int State() override;
+  void SetState(int state) override;
+  void Move(int left, int top) override;
+  int Left() override;
+  int Top() override;
+  int Width() override;
+  int Height() override;
+
+  void SetText(const std::string& control, const std::string& text) override;
+  std::string Text(const std::string& control) override;
+  void ListClear(const std::string& control) override;
+  void ListAdd(const std::string& control, const std::string& text) override;
+  int ListCount(const std::string& control) override;
+  std::string ListItem(const std::string& control, int index) override;
+  int ListIndex(const std::string& control) override;
+  void SetListIndex(const std::string& control, int index) override;
+  int CheckValue(const std::string& control) override;
+  void SetCheckValue(const std::string& control, int value) override;
+  void SetTimerEnabled(const std::string& timer, bool enabled) override;
+  bool TimerEnabled(const std::string& timer) override;
+  void PopupMenu(const std::string& menu) override;
+
+  // The Win32-shaped window calls of the Ui land here.
+  int32_t ExtendedStyle() const;
+  void SetExtendedStyle(int32_t style);
+  bool SetAlpha(uint8_t alpha);
+  void MakeTopmost();
+  void SetForeground();
+  // A close request from outside the window, such as the end of the session; true when refused.
+  bool RequestClose(int unloadMode);
+  // A mouse move that did not come from the mouse: the tray's notifications.
+  void DeliverMouseMove(int button, int shift, float x, float y);
+
+ private:
+  void AddControl(const ControlSpec& control);
+  void SetOpacity(qreal opacity);
+  QRect PixelRect(int left, int top, int width, int height) const;
+  template <typename Widget>
+  Widget* Find(const std::string& name) const;
+
+  QtUi& ui_;
+  FormEvents& events_;
+  const int twipsPerPixelX_, twipsPerPixelY_;
+  std::unique_ptr<FormWindow> window_;
+  std::map<std::string, QWidget*> controls_;
+  std::map<std::string, QTimer*> timers_;
+  std::map<std::string, QMenu*> menus_;
+  // Windows keeps the extended style on the window; here it lives beside it.
+  int32_t extendedStyle_ = 0;
+  bool topmost_ = false;
+};
+
+}  // namespace lintrel::qt

@@ -1,0 +1,53 @@
+#pragma once
+#include <QApplication>
+#include <memory>
+#include <vector>
+
+#include "platform/ui.h"
+
+namespace lintrel::qt {
+
+class QtForm;
+
+// The window services on Qt Widgets. The QApplication comes to life on the first call that
+// needs it, so that the program's command-line switches run without any display.
+class QtUi : public Ui {
+ public:
+  QtUi(int& argc, char** argv);
+  ~QtUi() override;
+
+  std::unique_ptr<Form> CreateForm(const FormSpec& spec, FormEvents& events) override;
+  int MessageBox(const std::string& text, int buttons, const std::string& caption) override;
+  void DoEvents() override;
+  int RunMessageLoop() override;
+
+  int ScreenWidthTwips() override;
+  int ScreenHeightTwips() override;
+  int TwipsPerPixelX() override;
+  int TwipsPerPixelY() override;
+
+  WindowHandle GetForegroundWindow() override;
+  bool SetForegroundWindow(WindowHandle window) override;
+
+  bool GetExtendedStyle(WindowHandle window, int32_t* style) override;
+  bool SetExtendedStyle(WindowHandle window, int32_t style) override;
+  bool SetLayeredWindowAttributes(WindowHandle window, uint32_t colourKey, uint8_t alpha,
+                                  uint32_t flags) override;
+  bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
+                    uint32_t flags) override;
+
+  QApplication& Application();
+  const QIcon& ProgramIcon();
+  // The live form with this handle, or none.
+  QtForm* FindForm(WindowHandle window) const;
+  void Forget(QtForm* form);
+
+ private:
+  int& argc_;
+  char** argv_;
+  std::unique_ptr<QApplication> application_;
+  std::unique_ptr<QIcon> programIcon_;
+  std::vector<QtForm*> forms_;
+};
+
+}  // namespace lintrel::qt

@@ -1,0 +1,193 @@
+# Shared helpers of the Linux end-to-end tests: a private X desktop (Xvfb, openbox, trayer) and
+# small readers of what a real user would see on it. Source it, then call desktop_start.
+#
+# Everything a test starts is stopped again by its process id when the script ends, and every
+# file the program writes lands in a scratch home under the build folder.
+
+set -euo pipefail
+
+: "${LINTREL_BUILD:?set LINTREL_BUILD to the build folder}"
+LINTREL="$LINTREL_BUILD/src/entry/lintrel"
+LINTREL_CLI="$LINTREL_BUILD/src/cli/lintrel-cli"
+SHOTS="$LINTREL_BUILD/e2e-shots"
+
+_started_pids=()
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+note() { echo "-- $*"; }
+
+# Stops what this script started, newest first, each by its own process id.
+_stop_started() {
+  local i pid
+  for ((i = ${#_started_pids[@]} - 1; i >= 0; i--)); do
+    pid=${_started_pids[i]}
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${_started_pids[@]}"; do
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  [ -n "${E2E_HOME:-}" ] && rm -rf "$E2E_HOME"
+}
+trap _stop_started EXIT
+
+track_pid() { _started_pids+=("$1"); }
+
+# Runs "$@" every 0.1 s until it succeeds or the seconds run out; false when they did.
+wait_until() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  while ((tries-- > 0)); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# A fresh desktop: Xvfb on a free display at 96 dots per inch, openbox, and trayer as the tray
+# at the bottom edge. Sets DISPLAY, and HOME / XDG_* to a scratch folder.
+desktop_start() {
+  local size=${1:-1280x1024x24}
+  mkdir -p "$LINTREL_BUILD/e2e-tmp" "$SHOTS"
+  E2E_HOME=$(mktemp -d "$LINTREL_BUILD/e2e-tmp/home.XXXXXX")
+  export HOME="$E2E_HOME"
+  export XDG_CONFIG_HOME="$E2E_HOME/config"
+  export XDG_RUNTIME_DIR="$E2E_HOME/run"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  # The tray must be the X one that trayer hosts, and the session must look like plain X11.
+  unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM SESSION_MANAGER
+  export QT_QPA_PLATFORMTHEME=""
+
+  local fifo="$E2E_HOME/displayfd"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "$size" -dpi 96 -nolisten tcp 3>"$fifo" >"$E2E_HOME/xvfb.log" 2>&1 &
+  track_pid $!
+  local number
+  read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
+  export DISPLAY=":$number"
+
+  openbox --sm-disable >"$E2E_HOME/openbox.log" 2>&1 &
+  track_pid $!
+  wait_until 20 _wm_running || fail "openbox did not start"
+
+  trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
+    --SetPartialStrut true >"$E2E_HOME/trayer.log" 2>&1 &
+  track_pid $!
+  wait_until 20 tray_owner || fail "trayer did not take the tray"
+  note "desktop on $DISPLAY"
+}
+
+_wm_running() {
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+}
+
+# Starts the program in the background; its process id in LINTREL_PID.
+lintrel_start() {
+  "$LINTREL" "$@" >>"$E2E_HOME/lintrel.log" 2>&1 &
+  LINTREL_PID=$!
+  track_pid "$LINTREL_PID"
+}
+
+# The monitor window's X window id, once it is mapped.
+monitor_window() {
+  xdotool search --onlyvisible --name '^Quen Lintrel$' 2>/dev/null | head -n 1
+}
+
+# Any window of the program, mapped or not, whose title is the product name.
+any_monitor_window() {
+  xdotool search --name '^Quen Lintrel$' 2>/dev/null | head -n 1
+}
+
+wait_for_monitor() {
+  wait_until "${1:-20}" _has_monitor || fail "no monitor window appeared"
+  MONITOR=$(monitor_window)
+}
+_has_monitor() { [ -n "$(monitor_window)" ]; }
+
+window_mapped() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+
+# The place and size of a client window on the screen: "left top width height".
+client_geometry() {
+  local info
+  info=$(xwininfo -id "$1") || return 1
+  echo "$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")" \
+    "$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")" \
+    "$(sed -n 's/.*Width: *//p' <<<"$info")" "$(sed -n 's/.*Height: *//p' <<<"$info")"
+}
+
+# The outer frame that the window manager drew around a client window: "left top width height".
+frame_geometry() {
+  local x y w h l r t b extents
+  read -r x y w h <<<"$(client_geometry "$1")"
+  extents=$(window_property "$1" _NET_FRAME_EXTENTS | tr -d ' ')
+  [ -n "$extents" ] || return 1
+  IFS=, read -r l r t b <<<"$extents"
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# A property of a window as xprop prints it after "= ".
+window_property() {
+  xprop -id "$1" "$2" | sed -n 's/.*= //p'
+}
+
+# The window that owns the tray (the _NET_SYSTEM_TRAY_S0 selection), or failure when none does.
+tray_owner() {
+  python3 - <<'PYTHON'
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XGetSelectionOwner.restype = ctypes.c_ulong
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit(2)
+owner = x11.XGetSelectionOwner(display, x11.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0))
+print(hex(owner))
+sys.exit(0 if owner else 1)
+PYTHON
+}
+
+# The icons that trayer holds: the client window inside each of its sockets, one id a line.
+tray_icons() {
+  local panel socket
+  panel=$(xdotool search --name '^panel$' 2>/dev/null | head -n 1)
+  [ -n "$panel" ] || return 0
+  for socket in $(_children "$panel"); do
+    _children "$socket"
+  done
+}
+
+_children() {
+  xwininfo -children -id "$1" 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'
+}
+
+# Clicks a mouse button at the middle of a window.
+click_window() {
+  local id=$1 button=${2:-1} x y w h
+  read -r x y w h <<<"$(client_geometry "$id")"
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click "$button"
+}
+
+# Saves a picture of a window with its frame.
+screenshot() {
+  local id=$1 name=$2
+  import -window root -crop "$(frame_geometry "$id" | awk '{print $3 "x" $4 "+" $1 "+" $2}')" \
+    "$SHOTS/$name.png" || note "could not save $SHOTS/$name.png"
+}
+
+# Run on its own (as the e2e-lib test), it checks the desktop that every other test stands on,
+# so that a broken display, window manager or tray shows up here and not as a program fault.
+if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
+  desktop_start
+  xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_ABOVE || fail "the window manager keeps no window above"
+  tray_owner >/dev/null || fail "nobody holds the tray"
+  echo "PASS: display $DISPLAY, openbox and a tray"
+fi
