@@ -11,6 +11,26 @@ uint16_t UnitAt(const uint8_t* units, size_t i) {
   return static_cast<uint16_t>(units[2 * i] | units[2 * i + 1] << 8);
 }
 
+// Whether every unit is below 0x80: no high byte set, and no low byte with its top bit set.
+bool AllAscii(const uint8_t* units, size_t count) {
+  uint64_t seen = 0;
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    uint64_t four;
+    std::memcpy(&four, units + 2 * i, sizeof four);
+    seen |= four;
+  }
+  uint8_t bytes[8];
+  std::memcpy(bytes, &seen, sizeof bytes);
+  uint8_t lows = bytes[0] | bytes[2] | bytes[4] | bytes[6];
+  uint8_t highs = bytes[1] | bytes[3] | bytes[5] | bytes[7];
+  for (; i < count; ++i) {
+    lows |= units[2 * i];
+    highs |= units[2 * i + 1];
+  }
+  return (lows & 0x80) == 0 && highs == 0;
+}
+
 bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
@@ -83,13 +103,19 @@ std::string ValidUtf8(std::string_view text) {
 }
 
 std::string Utf8FromUtf16Le(const uint8_t* units, size_t count) {
+  // Names are nearly always ASCII padded with NULs: such a name takes one byte a unit. Readings
+  // convert every row's name, so the test for it looks at four units at a time.
+  if (AllAscii(units, count)) {
+    std::string out(count, '\0');
+    char* to = out.data();
+    for (size_t i = 0; i < count; ++i) to[i] = static_cast<char>(units[2 * i]);
+    return out;
+  }
   std::string out;
   out.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     const char32_t unit = UnitAt(units, i);
-    if (unit < 0x80) {
-      out += static_cast<char>(unit);
-    } else if (IsHighSurrogate(unit) && i + 1 < count && IsLowSurrogate(UnitAt(units, i + 1))) {
+    if (IsHighSurrogate(unit) && i + 1 < count && IsLowSurrogate(UnitAt(units, i + 1))) {
       const char32_t low = UnitAt(units, ++i);
       AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
     } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {

@@ -33,6 +33,11 @@ TEST(Utf8FromUtf16Le, DecodesPairsKeepsNulsAndReplacesLoneSurrogates) {
       {Units({0xD83D, 'a'}), "\xEF\xBF\xBD" "a"},
       {Units({0xDCF6, 0xD83D}), "\xEF\xBF\xBD\xEF\xBF\xBD"},
       {Units({'a', 0xD83D}), "a\xEF\xBF\xBD"},
+      // Non-ASCII among the first four units, after them, and with only its high byte set.
+      {Units({'a', 'b', 'c', 0xE9, 'd'}), "abc\xC3\xA9" "d"},
+      {Units({'a', 'b', 'c', 'd', 0x80}), "abcd\xC2\x80"},
+      {Units({'a', 'b', 'c', 'd', 'e', 'f', 'g', 0x141}), "abcdefg\xC5\x81"},
+      {Units({0x141, 'b', 'c', 'd'}), "\xC5\x81" "bcd"},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8Of(c.units), c.text);
 }

@@ -21,15 +21,6 @@ namespace {
 
 constexpr uint32_t kInvalidParameter = 87;
 
-// Whether the link is a Wi-Fi one: cfg80211 and wireless-extension drivers both show it in
-// sysfs. (Sysfs shows the links of the namespace it was mounted in, which is this one for every
-// ordinary process.)
-bool IsWireless(const std::string& name) {
-  const std::string folder = "/sys/class/net/" + name;
-  return access((folder + "/phy80211").c_str(), F_OK) == 0 ||
-         access((folder + "/wireless").c_str(), F_OK) == 0;
-}
-
 // The negotiated speed in Mb/s through the ethtool ioctl, 0 when the driver does not know it.
 // Like /sys/class/net/<link>/speed, only a link that is up has one.
 uint32_t SpeedMbps(int socket, const std::string& name, uint32_t linkFlags) {
@@ -54,8 +45,13 @@ uint32_t NetlinkInterfaceTable::GetIfTable(uint8_t* table, uint32_t* size, bool 
   if (size == nullptr) return kInvalidParameter;
   if (!announcements_.IsOpen() || !requests_.IsOpen()) return kNotSupported;
   countersCurrent_ = false;
-  if (!RefreshLinksIfAnnounced()) return kNotSupported;
+  // A fill call right after a size call belongs to the same reading: the rows were brought up to
+  // date a moment ago, and one look for changes per reading is enough.
+  const bool sameReading = table != nullptr && sizeCallJustMade_;
+  sizeCallJustMade_ = false;
+  if (!sameReading && !RefreshLinksIfChanged()) return kNotSupported;
   if (table == nullptr || *size < if_row::TableSize(links_.size())) {
+    sizeCallJustMade_ = true;
     *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
     return kInsufficientBuffer;
   }
@@ -72,26 +68,31 @@ uint32_t NetlinkInterfaceTable::GetIfTable(uint8_t* table, uint32_t* size, bool 
   return kNoError;
 }
 
-bool NetlinkInterfaceTable::RefreshLinksIfAnnounced() {
-  if (announcements_.DrainAnnouncements()) linksOutOfDate_ = true;
+bool NetlinkInterfaceTable::RefreshLinksIfChanged() {
+  if (announcements_.DrainAnnouncements() || sysfs_.DownLinkAliasMayHaveChanged()) {
+    linksOutOfDate_ = true;
+  }
   return !linksOutOfDate_ || ReadLinks();
 }
 
 bool NetlinkInterfaceTable::ReadLinks() {
-  std::vector<Link> links;
+  std::vector<LinkFacts> facts;
   ifinfomsg request{};
   request.ifi_family = AF_UNSPEC;
   const bool done = requests_.Dump(RTM_GETLINK, &request, sizeof request, [&](const nlmsghdr& message) {
-    if (message.nlmsg_type != RTM_NEWLINK) return;
-    const auto* info = static_cast<const ifinfomsg*>(NLMSG_DATA(&message));
-    const std::string name = LinkName(message);
-    const LinkExtras extras{IsWireless(name), SpeedMbps(requests_.Descriptor(), name, info->ifi_flags)};
-    links.push_back({info->ifi_index, RowFromLinkMessage(message, extras), 0});
+    if (message.nlmsg_type == RTM_NEWLINK) facts.push_back(ParseLinkMessage(message));
   });
   if (!done) return false;
-  std::sort(links.begin(), links.end(),
-            [](const Link& a, const Link& b) { return a.index < b.index; });
-  links_ = std::move(links);
+  std::sort(facts.begin(), facts.end(),
+            [](const LinkFacts& a, const LinkFacts& b) { return a.index < b.index; });
+  sysfs_.Update(facts);
+  links_.clear();
+  links_.reserve(facts.size());
+  for (const LinkFacts& link : facts) {
+    const LinkExtras extras{sysfs_.IsWireless(link.name),
+                            SpeedMbps(requests_.Descriptor(), link.name, link.flags)};
+    links_.push_back({link.index, RowFromLink(link, extras), 0});
+  }
   // A dump that the kernel's own changes interrupted may mix old and new; the next call reads
   // again.
   linksOutOfDate_ = requests_.LastDumpInterrupted();

@@ -5,6 +5,7 @@
 #include "platform/interface_table.h"
 #include "platform/linux/netlink_link_row.h"
 #include "platform/linux/netlink_route_socket.h"
+#include "platform/linux/sysfs_links.h"
 
 namespace lintrel {
 
@@ -15,8 +16,9 @@ namespace lintrel {
 // link on the RTNLGRP_LINK group. So the rows are built once from a full RTM_GETLINK dump and
 // kept; the next call rebuilds them only when an announcement arrived (or some were lost), or
 // when the counters show a link the rows do not know or miss one they know. The counters always
-// come from a fresh RTM_GETSTATS dump, the cheapest way the kernel hands them out. A reading thus
-// returns what a fresh full dump would, at about the cost of the counters alone.
+// come from a fresh RTM_GETSTATS dump, the cheapest way the kernel hands them out. The one change
+// the kernel keeps quiet about, a new alias of a link that is down, is watched in sysfs. A reading
+// thus returns what a fresh full dump would, at about the cost of the counters alone.
 class NetlinkInterfaceTable : public InterfaceTableService {
  public:
   NetlinkInterfaceTable();
@@ -34,8 +36,8 @@ class NetlinkInterfaceTable : public InterfaceTableService {
     uint32_t countersRead;  // the counters dump that last gave this link's counters
   };
 
-  // Rebuilds the rows when an announcement says they may be out of date.
-  bool RefreshLinksIfAnnounced();
+  // Rebuilds the rows when they may be out of date.
+  bool RefreshLinksIfChanged();
   // A full RTM_GETLINK dump: every row anew, counters included.
   bool ReadLinks();
   // An RTM_GETSTATS dump into the rows' counters; falls back to ReadLinks when the set of links
@@ -45,9 +47,11 @@ class NetlinkInterfaceTable : public InterfaceTableService {
 
   NetlinkRouteSocket announcements_;
   NetlinkRouteSocket requests_;
+  SysfsLinks sysfs_;
   std::vector<Link> links_;  // in index order
   bool linksOutOfDate_ = true;
   bool countersCurrent_ = false;  // this call's full dump already read the counters
+  bool sizeCallJustMade_ = false;
   uint32_t countersDump_ = 0;
 };
 

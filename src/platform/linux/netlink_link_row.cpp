@@ -97,76 +97,69 @@ uint32_t WindowsOperStatus(uint8_t operState, uint32_t linkFlags) {
   }
 }
 
-const char* LinkName(const nlmsghdr& message) {
+LinkFacts ParseLinkMessage(const nlmsghdr& message) {
+  LinkFacts link;
   const auto* info = static_cast<const ifinfomsg*>(NLMSG_DATA(&message));
+  link.index = info->ifi_index;
+  link.arphrdType = info->ifi_type;
+  link.flags = info->ifi_flags;
+  link.operState = IF_OPER_UNKNOWN;
   int length = static_cast<int>(IFLA_PAYLOAD(&message));
   for (const rtattr* attribute = IFLA_RTA(info); RTA_OK(attribute, length);
        attribute = RTA_NEXT(attribute, length)) {
-    if (attribute->rta_type == IFLA_IFNAME && TextOf(attribute).size() < RTA_PAYLOAD(attribute)) {
-      return static_cast<const char*>(RTA_DATA(attribute));
-    }
-  }
-  return "";
-}
-
-IfRow RowFromLinkMessage(const nlmsghdr& message, const LinkExtras& extras) {
-  IfRow row{};
-  const auto* info = static_cast<const ifinfomsg*>(NLMSG_DATA(&message));
-  std::string_view name, alias;
-  const rtattr* address = nullptr;
-  uint8_t operState = IF_OPER_UNKNOWN;
-  int length = static_cast<int>(IFLA_PAYLOAD(&message));
-  for (const rtattr* attribute = IFLA_RTA(info); RTA_OK(attribute, length);
-       attribute = RTA_NEXT(attribute, length)) {
+    const auto* data = static_cast<const uint8_t*>(RTA_DATA(attribute));
     switch (attribute->rta_type) {
       case IFLA_IFNAME:
-        name = TextOf(attribute);
+        link.name = TextOf(attribute);
         break;
       case IFLA_IFALIAS:
-        alias = TextOf(attribute);
+        link.alias = TextOf(attribute);
         break;
       case IFLA_ADDRESS:
-        address = attribute;
+        link.address.assign(data, data + RTA_PAYLOAD(attribute));
         break;
       case IFLA_MTU:
-        Put(row, if_row::kMtu, U32Of(attribute));
+        link.mtu = U32Of(attribute);
         break;
       case IFLA_TXQLEN:
-        Put(row, if_row::kOutQLen, U32Of(attribute));
+        link.txQueueLength = U32Of(attribute);
         break;
       case IFLA_OPERSTATE:
-        operState = *static_cast<const uint8_t*>(RTA_DATA(attribute));
+        if (RTA_PAYLOAD(attribute) >= 1) link.operState = data[0];
         break;
-      case IFLA_STATS64: {
-        rtnl_link_stats64 stats{};
-        std::memcpy(&stats, RTA_DATA(attribute), std::min<size_t>(sizeof stats, RTA_PAYLOAD(attribute)));
-        WriteCounters(stats, row);
+      case IFLA_STATS64:
+        link.stats.emplace();
+        std::memcpy(&*link.stats, data, std::min<size_t>(sizeof *link.stats, RTA_PAYLOAD(attribute)));
         break;
-      }
       default:
         break;
     }
   }
+  return link;
+}
 
-  WriteUtf16Le(name, row.data() + if_row::kName, if_row::kNameUnits);
-  Put(row, if_row::kIndex, static_cast<uint32_t>(info->ifi_index));
-  Put(row, if_row::kType, IanaInterfaceType(info->ifi_type, extras.wireless));
+IfRow RowFromLink(const LinkFacts& link, const LinkExtras& extras) {
+  IfRow row{};
+  WriteUtf16Le(link.name, row.data() + if_row::kName, if_row::kNameUnits);
+  Put(row, if_row::kIndex, static_cast<uint32_t>(link.index));
+  Put(row, if_row::kType, IanaInterfaceType(link.arphrdType, extras.wireless));
+  Put(row, if_row::kMtu, link.mtu);
   // The negotiated speed in bits per second; beyond what 32 bits hold, the most they hold.
   Put(row, if_row::kSpeed, static_cast<uint32_t>(std::min<uint64_t>(
                                uint64_t{extras.speedMbps} * 1000000u, UINT32_MAX)));
-  if (address != nullptr) {
-    const size_t bytes = std::min<size_t>(RTA_PAYLOAD(address), if_row::kPhysAddrSize);
-    Put(row, if_row::kPhysAddrLen, static_cast<uint32_t>(bytes));
-    std::memcpy(row.data() + if_row::kPhysAddr, RTA_DATA(address), bytes);
-  }
-  Put(row, if_row::kAdminStatus, (info->ifi_flags & IFF_UP) ? kAdminUp : kAdminDown);
-  Put(row, if_row::kOperStatus, WindowsOperStatus(operState, info->ifi_flags));
+  const size_t addressBytes = std::min(link.address.size(), if_row::kPhysAddrSize);
+  Put(row, if_row::kPhysAddrLen, static_cast<uint32_t>(addressBytes));
+  std::memcpy(row.data() + if_row::kPhysAddr, link.address.data(), addressBytes);
+  Put(row, if_row::kAdminStatus, (link.flags & IFF_UP) ? kAdminUp : kAdminDown);
+  Put(row, if_row::kOperStatus, WindowsOperStatus(link.operState, link.flags));
   // Linux keeps no time of a link's last change of state; the field stays 0.
   Put(row, if_row::kLastChange, 0);
+  if (link.stats) WriteCounters(*link.stats, row);
+  Put(row, if_row::kOutQLen, link.txQueueLength);
 
   // The description is the alias the administrator gave the link, else its name, in the narrow
   // text the field holds (UTF-8 here) and ended by a NUL that its length counts, as on Windows.
-  const std::string_view description = alias.empty() ? name : alias;
+  const std::string& description = link.alias.empty() ? link.name : link.alias;
   const size_t bytes = std::min(description.size(), if_row::kDescrSize - 1);
   std::memcpy(row.data() + if_row::kDescr, description.data(), bytes);
   Put(row, if_row::kDescrLen, static_cast<uint32_t>(bytes + 1));

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "stats/if_row_layout.h"
 
@@ -11,11 +14,27 @@ namespace lintrel {
 
 using IfRow = std::array<uint8_t, if_row::kRowSize>;
 
-// What a link's row needs that the kernel does not put in the link message itself.
+// What an RTM_NEWLINK message says of one link.
+struct LinkFacts {
+  int32_t index = 0;
+  uint16_t arphrdType = 0;
+  uint32_t flags = 0;  // IFF_*
+  std::string name;
+  std::string alias;
+  std::vector<uint8_t> address;
+  uint32_t mtu = 0;
+  uint32_t txQueueLength = 0;
+  uint8_t operState = 0;  // IF_OPER_*
+  std::optional<rtnl_link_stats64> stats;
+};
+
+// What a link's row needs that the kernel does not put in the link message.
 struct LinkExtras {
   bool wireless = false;
   uint32_t speedMbps = 0;  // 0 when unknown
 };
+
+LinkFacts ParseLinkMessage(const nlmsghdr& message);
 
 // The IANA interface type that Windows reports for a link of this ARPHRD type: 6 Ethernet (71
 // when the Ethernet-framed link is a wireless one), 23 PPP, 24 loopback, 71 IEEE 802.11, 131 for
@@ -26,15 +45,12 @@ uint32_t IanaInterfaceType(uint16_t arphrdType, bool wireless);
 // 3 connecting, 4 connected, 5 operational) for the kernel's RFC 2863 operational state.
 uint32_t WindowsOperStatus(uint8_t operState, uint32_t linkFlags);
 
-// A complete row for an RTM_NEWLINK message, counters included when the message carries them;
-// every field as Windows would fill it for such a link.
-IfRow RowFromLinkMessage(const nlmsghdr& message, const LinkExtras& extras);
+// The link's complete row, counters included when the message carried them; every field as
+// Windows would fill it for such a link.
+IfRow RowFromLink(const LinkFacts& link, const LinkExtras& extras);
 
 // Writes the kernel's 64-bit link statistics into the row's counters, each cut to 32 bits as
 // Windows' own counters wrap.
 void WriteCounters(const rtnl_link_stats64& stats, IfRow& row);
-
-// The link's name as the link message gives it; empty when it gives none.
-const char* LinkName(const nlmsghdr& message);
 
 }  // namespace lintrel

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/linux/interface_table_netlink.h"
+#include "platform/system.h"
+#include "stats/CIpHelper.h"
+#include "stats/if_row_layout.h"
+#include "text/cut_at_null.h"
+
+namespace lintrel {
+namespace {
+
+struct DevCounters {
+  uint64_t rxBytes = 0, txBytes = 0;
+};
+
+// The kernel's own text view of the links' counters.
+std::map<std::string, DevCounters> ReadProcNetDev() {
+  std::map<std::string, DevCounters> links;
+  std::ifstream file("/proc/net/dev");
+  std::string line;
+  std::getline(file, line);
+  std::getline(file, line);
+  while (std::getline(file, line)) {
+    const size_t colon = line.find(':');
+    std::istringstream fields(line.substr(colon + 1));
+    DevCounters counters;
+    uint64_t skip = 0;
+    fields >> counters.rxBytes;
+    for (int i = 0; i < 7; ++i) fields >> skip;
+    fields >> counters.txBytes;
+    const size_t start = line.find_first_not_of(' ');
+    links[line.substr(start, colon - start)] = counters;
+  }
+  return links;
+}
+
+std::string SysfsText(const std::string& link, const std::string& file) {
+  std::ifstream in("/sys/class/net/" + link + "/" + file);
+  std::string text;
+  std::getline(in, text);
+  return text;
+}
+
+// True when `value` (a 32-bit counter) lies between the two readings of a 64-bit one around it.
+bool Between(uint64_t before, uint32_t value, uint64_t after) {
+  const uint32_t low = static_cast<uint32_t>(before);
+  return static_cast<uint32_t>(value - low) <= after - before;
+}
+
+// One reading the way the interface table reader makes it: the size, then the table.
+std::vector<uint8_t> ReadTable(InterfaceTableService& table) {
+  uint32_t size = 0;
+  if (table.GetIfTable(nullptr, &size, false) != InterfaceTableService::kInsufficientBuffer) return {};
+  std::vector<uint8_t> bytes(size);
+  if (table.GetIfTable(bytes.data(), &size, false) != InterfaceTableService::kNoError) return {};
+  return bytes;
+}
+
+std::string NameOfRow(const std::vector<uint8_t>& table, size_t n) {
+  std::string name;
+  for (size_t unit = 0; unit < 16; ++unit) {
+    const uint8_t c = table[if_row::RowOffset(n) + if_row::kName + 2 * unit];
+    if (c == 0) break;
+    name += static_cast<char>(c);
+  }
+  return name;
+}
+
+TEST(NetlinkInterfaceTable, ListsEveryLinkOfProcNetDevWithItsByteCounters) {
+  const auto table = MakeSystemInterfaceTable();
+  const auto locale = MakeSystemLocale();
+  CIpHelper helper(*table, *locale);
+
+  const auto before = ReadProcNetDev();
+  const auto reading = helper.Interfaces();
+  const auto after = ReadProcNetDev();
+
+  ASSERT_EQ(static_cast<size_t>(reading->Count()), before.size());
+  uint64_t received = 0, sent = 0;
+  for (const auto& record : *reading) {
+    const std::string name = CutAtNull(record->InterfaceName());
+    ASSERT_EQ(before.count(name), 1u) << name;
+    const auto rx = static_cast<uint32_t>(record->OctetsReceived());
+    const auto tx = static_cast<uint32_t>(record->OctetsSent());
+    EXPECT_TRUE(Between(before.at(name).rxBytes, rx, after.at(name).rxBytes)) << name;
+    EXPECT_TRUE(Between(before.at(name).txBytes, tx, after.at(name).txBytes)) << name;
+    received += rx;
+    sent += tx;
+  }
+  EXPECT_EQ(helper.BytesReceived(), static_cast<double>(received));
+  EXPECT_EQ(helper.BytesSent(), static_cast<double>(sent));
+}
+
+TEST(NetlinkInterfaceTable, AttributesAgreeWithSysfs) {
+  const auto table = MakeSystemInterfaceTable();
+  const auto locale = MakeSystemLocale();
+  CIpHelper helper(*table, *locale);
+
+  for (const auto& record : *helper.Interfaces()) {
+    const std::string name = CutAtNull(record->InterfaceName());
+    SCOPED_TRACE(name);
+    EXPECT_EQ(std::to_string(record->InterfaceIndex()), SysfsText(name, "ifindex"));
+    EXPECT_EQ(std::to_string(record->MaximumTransmissionUnit()), SysfsText(name, "mtu"));
+    EXPECT_EQ(std::to_string(record->OutputQueueLength()), SysfsText(name, "tx_queue_len"));
+    std::string address = SysfsText(name, "address");
+    for (char& c : address) c = c == ':' ? '-' : static_cast<char>(std::toupper(c));
+    EXPECT_EQ(record->AdapterAddress(), address);
+    const bool up = (std::stoul(SysfsText(name, "flags"), nullptr, 16) & 1) != 0;
+    EXPECT_EQ(record->AdminStatus(), up ? 1 : 2);
+    const std::string alias = SysfsText(name, "ifalias");
+    EXPECT_EQ(record->InterfaceDescription(), (alias.empty() ? name : alias) + '\0');
+    if (name == "lo") {
+      EXPECT_EQ(record->InterfaceType(), 24);
+    }
+    const std::string speed = SysfsText(name, "speed");
+    if (!speed.empty() && speed != "-1") {
+      EXPECT_EQ(static_cast<uint32_t>(record->Speed()),
+                std::min<uint64_t>(std::stoull(speed) * 1000000u, 4294967295u));
+    }
+  }
+}
+
+// Runs `body` on a thread of its own in a new network namespace, which holds only a loopback
+// link that is down and goes away with the thread. With its own sysfs the thread also gets a
+// mount namespace with sysfs mounted anew, as `ip netns exec` gives; without, /sys keeps showing
+// the links of the test's own namespace. False when this process may not make them.
+bool InFreshNetworkNamespace(bool ownSysfs, const std::function<void()>& body) {
+  bool made = false;
+  std::thread([&] {
+    if (unshare(CLONE_NEWNET | (ownSysfs ? CLONE_NEWNS : 0)) != 0) return;
+    if (ownSysfs && (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                     mount("sysfs", "/sys", "sysfs", 0, nullptr) != 0)) {
+      return;
+    }
+    made = true;
+    body();
+  }).join();
+  return made;
+}
+
+// Commands started from the namespace's thread act in that namespace.
+void Ip(const std::string& arguments) {
+  ASSERT_EQ(std::system(("ip " + arguments + " >/dev/null 2>&1").c_str()), 0) << arguments;
+}
+
+TEST(NetlinkInterfaceTable, EveryReadingEqualsAFreshServicesAfterEachKindOfLinkChange) {
+  for (const bool ownSysfs : {true, false}) {
+    SCOPED_TRACE(ownSysfs ? "with its own sysfs" : "with another namespace's sysfs");
+    const bool ran = InFreshNetworkNamespace(ownSysfs, [] {
+      NetlinkInterfaceTable kept;
+      const std::vector<uint8_t> start = ReadTable(kept);
+      ASSERT_EQ(start.size(), if_row::TableSize(1));
+      EXPECT_EQ(NameOfRow(start, 0), "lo");
+
+      const char* changes[] = {
+          "link add lintrelA type veth peer name lintrelB",
+          "link set lintrelA alias Uplink",  // down: the kernel announces nothing
+          "link set lintrelA alias Uplink2",
+          "link set lintrelB name lintrelC",
+          "link set lintrelA mtu 9000",
+          "link set lintrelA address 02:00:00:00:00:2a",
+          "link set lintrelC txqueuelen 77",
+          "link set lintrelA up",
+          "link set lintrelA alias Upstairs",  // up: announced
+          "link set lo up",
+          "link set lintrelC up",
+          "link set lintrelC down",
+          "link del lintrelA",
+      };
+      for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        Ip(change);
+        const std::vector<uint8_t> reading = ReadTable(kept);
+        NetlinkInterfaceTable fresh;
+        EXPECT_EQ(reading, ReadTable(fresh));
+      }
+      EXPECT_EQ(ReadTable(kept).size(), if_row::TableSize(1));
+    });
+    if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
+  }
+}
+
+TEST(NetlinkInterfaceTable, ATableThatGrewBetweenTheTwoCallsAsksForTheNewSize) {
+  const bool ran = InFreshNetworkNamespace(true, [] {
+    NetlinkInterfaceTable table;
+    uint32_t size = 0;
+    ASSERT_EQ(table.GetIfTable(nullptr, &size, false), InterfaceTableService::kInsufficientBuffer);
+    ASSERT_EQ(size, if_row::TableSize(1));
+
+    Ip("link add lintrelA type veth peer name lintrelB");
+    std::vector<uint8_t> bytes(size);
+    EXPECT_EQ(table.GetIfTable(bytes.data(), &size, false), InterfaceTableService::kInsufficientBuffer);
+    EXPECT_EQ(size, if_row::TableSize(3));
+
+    // A buffer with room to spare takes the grown table at once.
+    Ip("link add lintrelC type veth peer name lintrelD");
+    bytes.assign(if_row::TableSize(8), 0);
+    size = static_cast<uint32_t>(bytes.size());
+    ASSERT_EQ(table.GetIfTable(bytes.data(), &size, false), InterfaceTableService::kNoError);
+    EXPECT_EQ(if_row::ReadU32(bytes.data()), 5u);
+    EXPECT_EQ(NameOfRow(bytes, 4), "lintrelC");
+  });
+  if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
+}
+
+}  // namespace
+}  // namespace lintrel

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "stats/CInterfaces.h"
+#include "stats/interfaces_report.h"
+
+namespace lintrel {
+namespace {
+
+// A record as a busy Ethernet link reads after a few gigabytes: counters past 2^31 are negative.
+std::shared_ptr<CInterface> BusyEthernet() {
+  auto r = std::make_shared<CInterface>();
+  r->InterfaceName("eth0" + std::string(252, '\0'));
+  r->InterfaceIndex(2);
+  r->InterfaceType(6);
+  r->Speed(1000000000);
+  r->AdapterAddress("02-0A-00-05-FF-10");
+  r->AdminStatus(1);
+  r->OperationalStatus(5);
+  r->LastChange(36526.5);
+  r->OctetsReceived(-1294967296);  // 3,000,000,000
+  r->UnicastPacketsReceived(-1);   // 4,294,967,295
+  r->MaximumTransmissionUnit(1500);
+  r->NonunicastPacketsReceived(3);
+  r->DiscardedIncomingPackets(4);
+  r->IncomingErrors(5);
+  r->UnknownProtocolPackets(6);
+  r->OctetsSent(7);
+  r->UnicastPacketsSent(8);
+  r->NonunicastPacketsSent(9);
+  r->DiscardedOutgoingPackets(10);
+  r->OutgoingErrors(11);
+  r->OutputQueueLength(1000);
+  r->InterfaceDescription(std::string("Intel \"PRO\"\0", 12));
+  return r;
+}
+
+std::shared_ptr<CInterface> QuietLoopback() {
+  auto r = std::make_shared<CInterface>();
+  r->InterfaceName("lo");
+  r->InterfaceIndex(1);
+  r->InterfaceType(24);
+  r->MaximumTransmissionUnit(65536);
+  r->Speed(2500000);
+  r->AdminStatus(2);
+  r->OperationalStatus(2);
+  r->InterfaceDescription("Loopback \xC3\xA9");
+  return r;
+}
+
+TEST(InterfacesJson, GivesEveryPropertyUnsignedWithIsoDateAndEscapedTexts) {
+  CInterfaces reading;
+  reading.Add(BusyEthernet());
+
+  EXPECT_EQ(InterfacesJson(reading),
+            "[\n"
+            "  {\"InterfaceName\": \"eth0\", \"InterfaceIndex\": 2, \"InterfaceType\": 6, "
+            "\"Speed\": 1000000000, \"AdapterAddress\": \"02-0A-00-05-FF-10\", "
+            "\"AdminStatus\": 1, \"OperationalStatus\": 5, "
+            "\"LastChange\": \"2000-01-01T12:00:00\", \"OctetsReceived\": 3000000000, "
+            "\"UnicastPacketsReceived\": 4294967295, \"MaximumTransmissionUnit\": 1500, "
+            "\"NonunicastPacketsReceived\": 3, \"DiscardedIncomingPackets\": 4, "
+            "\"IncomingErrors\": 5, \"UnknownProtocolPackets\": 6, \"OctetsSent\": 7, "
+            "\"UnicastPacketsSent\": 8, \"NonunicastPacketsSent\": 9, "
+            "\"DiscardedOutgoingPackets\": 10, \"OutgoingErrors\": 11, "
+            "\"OutputQueueLength\": 1000, "
+            "\"InterfaceDescription\": \"Intel \\\"PRO\\\"\\u0000\"}\n"
+            "]\n");
+  EXPECT_EQ(InterfacesJson(CInterfaces()), "[]\n");
+}
+
+TEST(JsonString, EscapesWhatJsonRequiresAndRepairsMalformedUtf8) {
+  const struct {
+    std::string text;
+    const char* json;
+  } cases[] = {
+      {"plain", "\"plain\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"\n\r\t\b\f", "\"\\n\\r\\t\\b\\f\""},
+      {std::string("\0\x01\x1f", 3), "\"\\u0000\\u0001\\u001f\""},
+      {"caf\xC3\xA9 \xE2\x82\xAC", "\"caf\xC3\xA9 \xE2\x82\xAC\""},
+      {"bad \xE9 byte", "\"bad \xEF\xBF\xBD byte\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JsonString(c.text), c.json);
+}
+
+TEST(IsoDateTime, CountsDaysFrom1899WithTheFractionAsTimeOfDay) {
+  const struct {
+    double date;
+    const char* text;
+  } cases[] = {
+      {0.0, "1899-12-30T00:00:00"},
+      {36526.0, "2000-01-01T00:00:00"},
+      {36526.75, "2000-01-01T18:00:00"},
+      {-657434.0, "0100-01-01T00:00:00"},
+      {2958465.0, "9999-12-31T00:00:00"},
+      {-1.0, "1899-12-29T00:00:00"},
+      {-1.25, "1899-12-29T06:00:00"},       // OLE: the fraction is the time of that day
+      {0.999999999, "1899-12-31T00:00:00"},  // rounds to the second, into the next day
+      {60.0, "1900-02-28T00:00:00"},         // 1900 was no leap year
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsoDateTime(c.date), c.text) << c.date;
+}
+
+TEST(InterfacesTable, LinesUpOneRecordALineWithUnsignedCountersAndReadableStates) {
+  CInterfaces reading;
+  reading.Add(QuietLoopback());
+  reading.Add(BusyEthernet());
+
+  EXPECT_EQ(InterfacesTable(reading),
+            "Index  Description  Type        MTU      Speed  Address            Admin  Oper"
+            "            Bytes in  Packets in  Bytes out  Packets out\n"
+            "    1  Loopback \xC3\xA9   loopback  65536  2500 kb/s  -                  down   "
+            "disconnected           0           0          0            0\n"
+            "    2  Intel \"PRO\"  ethernet   1500     1 Gb/s  02-0A-00-05-FF-10  up     "
+            "operational   3000000000  4294967298          7           17\n");
+}
+
+}  // namespace
+}  // namespace lintrel
