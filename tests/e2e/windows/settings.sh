@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The real program's settings file under Wine: the first start opens at the screen's top left
+# corner; the close box hides the window and writes its place, its interface choice and its
+# translucency box beside the program; Exit writes nothing; the next start comes up as saved.
+source "$(dirname "$0")/common.bash"
+
+desktop_start
+
+note "with no settings file the window opens at the screen's top left corner"
+lintrel_start
+[ "$(info_of "$MONITOR" left),$(info_of "$MONITOR" top)" = 0,0 ] ||
+  fail "the window opened at $(info_of "$MONITOR" left),$(info_of "$MONITOR" top)"
+
+monitor_xid() { xdotool search --name "^$MONITOR\$" | head -n 1; }
+
+# Moves the window as the user's drag would, through the window manager.
+move_to() {
+  xdotool windowmove "$(monitor_xid)" "$1" "$2"
+  wait_until 5 test "$(info_of "$MONITOR" left)" != "$3" || fail "the window did not move"
+}
+
+note "the user picks the second list entry with the mouse and the keyboard, and ticks the box"
+xdotool mousemove --window "$(monitor_xid)" 100 11 click 1
+sleep 0.5
+xdotool key Down Return
+wait_until 5 grep -qx 'selected=1' <(driver items "$MONITOR") ||
+  fail "the list did not take the choice: $(driver items "$MONITOR" | head -n 2)"
+driver click "$MONITOR" Button ""
+wait_until 5 bash -c "'$WINE_RUN' '$DRIVER' children '$MONITOR' | grep -q $'^Button\t.*\t\t1\$'" ||
+  fail "the box did not tick"
+
+note "the close box hides the window, the program goes on, the settings are written"
+move_to 300 200 0
+left=$(info_of "$MONITOR" left)
+top=$(info_of "$MONITOR" top)
+driver syscommand "$MONITOR" close
+driver wait "$MONITOR" 10 hidden >/dev/null || fail "the close box did not hide the window"
+sleep 1
+lintrel_running || fail "the close box ended the program"
+[ -f "$SETTINGS" ] || fail "no settings file beside the program"
+tr -d '\r' <"$SETTINGS" | grep -qx '\[General\]' || fail "no [General] section: $(cat "$SETTINGS")"
+[ "$(setting BWLeft)" = $((left * 15)) ] || fail "BWLeft=$(setting BWLeft), wanted $((left * 15))"
+[ "$(setting BWTop)" = $((top * 15)) ] || fail "BWTop=$(setting BWTop), wanted $((top * 15))"
+[ "$(setting ConnectionIndex)" = 1 ] || fail "ConnectionIndex=$(setting ConnectionIndex)"
+[ "$(setting Transparent)" = True ] || fail "Transparent=$(setting Transparent)"
+
+note "brought back and moved again, then Exit and OK: the file keeps the closed window's place"
+tray_click 1
+driver wait "$MONITOR" 10 visible >/dev/null || fail "the window did not come back"
+move_to 500 400 "$left"
+cp "$SETTINGS" "$SCRATCH/saved.ini"
+tray_click 1 # shown: the icon's click means nothing
+driver syscommand "$MONITOR" minimize
+driver wait "$MONITOR" 10 hidden >/dev/null || fail "minimising did not hide the window"
+tray_click 3
+menu_click last
+driver wait "$QUESTION" 10 visible >/dev/null || fail "no exit question"
+driver click "$QUESTION" Button OK
+wait_until 20 bash -c "! kill -0 $LINTREL_PID" || fail "the program still runs after OK"
+cmp -s "$SETTINGS" "$SCRATCH/saved.ini" || fail "Exit rewrote the settings: $(cat "$SETTINGS")"
+
+note "the next start comes up at the saved place, with the saved entry and the box ticked"
+lintrel_start
+[ "$(info_of "$MONITOR" left),$(info_of "$MONITOR" top)" = "$left,$top" ] ||
+  fail "the window came up at $(info_of "$MONITOR" left),$(info_of "$MONITOR" top), not $left,$top"
+grep -qx 'selected=1' <(driver items "$MONITOR") || fail "the saved entry is not chosen"
+driver children "$MONITOR" | grep -q $'^Button\t.*\t\t1$' || fail "the box is not ticked"
+
+echo "PASS"
