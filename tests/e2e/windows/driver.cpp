@@ -232,7 +232,7 @@ int Hold(double seconds) {
   windowClass.lpszClassName = L"LintrelDriverWindow";
   RegisterClassW(&windowClass);
   HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Lintrel driver",
-                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 300, 300, 200, nullptr,
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 50, 300, 200, nullptr,
                                 nullptr, windowClass.hInstance, nullptr);
   if (!window) return 1;
   SetForegroundWindow(window);
