@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <iphlpapi.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+#include "stats/CIpHelper.h"
+
+namespace lintrel {
+namespace {
+
+// The table as the IP Helper service gives it, read through its own declarations.
+std::vector<MIB_IFROW> PlatformRows() {
+  ULONG size = 0;
+  if (GetIfTable(nullptr, &size, FALSE) != ERROR_INSUFFICIENT_BUFFER) return {};
+  std::vector<unsigned char> buffer(size);
+  auto* table = reinterpret_cast<MIB_IFTABLE*>(buffer.data());
+  if (GetIfTable(table, &size, FALSE) != NO_ERROR) return {};
+  return std::vector<MIB_IFROW>(table->table, table->table + table->dwNumEntries);
+}
+
+TEST(Win32InterfaceTable, TheReaderTakesEveryRowOfTheRealTableLoopbackIncluded) {
+  const auto table = MakeSystemInterfaceTable();
+  const auto locale = MakeSystemLocale();
+  CIpHelper helper(*table, *locale);
+
+  const std::vector<MIB_IFROW> rows = PlatformRows();
+  const auto reading = helper.Interfaces();
+
+  ASSERT_EQ(static_cast<size_t>(reading->Count()), rows.size());
+  bool loopback = false;
+  uint64_t received = 0, sent = 0;
+  for (size_t n = 0; n < rows.size(); ++n) {
+    const MIB_IFROW& row = rows[n];
+    const auto record = reading->Item(static_cast<int>(n) + 1);
+    SCOPED_TRACE(record->InterfaceDescription());
+    // Attributes stay as they were a moment before; counters can only have grown a little.
+    EXPECT_EQ(static_cast<DWORD>(record->InterfaceIndex()), row.dwIndex);
+    EXPECT_EQ(static_cast<DWORD>(record->InterfaceType()), row.dwType);
+    EXPECT_EQ(static_cast<DWORD>(record->MaximumTransmissionUnit()), row.dwMtu);
+    EXPECT_EQ(static_cast<DWORD>(record->Speed()), row.dwSpeed);
+    EXPECT_EQ(static_cast<DWORD>(record->AdminStatus()), row.dwAdminStatus);
+    EXPECT_EQ(static_cast<DWORD>(record->OutputQueueLength()), row.dwOutQLen);
+    std::string address;
+    for (DWORD i = 0; i < row.dwPhysAddrLen && i < MAXLEN_PHYSADDR; ++i) {
+      char pair[4];
+      std::snprintf(pair, sizeof pair, "%02X-", row.bPhysAddr[i]);
+      address += pair;
+    }
+    if (!address.empty()) address.pop_back();
+    EXPECT_EQ(record->AdapterAddress(), address);
+    const std::string description(reinterpret_cast<const char*>(row.bDescr),
+                                  std::min<DWORD>(row.dwDescrLen, MAXLEN_IFDESCR));
+    EXPECT_EQ(record->InterfaceDescription(), locale->DecodeNarrow(description));
+    if (std::all_of(row.wszName, row.wszName + MAX_INTERFACE_NAME_LEN, [](WCHAR c) { return c < 0x80; })) {
+      EXPECT_EQ(record->InterfaceName(), std::string(row.wszName, row.wszName + MAX_INTERFACE_NAME_LEN));
+    }
+    EXPECT_LT(static_cast<DWORD>(record->OctetsReceived()) - row.dwInOctets, 0x80000000u);
+    EXPECT_LT(static_cast<DWORD>(record->OctetsSent()) - row.dwOutOctets, 0x80000000u);
+    received += static_cast<DWORD>(record->OctetsReceived());
+    sent += static_cast<DWORD>(record->OctetsSent());
+    loopback = loopback || row.dwType == IF_TYPE_SOFTWARE_LOOPBACK;
+  }
+  EXPECT_TRUE(loopback);
+  EXPECT_EQ(helper.BytesReceived(), static_cast<double>(received));
+  EXPECT_EQ(helper.BytesSent(), static_cast<double>(sent));
+}
+
+}  // namespace
+}  // namespace lintrel
