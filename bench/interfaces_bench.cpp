@@ -1,5 +1,6 @@
 // One reading of the interface table through CIpHelper, beside the cheapest way the kernel hands
-// out link counters: a bare RTM_GETSTATS dump of IFLA_STATS_LINK_64. Run by scripts/bench-interfaces.
+// out link counters: a bare RTM_GETSTATS dump of IFLA_STATS_LINK_64. Run by
+// scripts/bench-interfaces.
 #include <benchmark/benchmark.h>
 #include <linux/if_link.h>
 #include <linux/netlink.h>
@@ -41,8 +42,8 @@ class StatsDump {
       const ssize_t received = recv(fd_, buffer_.data(), buffer_.size(), 0);
       if (received <= 0) return -1;
       auto length = static_cast<unsigned int>(received);
-      for (auto* message = reinterpret_cast<const nlmsghdr*>(buffer_.data()); NLMSG_OK(message, length);
-           message = NLMSG_NEXT(message, length)) {
+      for (auto* message = reinterpret_cast<const nlmsghdr*>(buffer_.data());
+           NLMSG_OK(message, length); message = NLMSG_NEXT(message, length)) {
         if (message->nlmsg_type == NLMSG_DONE) return links;
         if (message->nlmsg_type == NLMSG_ERROR) return -1;
         const auto* attribute = reinterpret_cast<const rtattr*>(

@@ -78,8 +78,8 @@ std::string InterfacesTable(const CInterfaces& reading) {
     const char* heading;
     Align align;
   } columns[] = {
-      {"Index", kRight},    {"Description", kLeft}, {"Type", kLeft},      {"MTU", kRight},
-      {"Speed", kRight},    {"Address", kLeft},     {"Admin", kLeft},     {"Oper", kLeft},
+      {"Index", kRight},    {"Description", kLeft}, {"Type", kLeft},       {"MTU", kRight},
+      {"Speed", kRight},    {"Address", kLeft},     {"Admin", kLeft},      {"Oper", kLeft},
       {"Bytes in", kRight}, {"Packets in", kRight}, {"Bytes out", kRight}, {"Packets out", kRight},
   };
   constexpr size_t kColumns = std::size(columns);
@@ -90,8 +90,8 @@ std::string InterfacesTable(const CInterfaces& reading) {
   for (const auto& record : reading) {
     const uint64_t packetsIn = uint64_t{Unsigned(record->UnicastPacketsReceived())} +
                                Unsigned(record->NonunicastPacketsReceived());
-    const uint64_t packetsOut =
-        uint64_t{Unsigned(record->UnicastPacketsSent())} + Unsigned(record->NonunicastPacketsSent());
+    const uint64_t packetsOut = uint64_t{Unsigned(record->UnicastPacketsSent())} +
+                                Unsigned(record->NonunicastPacketsSent());
     lines.push_back({
         Number(Unsigned(record->InterfaceIndex())),
         CutAtNull(record->InterfaceDescription()),
@@ -176,8 +176,7 @@ std::string IsoDateTime(double oleDate) {
   using namespace std::chrono;
   if (!std::isfinite(oleDate)) oleDate = 0.0;
   const double wholeDays = std::trunc(oleDate);
-  const auto seconds =
-      static_cast<int64_t>(std::llround(std::fabs(oleDate - wholeDays) * 86400.0));
+  const auto seconds = static_cast<int64_t>(std::llround(std::fabs(oleDate - wholeDays) * 86400.0));
   // 1 January 1970 is OLE day 25,569.
   const sys_days day{days{static_cast<int64_t>(wholeDays) - 25569}};
   const year_month_day date{day + days{seconds / 86400}};

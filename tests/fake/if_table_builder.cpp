@@ -22,8 +22,8 @@ std::vector<uint8_t> BuildIfTable(const std::vector<IfRowSpec>& rows) {
     put(if_row::kType, spec.type);
     put(if_row::kMtu, spec.mtu);
     put(if_row::kSpeed, spec.speed);
-    put(if_row::kPhysAddrLen,
-        static_cast<uint32_t>(spec.physAddrLen.value_or(static_cast<int32_t>(spec.physAddr.size()))));
+    put(if_row::kPhysAddrLen, static_cast<uint32_t>(spec.physAddrLen.value_or(
+                                  static_cast<int32_t>(spec.physAddr.size()))));
     std::memcpy(row + if_row::kPhysAddr, spec.physAddr.data(),
                 std::min(spec.physAddr.size(), if_row::kPhysAddrSize));
     put(if_row::kAdminStatus, spec.adminStatus);

@@ -79,9 +79,10 @@ bool NetlinkInterfaceTable::ReadLinks() {
   std::vector<LinkFacts> facts;
   ifinfomsg request{};
   request.ifi_family = AF_UNSPEC;
-  const bool done = requests_.Dump(RTM_GETLINK, &request, sizeof request, [&](const nlmsghdr& message) {
-    if (message.nlmsg_type == RTM_NEWLINK) facts.push_back(ParseLinkMessage(message));
-  });
+  const bool done =
+      requests_.Dump(RTM_GETLINK, &request, sizeof request, [&](const nlmsghdr& message) {
+        if (message.nlmsg_type == RTM_NEWLINK) facts.push_back(ParseLinkMessage(message));
+      });
   if (!done) return false;
   std::sort(facts.begin(), facts.end(),
             [](const LinkFacts& a, const LinkFacts& b) { return a.index < b.index; });
@@ -107,36 +108,43 @@ bool NetlinkInterfaceTable::ReadCounters() {
   if_stats_msg request{};
   request.family = AF_UNSPEC;
   request.filter_mask = IFLA_STATS_FILTER_BIT(IFLA_STATS_LINK_64);
-  const bool done = requests_.Dump(RTM_GETSTATS, &request, sizeof request, [&](const nlmsghdr& message) {
-    if (message.nlmsg_type != RTM_NEWSTATS) return;
-    const auto* header = static_cast<const if_stats_msg*>(NLMSG_DATA(&message));
-    Link* link = Find(static_cast<int32_t>(header->ifindex));
-    if (link == nullptr) {
-      unknownLink = true;
-      return;
-    }
-    auto* attribute = reinterpret_cast<const rtattr*>(
-        static_cast<const unsigned char*>(NLMSG_DATA(&message)) + NLMSG_ALIGN(sizeof *header));
-    int length = static_cast<int>(NLMSG_PAYLOAD(&message, sizeof *header));
-    for (; RTA_OK(attribute, length); attribute = RTA_NEXT(attribute, length)) {
-      if (attribute->rta_type != IFLA_STATS_LINK_64) continue;
-      rtnl_link_stats64 stats{};
-      std::memcpy(&stats, RTA_DATA(attribute), std::min<size_t>(sizeof stats, RTA_PAYLOAD(attribute)));
-      WriteCounters(stats, link->row);
-    }
-    if (link->countersRead != countersDump_) {
-      link->countersRead = countersDump_;
-      ++linksRead;
-    }
-  });
+  const bool done =
+      requests_.Dump(RTM_GETSTATS, &request, sizeof request, [&](const nlmsghdr& message) {
+        if (message.nlmsg_type != RTM_NEWSTATS) return;
+        Link* link = TakeCounters(message);
+        if (link == nullptr) {
+          unknownLink = true;
+        } else if (link->countersRead != countersDump_) {
+          link->countersRead = countersDump_;
+          ++linksRead;
+        }
+      });
   // Kernels before 4.7 have no statistics dump; the full one carries the counters too.
   if (!done || unknownLink || linksRead != links_.size()) return ReadLinks();
   return true;
 }
 
+NetlinkInterfaceTable::Link* NetlinkInterfaceTable::TakeCounters(const nlmsghdr& message) {
+  const auto* header = static_cast<const if_stats_msg*>(NLMSG_DATA(&message));
+  Link* link = Find(static_cast<int32_t>(header->ifindex));
+  if (link == nullptr) return nullptr;
+  auto* attribute = reinterpret_cast<const rtattr*>(
+      static_cast<const unsigned char*>(NLMSG_DATA(&message)) + NLMSG_ALIGN(sizeof *header));
+  int length = static_cast<int>(NLMSG_PAYLOAD(&message, sizeof *header));
+  for (; RTA_OK(attribute, length); attribute = RTA_NEXT(attribute, length)) {
+    if (attribute->rta_type != IFLA_STATS_LINK_64) continue;
+    rtnl_link_stats64 stats{};
+    std::memcpy(&stats, RTA_DATA(attribute),
+                std::min<size_t>(sizeof stats, RTA_PAYLOAD(attribute)));
+    WriteCounters(stats, link->row);
+  }
+  return link;
+}
+
 NetlinkInterfaceTable::Link* NetlinkInterfaceTable::Find(int32_t index) {
-  const auto at = std::lower_bound(links_.begin(), links_.end(), index,
-                                   [](const Link& link, int32_t wanted) { return link.index < wanted; });
+  const auto at =
+      std::lower_bound(links_.begin(), links_.end(), index,
+                       [](const Link& link, int32_t wanted) { return link.index < wanted; });
   return at != links_.end() && at->index == index ? &*at : nullptr;
 }
 

@@ -43,6 +43,9 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   // An RTM_GETSTATS dump into the rows' counters; falls back to ReadLinks when the set of links
   // changed or the kernel cannot dump statistics on their own.
   bool ReadCounters();
+  // Writes the counters of one RTM_NEWSTATS message into its link's row; the link, or null for
+  // one the rows do not know.
+  Link* TakeCounters(const nlmsghdr& message);
   Link* Find(int32_t index);
 
   NetlinkRouteSocket announcements_;

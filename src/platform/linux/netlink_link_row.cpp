@@ -34,7 +34,9 @@ constexpr uint32_t kOperDisconnected = 2;
 constexpr uint32_t kOperConnecting = 3;
 constexpr uint32_t kOperOperational = 5;
 
-void Put(IfRow& row, size_t offset, uint32_t value) { if_row::WriteU32(row.data() + offset, value); }
+void Put(IfRow& row, size_t offset, uint32_t value) {
+  if_row::WriteU32(row.data() + offset, value);
+}
 
 uint32_t Low32(uint64_t value) { return static_cast<uint32_t>(value); }
 
@@ -129,7 +131,8 @@ LinkFacts ParseLinkMessage(const nlmsghdr& message) {
         break;
       case IFLA_STATS64:
         link.stats.emplace();
-        std::memcpy(&*link.stats, data, std::min<size_t>(sizeof *link.stats, RTA_PAYLOAD(attribute)));
+        std::memcpy(&*link.stats, data,
+                    std::min<size_t>(sizeof *link.stats, RTA_PAYLOAD(attribute)));
         break;
       default:
         break;
@@ -145,8 +148,8 @@ IfRow RowFromLink(const LinkFacts& link, const LinkExtras& extras) {
   Put(row, if_row::kType, IanaInterfaceType(link.arphrdType, extras.wireless));
   Put(row, if_row::kMtu, link.mtu);
   // The negotiated speed in bits per second; beyond what 32 bits hold, the most they hold.
-  Put(row, if_row::kSpeed, static_cast<uint32_t>(std::min<uint64_t>(
-                               uint64_t{extras.speedMbps} * 1000000u, UINT32_MAX)));
+  Put(row, if_row::kSpeed,
+      static_cast<uint32_t>(std::min<uint64_t>(uint64_t{extras.speedMbps} * 1000000u, UINT32_MAX)));
   const size_t addressBytes = std::min(link.address.size(), if_row::kPhysAddrSize);
   Put(row, if_row::kPhysAddrLen, static_cast<uint32_t>(addressBytes));
   std::memcpy(row.data() + if_row::kPhysAddr, link.address.data(), addressBytes);

@@ -7,7 +7,6 @@
 // After sys/socket.h, which it needs.
 #include <linux/if.h>
 
-
 namespace lintrel {
 namespace {
 
@@ -54,12 +53,16 @@ SysfsLinks::~SysfsLinks() { StopWatching(); }
 void SysfsLinks::Update(const std::vector<LinkFacts>& links) {
   StopWatching();
   showsTheseLinks_ = CountLinkEntries() == links.size();
-  for (size_t i = 0; showsTheseLinks_ && i < links.size(); ++i) showsTheseLinks_ = ShowsLink(links[i]);
+  for (size_t i = 0; showsTheseLinks_ && i < links.size(); ++i) {
+    showsTheseLinks_ = ShowsLink(links[i]);
+  }
 
   aliasUnwatched_ = false;
   for (const LinkFacts& link : links) {
     if (link.flags & IFF_UP) continue;
-    const int file = showsTheseLinks_ ? open((kLinks + link.name + "/ifalias").c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    const int file = showsTheseLinks_
+                         ? open((kLinks + link.name + "/ifalias").c_str(), O_RDONLY | O_CLOEXEC)
+                         : -1;
     if (file < 0) {
       aliasUnwatched_ = true;
       continue;

@@ -63,7 +63,8 @@ bool Between(uint64_t before, uint32_t value, uint64_t after) {
 // One reading the way the interface table reader makes it: the size, then the table.
 std::vector<uint8_t> ReadTable(InterfaceTableService& table) {
   uint32_t size = 0;
-  if (table.GetIfTable(nullptr, &size, false) != InterfaceTableService::kInsufficientBuffer) return {};
+  if (table.GetIfTable(nullptr, &size, false) != InterfaceTableService::kInsufficientBuffer)
+    return {};
   std::vector<uint8_t> bytes(size);
   if (table.GetIfTable(bytes.data(), &size, false) != InterfaceTableService::kNoError) return {};
   return bytes;
@@ -202,7 +203,8 @@ TEST(NetlinkInterfaceTable, ATableThatGrewBetweenTheTwoCallsAsksForTheNewSize) {
 
     Ip("link add lintrelA type veth peer name lintrelB");
     std::vector<uint8_t> bytes(size);
-    EXPECT_EQ(table.GetIfTable(bytes.data(), &size, false), InterfaceTableService::kInsufficientBuffer);
+    EXPECT_EQ(table.GetIfTable(bytes.data(), &size, false),
+              InterfaceTableService::kInsufficientBuffer);
     EXPECT_EQ(size, if_row::TableSize(3));
 
     // A buffer with room to spare takes the grown table at once.

@@ -97,7 +97,8 @@ TEST(RowFromLink, DescriptionIsTheAliasWhenSetCutToTheFieldWithItsNul) {
     LinkMessage message(3, ARPHRD_ETHER, 0);
     message.Text(IFLA_IFNAME, "wlan0");
     if (!c.alias.empty()) message.Text(IFLA_IFALIAS, c.alias);
-    EXPECT_EQ(Description(RowFromLink(ParseLinkMessage(message.Header()), {})), c.description) << c.alias;
+    EXPECT_EQ(Description(RowFromLink(ParseLinkMessage(message.Header()), {})), c.description)
+        << c.alias;
   }
 }
 
@@ -161,10 +162,10 @@ TEST(IanaInterfaceType, MapsLinkKindsToTheTypesWindowsReports) {
     bool wireless;
     uint32_t type;
   } cases[] = {
-      {ARPHRD_ETHER, false, 6},       {ARPHRD_ETHER, true, 71},    {ARPHRD_PPP, false, 23},
-      {ARPHRD_LOOPBACK, false, 24},   {ARPHRD_IEEE80211, false, 71}, {ARPHRD_TUNNEL, false, 131},
-      {ARPHRD_TUNNEL6, false, 131},   {ARPHRD_SIT, false, 131},    {ARPHRD_IPGRE, false, 131},
-      {ARPHRD_NONE, false, 131},      {ARPHRD_INFINIBAND, false, 1}, {ARPHRD_CAN, false, 1},
+      {ARPHRD_ETHER, false, 6},     {ARPHRD_ETHER, true, 71},      {ARPHRD_PPP, false, 23},
+      {ARPHRD_LOOPBACK, false, 24}, {ARPHRD_IEEE80211, false, 71}, {ARPHRD_TUNNEL, false, 131},
+      {ARPHRD_TUNNEL6, false, 131}, {ARPHRD_SIT, false, 131},      {ARPHRD_IPGRE, false, 131},
+      {ARPHRD_NONE, false, 131},    {ARPHRD_INFINIBAND, false, 1}, {ARPHRD_CAN, false, 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IanaInterfaceType(c.arphrd, c.wireless), c.type) << c.arphrd << " " << c.wireless;

@@ -58,8 +58,10 @@ TEST(Win32InterfaceTable, TheReaderTakesEveryRowOfTheRealTableLoopbackIncluded) 
     const std::string description(reinterpret_cast<const char*>(row.bDescr),
                                   std::min<DWORD>(row.dwDescrLen, MAXLEN_IFDESCR));
     EXPECT_EQ(record->InterfaceDescription(), locale->DecodeNarrow(description));
-    if (std::all_of(row.wszName, row.wszName + MAX_INTERFACE_NAME_LEN, [](WCHAR c) { return c < 0x80; })) {
-      EXPECT_EQ(record->InterfaceName(), std::string(row.wszName, row.wszName + MAX_INTERFACE_NAME_LEN));
+    if (std::all_of(row.wszName, row.wszName + MAX_INTERFACE_NAME_LEN,
+                    [](WCHAR c) { return c < 0x80; })) {
+      EXPECT_EQ(record->InterfaceName(),
+                std::string(row.wszName, row.wszName + MAX_INTERFACE_NAME_LEN));
     }
     EXPECT_LT(static_cast<DWORD>(record->OctetsReceived()) - row.dwInOctets, 0x80000000u);
     EXPECT_LT(static_cast<DWORD>(record->OctetsSent()) - row.dwOutOctets, 0x80000000u);
