@@ -53,7 +53,8 @@ _stop_started() {
 }
 trap _stop_started EXIT
 
-# Runs "$@" every 0.1 s until it succeeds or the seconds are over; false when they are.
+# Runs "$@" every 0.1 s until it succeeds or the (whole) seconds are over; false when they are.
+# The command runs anew each time: give it a function, not a "$(...)" worked out once.
 wait_until() {
   local seconds=$1
   shift
@@ -98,6 +99,7 @@ lintrel_start() {
 }
 
 lintrel_running() { kill -0 "$LINTREL_PID" 2>/dev/null; }
+lintrel_ended() { ! lintrel_running; }
 
 # The X windows of the tray icons docked in trayer (Wine's tray icons belong to explorer.exe).
 tray_icons() {
@@ -105,6 +107,9 @@ tray_icons() {
   panel=$(xdotool search --name '^panel$' | head -n 1)
   xwininfo -tree -id "$panel" | awk '/"explorer.exe"/ {print $1}'
 }
+
+tray_has_icon() { [ -n "$(tray_icons)" ]; }
+tray_is_empty() { [ -z "$(tray_icons)" ]; }
 
 # Clicks the tray icon as a user does: tray_click 1 (left), tray_click 3 (right),
 # tray_click --repeat 2 1 (a double click).
@@ -133,6 +138,8 @@ menu_click() {
 label_text() {
   driver children "$MONITOR" | awk -F '\t' -v start="$1" 'index($4, start) == 1 {print $4; exit}'
 }
+
+labels_filled() { [ -n "$(label_text 'Received:')" ]; }
 
 # The whole number in a label's text ("Received: 1,234 KB" -> 1234).
 label_number() {

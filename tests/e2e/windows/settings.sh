@@ -12,22 +12,24 @@ lintrel_start
   fail "the window opened at $(info_of "$MONITOR" left),$(info_of "$MONITOR" top)"
 
 monitor_xid() { xdotool search --name "^$MONITOR\$" | head -n 1; }
+left_is_not() { [ "$(info_of "$MONITOR" left)" != "$1" ]; }
+chosen_entry_is() { driver items "$MONITOR" | grep -qx "selected=$1"; }
+box_is() { driver children "$MONITOR" | grep -q $'^Button\t.*\t\t'"$1"'$'; }
 
 # Moves the window as the user's drag would, through the window manager.
 move_to() {
   xdotool windowmove "$(monitor_xid)" "$1" "$2"
-  wait_until 5 test "$(info_of "$MONITOR" left)" != "$3" || fail "the window did not move"
+  wait_until 5 left_is_not "$3" || fail "the window did not move"
 }
 
 note "the user picks the second list entry with the mouse and the keyboard, and ticks the box"
 xdotool mousemove --window "$(monitor_xid)" 100 11 click 1
 sleep 0.5
 xdotool key Down Return
-wait_until 5 grep -qx 'selected=1' <(driver items "$MONITOR") ||
+wait_until 5 chosen_entry_is 1 ||
   fail "the list did not take the choice: $(driver items "$MONITOR" | head -n 2)"
 driver click "$MONITOR" Button ""
-wait_until 5 bash -c "'$WINE_RUN' '$DRIVER' children '$MONITOR' | grep -q $'^Button\t.*\t\t1\$'" ||
-  fail "the box did not tick"
+wait_until 5 box_is 1 || fail "the box did not tick"
 
 note "the close box hides the window, the program goes on, the settings are written"
 move_to 300 200 0
@@ -56,14 +58,14 @@ tray_click 3
 menu_click last
 driver wait "$QUESTION" 10 visible >/dev/null || fail "no exit question"
 driver click "$QUESTION" Button OK
-wait_until 20 bash -c "! kill -0 $LINTREL_PID" || fail "the program still runs after OK"
+wait_until 20 lintrel_ended || fail "the program still runs after OK"
 cmp -s "$SETTINGS" "$SCRATCH/saved.ini" || fail "Exit rewrote the settings: $(cat "$SETTINGS")"
 
 note "the next start comes up at the saved place, with the saved entry and the box ticked"
 lintrel_start
 [ "$(info_of "$MONITOR" left),$(info_of "$MONITOR" top)" = "$left,$top" ] ||
   fail "the window came up at $(info_of "$MONITOR" left),$(info_of "$MONITOR" top), not $left,$top"
-grep -qx 'selected=1' <(driver items "$MONITOR") || fail "the saved entry is not chosen"
-driver children "$MONITOR" | grep -q $'^Button\t.*\t\t1$' || fail "the box is not ticked"
+chosen_entry_is 1 || fail "the saved entry is not chosen"
+box_is 1 || fail "the box is not ticked"
 
 echo "PASS"

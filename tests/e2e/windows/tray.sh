@@ -7,7 +7,7 @@ source "$(dirname "$0")/common.bash"
 
 desktop_start
 lintrel_start
-wait_until 10 test -n "$(tray_icons)" || fail "no icon in the tray"
+wait_until 10 tray_has_icon || fail "no icon in the tray"
 
 minimise() {
   driver syscommand "$MONITOR" minimize
@@ -27,7 +27,7 @@ in_front() {
 
 note "minimising hides the window; the icon stays"
 minimise
-[ -n "$(tray_icons)" ] || fail "the icon went with the window"
+tray_has_icon || fail "the icon went with the window"
 
 note "a left click on the icon shows the window again, normal and in front"
 tray_click 1
@@ -68,7 +68,7 @@ driver click "$QUESTION" Button Cancel
 driver wait "$QUESTION" 10 gone >/dev/null || fail "the question stayed"
 sleep 1
 lintrel_running || fail "Cancel ended the program"
-[ -n "$(tray_icons)" ] || fail "Cancel took the icon away"
+tray_has_icon || fail "Cancel took the icon away"
 [ "$(info_of "$MONITOR" visible)" = 0 ] || fail "Cancel showed the window"
 
 note "Exit and OK end the program, and the icon is gone"
@@ -76,7 +76,7 @@ tray_click 3
 menu_click last
 driver wait "$QUESTION" 10 visible >/dev/null || fail "no exit question"
 driver click "$QUESTION" Button OK
-wait_until 20 bash -c "! kill -0 $LINTREL_PID" || fail "the program still runs after OK"
-wait_until 10 test -z "$(tray_icons)" || fail "the icon stayed in the tray"
+wait_until 20 lintrel_ended || fail "the program still runs after OK"
+wait_until 10 tray_is_empty || fail "the icon stayed in the tray"
 
 echo "PASS"

@@ -10,7 +10,7 @@ lintrel_start
 
 note "the caption is the product name and the tray holds the icon"
 [ "$(info_of "$MONITOR" caption)" = "$MONITOR" ] || fail "caption '$(info_of "$MONITOR" caption)'"
-wait_until 10 test -n "$(tray_icons)" || fail "no icon in the tray"
+wait_until 10 tray_has_icon || fail "no icon in the tray"
 
 note "the client area is 5055 x 1500 twips, 337 x 100 pixels at 96 dpi"
 size="$(info_of "$MONITOR" client_width)x$(info_of "$MONITOR" client_height)"
@@ -53,7 +53,7 @@ lblUSpeed Static 2550 1170 2475 285
 EOF
 
 note "the controls show their colours: backgrounds, and text in the table's colour"
-wait_until 15 test -n "$(label_text 'Received:')" || fail "the labels stay empty"
+wait_until 15 labels_filled || fail "the labels stay empty"
 sleep 0.5
 client=$(xdotool search --name "^$MONITOR\$" | head -n 1)
 import -window "$client" "$SCRATCH/client.png"
