@@ -7,6 +7,7 @@
 set -euo pipefail
 
 : "${LINTREL_BUILD:?set LINTREL_BUILD to the build folder}"
+: "${LINTREL_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)}"
 LINTREL="$LINTREL_BUILD/src/entry/lintrel"
 LINTREL_CLI="$LINTREL_BUILD/src/cli/lintrel-cli"
 SHOTS="$LINTREL_BUILD/e2e-shots"
@@ -76,11 +77,26 @@ desktop_start() {
   track_pid $!
   wait_until 20 _wm_running || fail "openbox did not start"
 
+  _accessibility_start
+
   trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
     --SetPartialStrut true >"$E2E_HOME/trayer.log" 2>&1 &
   track_pid $!
   wait_until 20 tray_owner || fail "trayer did not take the tray"
   note "desktop on $DISPLAY"
+}
+
+# A session bus with the accessibility bus on it, so that the tests read the program's windows
+# as a screen reader does (read_window.py).
+_accessibility_start() {
+  dbus-daemon --session --fork --print-address=3 --print-pid=4 \
+    3>"$E2E_HOME/bus.address" 4>"$E2E_HOME/bus.pid" || fail "no session bus"
+  track_pid "$(cat "$E2E_HOME/bus.pid")"
+  export DBUS_SESSION_BUS_ADDRESS
+  DBUS_SESSION_BUS_ADDRESS=$(cat "$E2E_HOME/bus.address")
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_HOME/at-spi.log" 2>&1 &
+  track_pid $!
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
 _wm_running() {
@@ -92,6 +108,22 @@ lintrel_start() {
   "$LINTREL" "$@" >>"$E2E_HOME/lintrel.log" 2>&1 &
   LINTREL_PID=$!
   track_pid "$LINTREL_PID"
+}
+
+# The program's windows as a screen reader reads them: "depth<TAB>role<TAB>name<TAB>states" lines.
+read_window() {
+  /usr/bin/python3 "$LINTREL_SOURCE/tests/e2e/linux/read_window.py" "${1:-$LINTREL_PID}"
+}
+
+# The text of the first label whose text begins with the given words.
+label_text() {
+  read_window | awk -F '\t' -v prefix="$1" \
+    '$2 == "label" && index($3, prefix) == 1 { print $3; found = 1; exit } END { exit !found }'
+}
+
+# The entries of the drop-down list, one a line, in their order.
+list_entries() {
+  read_window | awk -F '\t' '$2 == "list item" { print $3 }'
 }
 
 # The monitor window's X window id, once it is mapped.
@@ -135,6 +167,38 @@ frame_geometry() {
 window_property() {
   xprop -id "$1" "$2" | sed -n 's/.*= //p'
 }
+
+# The managed windows from bottom to top, as decimal ids (as xdotool prints them).
+stacking_order() {
+  local id
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr -d ','); do
+    printf '%d\n' "$id"
+  done
+}
+
+# True when the first window stands above the second.
+stacked_above() {
+  local order upper lower
+  order=$(stacking_order)
+  upper=$(grep -n -x "$1" <<<"$order" | cut -d: -f1)
+  lower=$(grep -n -x "$2" <<<"$order" | cut -d: -f1)
+  [ -n "$upper" ] && [ -n "$lower" ] && [ "$upper" -gt "$lower" ]
+}
+
+# The window that has the input, as a decimal id; 0 for none.
+active_window() {
+  printf '%d\n' "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p' | cut -d, -f1)"
+}
+
+# Another program's window, mapped and with the input; its id in OTHER.
+other_window_start() {
+  xmessage -geometry 300x200+20+20 "Another program" >/dev/null 2>&1 &
+  track_pid $!
+  wait_until 10 _has_other || fail "the other program's window did not appear"
+  OTHER=$(xdotool search --onlyvisible --class xmessage | head -n 1)
+  xdotool windowactivate --sync "$OTHER"
+}
+_has_other() { [ -n "$(xdotool search --onlyvisible --class xmessage)" ]; }
 
 # The window that owns the tray (the _NET_SYSTEM_TRAY_S0 selection), or failure when none does.
 tray_owner() {
