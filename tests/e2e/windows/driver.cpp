@@ -13,11 +13,16 @@
 //   hold <seconds>                  shows a window of its own in the foreground meanwhile
 //   menu                            waits for an open pop-up menu, prints its rectangle
 //   count <caption>                 how many top-level windows have the caption
+//   forget-icon <caption>           has the shell drop the window's tray icon (id 1), as a
+//                                   restarted Explorer has forgotten it
+//   taskbar-created                 tells every window the taskbar is back, as Explorer does
 //
 // Exit status: 0 done or condition met, 1 not found or timed out, 2 wrong use.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// The shell's calls need the definitions above.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -265,10 +270,25 @@ int Count(const char* caption) {
   return 0;
 }
 
+int ForgetIcon(const char* caption) {
+  HWND window = FindTopLevel(caption);
+  if (!window) return 1;
+  NOTIFYICONDATAW icon{};
+  icon.cbSize = NOTIFYICONDATAW_V1_SIZE;
+  icon.hWnd = window;
+  icon.uID = 1;
+  return Shell_NotifyIconW(NIM_DELETE, &icon) ? 0 : 1;
+}
+
+int TaskbarCreated() {
+  const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+  return message && PostMessageW(HWND_BROADCAST, message, 0, 0) ? 0 : 1;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: lintrel_driver info|wait|children|items|syscommand|click|"
-               "activate|hold|menu|count ...\n");
+               "activate|hold|menu|count|forget-icon|taskbar-created ...\n");
   return 2;
 }
 
@@ -291,5 +311,7 @@ int main(int argc, char** argv) {
   if (command == "hold" && argc == 3) return Hold(std::atof(argv[2]));
   if (command == "menu" && argc == 2) return Menu();
   if (command == "count" && argc == 3) return Count(argv[2]);
+  if (command == "forget-icon" && argc == 3) return ForgetIcon(argv[2]);
+  if (command == "taskbar-created" && argc == 2) return TaskbarCreated();
   return Usage();
 }

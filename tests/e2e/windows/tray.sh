@@ -2,7 +2,8 @@
 # The real program's life in the notification area under Wine: the minimise button hides the
 # window and the tray icon brings it back; the icon's clicks mean nothing while the window is
 # shown; its menu restores the window or, after the exit question, ends the program and takes the
-# icon away. The icon is clicked with the mouse where trayer shows it.
+# icon away; an icon the shell forgot comes back with the taskbar. The icon is clicked with the
+# mouse where trayer shows it.
 source "$(dirname "$0")/common.bash"
 
 desktop_start
@@ -56,6 +57,15 @@ note "Restore in the menu shows the window"
 menu_click first
 shown_normally
 in_front
+
+note "when the taskbar comes back (Explorer restarted) the icon is added again, and it works"
+driver forget-icon "$MONITOR" || fail "the shell did not drop the icon"
+wait_until 10 tray_is_empty || fail "the icon stayed in the tray"
+driver taskbar-created
+wait_until 10 tray_has_icon || fail "the icon did not come back with the taskbar"
+minimise
+tray_click 1
+shown_normally
 
 note "Exit asks first; Cancel leaves everything as it was"
 minimise
