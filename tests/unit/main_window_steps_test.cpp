@@ -1,13 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main.h"
-#include "fake/fake_clock.h"
-#include "fake/fake_locale.h"
-#include "fake/fake_process.h"
-#include "fake/fake_profile.h"
-#include "fake/fake_registry.h"
-#include "fake/fake_ui.h"
-#include "fake/if_table_builder.h"
+#include "fake/fake_platform.h"
 
 namespace lintrel {
 namespace {
@@ -15,7 +9,7 @@ namespace {
 constexpr const char* kIni = "C:\\Tools\\Lintrel.ini";
 
 // An ordinary start: the monitor window comes up from the saved settings.
-class MainWindowSteps : public testing::Test {
+class MainWindowSteps : public testing::Test, public fake::FakePlatform {
  protected:
   void SetUp() override {
     fake::IfRowSpec ethernet, loopback;
@@ -24,15 +18,6 @@ class MainWindowSteps : public testing::Test {
     interfaceTable.table = fake::BuildIfTable({ethernet, loopback});
   }
 
-  fake::FakeRegistry registry;
-  fake::FakeProcess process;
-  fake::FakeUi ui;
-  fake::FakeNotifyIcon notifyIcon;
-  fake::FakeInterfaceTable interfaceTable;
-  FakeProfileFiles profiles;
-  FakeLocale locale;
-  fake::FakeClock clock;
-  Platform platform{interfaceTable, registry, profiles, process, clock, locale, ui, notifyIcon};
 };
 
 // The window as it stands when the message loop starts.

@@ -4,13 +4,7 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "fake/fake_clock.h"
-#include "fake/fake_locale.h"
-#include "fake/fake_process.h"
-#include "fake/fake_profile.h"
-#include "fake/fake_registry.h"
-#include "fake/fake_ui.h"
-#include "fake/if_table_builder.h"
+#include "fake/fake_platform.h"
 #include "monitor/frmBandWidth.h"
 #include "monitor/translucency.h"
 
@@ -30,7 +24,7 @@ fake::IfRowSpec Row(std::string descr, uint32_t in, uint32_t out) {
 }
 
 // The sampler ticks of the monitor window on the in-memory platform, with a hand-moved clock.
-class MonitorSampler : public ::testing::Test {
+class MonitorSampler : public ::testing::Test, public fake::FakePlatform {
  protected:
   void SetUp() override {
     clock.seconds = 3'900'000'000;
@@ -39,7 +33,7 @@ class MonitorSampler : public ::testing::Test {
     monitor.Start();
   }
 
-  void SetRows(const std::vector<fake::IfRowSpec>& rows) { table.table = fake::BuildIfTable(rows); }
+  void SetRows(const std::vector<fake::IfRowSpec>& rows) { interfaceTable.table = fake::BuildIfTable(rows); }
   fake::FakeForm& form() { return ui.LastForm(); }
   bool Tick() { return form().FireTimer("tmrUpdate"); }
   void ProcessedTick() {
@@ -52,25 +46,16 @@ class MonitorSampler : public ::testing::Test {
     return texts;
   }
 
-  fake::FakeUi ui;
-  fake::FakeNotifyIcon tray;
-  fake::FakeClock clock;
-  FakeLocale locale;
-  fake::FakeProcess process;
-  fake::FakeRegistry registry;
-  FakeProfileFiles profiles;
-  fake::FakeInterfaceTable table;
-  Platform platform{table, registry, profiles, process, clock, locale, ui, tray};
   Settings settings{profiles, locale, "Lintrel.ini"};
   frmBandWidth monitor{platform, settings};
 };
 
 TEST_F(MonitorSampler, TicksWithinTheSameSecondChangeNothingAndLeaveTheTimerOn) {
-  const size_t callsBefore = table.calls.size();
+  const size_t callsBefore = interfaceTable.calls.size();
   for (int i = 0; i < 9; ++i) EXPECT_TRUE(Tick());
   EXPECT_EQ(Labels(), std::vector<std::string>(8, ""));
   EXPECT_TRUE(form().TimerEnabled("tmrUpdate"));
-  EXPECT_EQ(table.calls.size(), callsBefore) << "a gated tick reads nothing";
+  EXPECT_EQ(interfaceTable.calls.size(), callsBefore) << "a gated tick reads nothing";
 }
 
 TEST_F(MonitorSampler, TheFirstProcessedTickTakesTheWholeTotalAsItsAmount) {

@@ -5,13 +5,7 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "fake/fake_clock.h"
-#include "fake/fake_locale.h"
-#include "fake/fake_process.h"
-#include "fake/fake_profile.h"
-#include "fake/fake_registry.h"
-#include "fake/fake_ui.h"
-#include "fake/if_table_builder.h"
+#include "fake/fake_platform.h"
 #include "monitor/frmBandWidth.h"
 
 namespace lintrel {
@@ -31,14 +25,14 @@ fake::IfRowSpec Row(std::string descr, uint32_t in = 0, uint32_t out = 0, bool w
 }
 
 // The monitor window on the in-memory platform, loaded and started as the program does it.
-class MonitorWindow : public ::testing::Test {
+class MonitorWindow : public ::testing::Test, public fake::FakePlatform {
  protected:
   void SetUp() override {
     clock.seconds = 3'900'000'000;
     SetRows({Row("Ethernet"), Row("Wi-Fi", 0, 0, false), Row("Loopback")});
   }
 
-  void SetRows(const std::vector<fake::IfRowSpec>& rows) { table.table = fake::BuildIfTable(rows); }
+  void SetRows(const std::vector<fake::IfRowSpec>& rows) { interfaceTable.table = fake::BuildIfTable(rows); }
 
   void LoadAndStart() {
     monitor.Load();
@@ -59,17 +53,8 @@ class MonitorWindow : public ::testing::Test {
     return entries;
   }
 
-  bool IconShown() { return tray.shown.count({form().Handle(), 1u}) == 1; }
+  bool IconShown() { return notifyIcon.shown.count({form().Handle(), 1u}) == 1; }
 
-  fake::FakeUi ui;
-  fake::FakeNotifyIcon tray;
-  fake::FakeClock clock;
-  FakeLocale locale;
-  fake::FakeProcess process;
-  fake::FakeRegistry registry;
-  FakeProfileFiles profiles;
-  fake::FakeInterfaceTable table;
-  Platform platform{table, registry, profiles, process, clock, locale, ui, tray};
   Settings settings{profiles, locale, kIni};
   frmBandWidth monitor{platform, settings};
 };
@@ -78,15 +63,15 @@ TEST_F(MonitorWindow, LoadShowsTheWindowAndAddsTheTrayIconWithTheProductNameAsTi
   monitor.Load();
   EXPECT_TRUE(form().Visible());
   EXPECT_GE(ui.doEventsCalls, 1);
-  ASSERT_EQ(tray.calls.size(), 1u);
-  const NotifyIconData& data = tray.calls[0].data;
-  EXPECT_EQ(tray.calls[0].message, NotifyIcon::kAdd);
+  ASSERT_EQ(notifyIcon.calls.size(), 1u);
+  const NotifyIconData& data = notifyIcon.calls[0].data;
+  EXPECT_EQ(notifyIcon.calls[0].message, NotifyIcon::kAdd);
   EXPECT_EQ(data.cbSize, 88u);
   EXPECT_EQ(data.hWnd, form().Handle());
   EXPECT_EQ(data.uID, 1u);
   EXPECT_EQ(data.uFlags, 7u);
   EXPECT_EQ(data.uCallbackMessage, 0x200u);
-  EXPECT_EQ(data.hIcon, tray.ProgramIcon());
+  EXPECT_EQ(data.hIcon, notifyIcon.ProgramIcon());
   EXPECT_EQ(std::string(data.szTip, sizeof data.szTip), "Quen Lintrel\0"s + std::string(51, ' '));
 }
 
@@ -116,7 +101,7 @@ TEST_F(MonitorWindow, StartSelectsTheSavedEntryWhenTheListHasIt) {
   } cases[] = {{0, 0}, {3, 3}, {4, 0}, {-1, 0}, {1, 1}};
   for (const auto& c : cases) {
     fake::FakeUi freshUi;
-    Platform p{table, registry, profiles, process, clock, locale, freshUi, tray};
+    Platform p{interfaceTable, registry, profiles, process, clock, locale, freshUi, notifyIcon};
     Settings s{profiles, locale, kIni};
     s.SavedConnectionIndex = c.saved;
     frmBandWidth window{p, s};
@@ -127,7 +112,7 @@ TEST_F(MonitorWindow, StartSelectsTheSavedEntryWhenTheListHasIt) {
 }
 
 TEST_F(MonitorWindow, AFailedTableReadListsAllInterfacesAlone) {
-  table.failWith = 50;
+  interfaceTable.failWith = 50;
   LoadAndStart();
   EXPECT_EQ(ListEntries(), (std::vector<std::string>{"All Interfaces"}));
 }
@@ -140,7 +125,7 @@ TEST_F(MonitorWindow, MinimisingHidesTheWindowAndTheIconStays) {
 }
 
 TEST_F(MonitorWindow, WithoutANotificationAreaAMinimisedWindowStaysInTheTaskBar) {
-  tray.available = false;
+  notifyIcon.available = false;
   LoadAndStart();
   form().SetState(kStateMinimised);
   EXPECT_TRUE(form().Visible());
@@ -151,7 +136,7 @@ TEST_F(MonitorWindow, ACloseRequestSavesIsRefusedAndHidesTheWindowWhileSamplingG
   for (int mode : {kUnloadFormControlMenu, kUnloadTaskManager}) {
     fake::FakeUi freshUi;
     FakeProfileFiles freshProfiles;
-    Platform p{table, registry, freshProfiles, process, clock, locale, freshUi, tray};
+    Platform p{interfaceTable, registry, freshProfiles, process, clock, locale, freshUi, notifyIcon};
     Settings s{freshProfiles, locale, kIni};
     frmBandWidth window{p, s};
     window.Load();
@@ -201,7 +186,7 @@ TEST_F(MonitorWindow, TrayEventsActOnlyWhileTheWindowIsMinimised) {
   for (int twipsPerPixel : {15, 12}) {
     fake::FakeUi freshUi;
     freshUi.twipsPerPixel = twipsPerPixel;
-    Platform p{table, registry, profiles, process, clock, locale, freshUi, tray};
+    Platform p{interfaceTable, registry, profiles, process, clock, locale, freshUi, notifyIcon};
     frmBandWidth window{p, settings};
     window.Load();
     window.Start();

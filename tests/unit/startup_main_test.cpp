@@ -5,18 +5,12 @@
 
 #include "app/main.h"
 #include "app/startup.h"
-#include "fake/fake_clock.h"
-#include "fake/fake_locale.h"
-#include "fake/fake_process.h"
-#include "fake/fake_profile.h"
-#include "fake/fake_registry.h"
-#include "fake/fake_ui.h"
-#include "fake/if_table_builder.h"
+#include "fake/fake_platform.h"
 
 namespace lintrel {
 namespace {
 
-class StartupTest : public testing::Test {
+class StartupTest : public testing::Test, public fake::FakePlatform {
  protected:
   int RunMain() { return Main(platform); }
 
@@ -33,15 +27,6 @@ class StartupTest : public testing::Test {
     return std::string(value.data.begin(), value.data.end() - 1);
   }
 
-  fake::FakeRegistry registry;
-  fake::FakeProcess process;
-  fake::FakeUi ui;
-  fake::FakeNotifyIcon notifyIcon;
-  fake::FakeInterfaceTable interfaceTable;
-  FakeProfileFiles profiles;
-  FakeLocale locale;
-  fake::FakeClock clock;
-  Platform platform{interfaceTable, registry, profiles, process, clock, locale, ui, notifyIcon};
 };
 
 TEST_F(StartupTest, OnlyTheExactSwitchAloneWritesTheRunValueAndEndsTheProgram) {
