@@ -15,6 +15,7 @@
 #include "monitor/traffic_sampler.h"
 #include "platform/system.h"
 #include "stats/CIpHelper.h"
+#include "stats/interfaces_report.h"
 
 namespace lintrel::cli {
 namespace {
@@ -95,23 +96,6 @@ Counters ReadCounters(CIpHelper& helper, int entry, bool& missingReported) {
   }
   return {static_cast<uint32_t>(record->OctetsReceived()),
           static_cast<uint32_t>(record->OctetsSent())};
-}
-
-std::string JsonString(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-      quoted += escape;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + '"';
 }
 
 std::string JsonNumber(double value) {
