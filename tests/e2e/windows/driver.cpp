@@ -16,6 +16,7 @@
 //   forget-icon <caption>           has the shell drop the window's tray icon (id 1), as a
 //                                   restarted Explorer has forgotten it
 //   taskbar-created                 tells every window the taskbar is back, as Explorer does
+//   version <file>                  the file's version record: numbers and product name
 //
 // Exit status: 0 done or condition met, 1 not found or timed out, 2 wrong use.
 #include <fcntl.h>
@@ -285,10 +286,31 @@ int TaskbarCreated() {
   return message && PostMessageW(HWND_BROADCAST, message, 0, 0) ? 0 : 1;
 }
 
+int Version(const char* file) {
+  const std::wstring path = Widen(file);
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+  if (!size) return 1;
+  std::vector<unsigned char> record(size);
+  if (!GetFileVersionInfoW(path.c_str(), 0, size, record.data())) return 1;
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &length)) return 1;
+  std::printf("file_version=%d.%d.%d.%d\n", HIWORD(fixed->dwFileVersionMS),
+              LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS),
+              LOWORD(fixed->dwFileVersionLS));
+  wchar_t* product = nullptr;
+  if (VerQueryValueW(record.data(), L"\\StringFileInfo\\040904B0\\ProductName",
+                     reinterpret_cast<void**>(&product), &length)) {
+    std::printf("product_name=%s\n", Narrow(product).c_str());
+  }
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: lintrel_driver info|wait|children|items|syscommand|click|"
-               "activate|hold|menu|count|forget-icon|taskbar-created ...\n");
+               "activate|hold|menu|count|forget-icon|taskbar-created|version ...\n");
   return 2;
 }
 
@@ -313,5 +335,6 @@ int main(int argc, char** argv) {
   if (command == "count" && argc == 3) return Count(argv[2]);
   if (command == "forget-icon" && argc == 3) return ForgetIcon(argv[2]);
   if (command == "taskbar-created" && argc == 2) return TaskbarCreated();
+  if (command == "version" && argc == 3) return Version(argv[2]);
   return Usage();
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program's settings file under Wine: the first start opens at the screen's top left
-# corner; the close box hides the window and writes its place, its interface choice and its
-# translucency box beside the program; Exit writes nothing; the next start comes up as saved.
+# corner; a click on the Transparent label writes the file; the close box hides the window and
+# writes its place, its interface choice and its translucency box beside the program; Exit writes
+# nothing; the next start comes up as saved.
 source "$(dirname "$0")/common.bash"
 
 desktop_start
@@ -21,6 +22,12 @@ move_to() {
   xdotool windowmove "$(monitor_xid)" "$1" "$2"
   wait_until 5 left_is_not "$3" || fail "the window did not move"
 }
+
+note "a click on the Transparent label writes the settings at once"
+xdotool mousemove --window "$(monitor_xid)" 290 12 click 1
+wait_until 5 test -f "$SETTINGS" || fail "the click wrote no settings file"
+[ "$(setting Transparent)" = False ] || fail "Transparent=$(setting Transparent)"
+rm -f "$SETTINGS"
 
 note "the user picks the second list entry with the mouse and the keyboard, and ticks the box"
 xdotool mousemove --window "$(monitor_xid)" 100 11 click 1

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# The monitor window of the real program under Wine, as it comes up: caption, interface list
-# against the terminal view's reading of the same table, client size, every control where the
-# layout table puts it and in its colours, the tray icon, its place above other windows; and a
-# second copy that ends at once without a window of its own.
+# The monitor window of the real program under Wine, as it comes up: its version record, caption,
+# interface list against the terminal view's reading of the same table, client size, every
+# control where the layout table puts it and in its colours, the tray icon, its place above other
+# windows; and a second copy that ends at once without a window of its own.
 source "$(dirname "$0")/common.bash"
 
 desktop_start
 lintrel_start
+
+note "the program file carries its version record: Quen Lintrel 1.0.0.44"
+driver version "$APP_DIR/Lintrel.exe" >"$SCRATCH/version"
+grep -qx 'file_version=1.0.0.44' "$SCRATCH/version" || fail "version: $(cat "$SCRATCH/version")"
+grep -qx 'product_name=Quen Lintrel' "$SCRATCH/version" || fail "version: $(cat "$SCRATCH/version")"
 
 note "the caption is the product name and the tray holds the icon"
 [ "$(info_of "$MONITOR" caption)" = "$MONITOR" ] || fail "caption '$(info_of "$MONITOR" caption)'"
