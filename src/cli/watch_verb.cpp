@@ -20,9 +20,7 @@
 namespace lintrel::cli {
 namespace {
 
-// The window's timers: it looks at the clock every 100 ms and clears the tops 20 seconds after
-// they last rose.
-constexpr auto kPollInterval = std::chrono::milliseconds(100);
+// As the window's reset timer: the tops are cleared 20 seconds after they last rose.
 constexpr auto kTopsResetInterval = std::chrono::seconds(20);
 
 struct WatchOptions {
@@ -142,6 +140,12 @@ void PrintJson(const Counters& current, const SampleResult& result, const Sample
   std::printf("%s}\n", line.c_str());
 }
 
+void SleepPastTheNextSecond() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  std::this_thread::sleep_for(ceil<seconds>(now) - now + milliseconds(2));
+}
+
 }  // namespace
 
 int RunWatch(const std::vector<std::string>& args) {
@@ -155,13 +159,14 @@ int RunWatch(const std::vector<std::string>& args) {
   TrafficSampler sampler(*locale);
   bool missingReported = false;
 
-  // As the window does from its start: the first sample on the first tick after the local clock
-  // has moved to a later second, then one a second. A clock set back waits until it is past the
-  // last sample again.
+  // As the window does from its start: the first sample once the local clock has moved to a later
+  // second, then one a second. A clock set back waits until it is past the last sample again.
+  // Unlike the window's 100 ms timer the watch sleeps to just past the next whole second, so it
+  // wakes once a second and no more.
   int64_t lastSampleTime = clock->LocalSeconds();
   auto topsResetDue = std::chrono::steady_clock::now() + kTopsResetInterval;
   for (int ticks = 0; !options->count || ticks < *options->count;) {
-    std::this_thread::sleep_for(kPollInterval);
+    SleepPastTheNextSecond();
     if (std::chrono::steady_clock::now() >= topsResetDue) {
       sampler.ResetTops();
       topsResetDue += kTopsResetInterval;
