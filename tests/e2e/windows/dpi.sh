@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The real program on a screen of 120 dots per inch (12 twips per pixel), in a Wine prefix of its
+# own set to that scaling: the layout's twips become that screen's pixels, client area and every
+# control, and the tray icon's clicks, which arrive as pixel coordinates, still restore the window.
+export WINEPREFIX="${LINTREL_BUILD:?set LINTREL_BUILD to the build folder}/wineprefix-120dpi"
+source "$(dirname "$0")/common.bash"
+
+"$WINE_RUN" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f \
+  >/dev/null 2>&1 || fail "could not set the prefix to 120 dpi"
+
+desktop_start
+lintrel_start
+
+# Twips to pixels at 120 dpi, rounded as the system's MulDiv does.
+pixels() { echo $(((($1) * 120 + 720) / 1440)); }
+
+note "the client area is 5055 x 1500 twips: 421 x 125 pixels at 120 dpi"
+size="$(info_of "$MONITOR" client_width)x$(info_of "$MONITOR" client_height)"
+[ "$size" = "$(pixels 5055)x$(pixels 1500)" ] || fail "client area $size pixels"
+
+note "every control stands where the layout table puts it, in 120-dpi pixels"
+driver children "$MONITOR" | awk -F '\t' '{print $1, $3}' | sort >"$SCRATCH/children"
+while read -r name class left top width height; do
+  want="$class $(pixels "$left"),$(pixels "$top"),$(pixels "$width"),$(pixels "$height")"
+  grep -qx "$want" "$SCRATCH/children" || fail "$name is not at $want: $(cat "$SCRATCH/children")"
+done <<'TABLE'
+cmbInterfaces ComboBox 30 0 3045 345
+cmdInfo Button 3060 0 315 315
+chkTransparent Button 3390 90 195 165
+lblAuto Static 3330 60 1305 285
+cmdAbout Button 4710 30 315 285
+lblDownloadSpeedTop Static 30 360 2475 285
+lblRecv Static 2550 360 2475 285
+lblUSpeed Static 2550 1170 2475 285
+TABLE
+wait_until 15 labels_filled || fail "the labels stay empty"
+screenshot windows-monitor-120dpi
+
+note "minimised, the window comes back with a left click on the tray icon"
+driver syscommand "$MONITOR" minimize
+driver wait "$MONITOR" 10 hidden >/dev/null || fail "minimising did not hide the window"
+tray_click 1
+driver wait "$MONITOR" 10 visible >/dev/null || fail "the icon's click did not restore the window"
+
+echo "PASS"
