@@ -91,9 +91,10 @@ TEST_F(LinuxLocaleTest, ReadsTheSeparatorsOfTheEnvironmentsLocaleAsUtf8) {
       {"fr_FR.ISO-8859-1", "\u00A0", ","},  // converted from the locale's own character set
       {"xx_YY.UTF-8", ",", "."},            // not on this machine
   };
-  const std::unique_ptr<Locale> locale = MakeSystemLocale();
   for (const auto& c : cases) {
     const ScopedEnv all("LC_ALL", c.localeName);
+    // The separators are read once, when the service is made.
+    const std::unique_ptr<Locale> locale = MakeSystemLocale();
     EXPECT_EQ(locale->ThousandsSeparator(), c.thousands) << c.localeName;
     EXPECT_EQ(locale->DecimalSeparator(), c.decimal) << c.localeName;
   }

@@ -37,14 +37,19 @@ std::string ToUtf8(const char* text, const char* codeset) {
 
 class LinuxLocale : public Locale {
  public:
-  std::string ThousandsSeparator() override { return Separator(THOUSEP, kDefaultThousands); }
-  std::string DecimalSeparator() override { return Separator(RADIXCHAR, kDefaultDecimal); }
+  // The environment that names the locale is fixed for the process's life, so the separators are
+  // read once: loading a locale opens and maps its files, too much for every figure of every tick.
+  LinuxLocale()
+      : thousands_(Separator(THOUSEP, kDefaultThousands)),
+        decimal_(Separator(RADIXCHAR, kDefaultDecimal)) {}
+
+  std::string ThousandsSeparator() override { return thousands_; }
+  std::string DecimalSeparator() override { return decimal_; }
 
   // The Linux interface table writes its descriptions as UTF-8 already.
   std::string DecodeNarrow(std::string_view bytes) override { return std::string(bytes); }
 
  private:
-  // Read anew on every call, so that the locale the environment names is the one in force.
   // The "C" locale has no thousands separator; a locale that gives none, or one that cannot be
   // loaded or converted, falls back to the comma and the point.
   static std::string Separator(nl_item item, const char* fallback) {
@@ -55,6 +60,9 @@ class LinuxLocale : public Locale {
     freelocale(user);
     return separator.empty() ? fallback : separator;
   }
+
+  const std::string thousands_;
+  const std::string decimal_;
 };
 
 }  // namespace
