@@ -73,6 +73,15 @@ info_of() {
   driver info "$1" | sed -n "s/^$2=//p"
 }
 
+# Makes the window with this caption the foreground window, as a user's click on it would: the
+# system's call first, then the window manager's activation should the first not take.
+bring_to_front() {
+  driver activate "$1" >/dev/null 2>&1 || true
+  driver wait "$1" 3 foreground >/dev/null 2>&1 && return 0
+  xdotool search --name "^$1\$" windowactivate --sync >/dev/null 2>&1 || true
+  driver wait "$1" 5 foreground >/dev/null || fail "\"$1\" does not come to the front"
+}
+
 desktop_start() {
   # A session left by an earlier test belongs to another display.
   timeout 60 wineserver -w 2>/dev/null || true

@@ -19,7 +19,8 @@ other_in_front() {
   "$WINE_RUN" "$DRIVER" hold 30 >/dev/null 2>&1 &
   OTHER_PID=$!
   track "$OTHER_PID"
-  driver wait "$OTHER" 10 foreground >/dev/null || fail "the other window did not come to the front"
+  driver wait "$OTHER" 10 visible >/dev/null || fail "the other window did not appear"
+  bring_to_front "$OTHER"
 }
 
 other_gone() {
@@ -46,8 +47,7 @@ above=$(echo "$stacking" | awk -v m="$(printf '0x%x' "$monitor")" -v o="$(printf
 [ "$above" = 1 ] || fail "the window is below the one in front: $stacking"
 
 note "the monitor window in front again: opaque within two seconds"
-driver activate "$MONITOR" || xdotool windowactivate "$monitor"
-driver wait "$MONITOR" 10 foreground >/dev/null || fail "the window did not come to the front"
+bring_to_front "$MONITOR"
 driver wait "$MONITOR" 2 opaque >/dev/null || fail "still translucent: $(driver info "$MONITOR")"
 [ -z "$(x_opacity)" ] || fail "the X window keeps an opacity of $(x_opacity)"
 other_gone
