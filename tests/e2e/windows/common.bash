@@ -28,7 +28,8 @@ SETTINGS="$APP_DIR/Lintrel.ini"
 mkdir -p "$APP_DIR" "$SHOTS"
 cp "$PROGRAM" "$APP_DIR/Lintrel.exe"
 
-_started=()
+_started=() # programs, stopped first
+_desktop=() # Xvfb, the window manager and the tray, stopped once Wine has let go of the display
 
 fail() {
   echo "FAIL: $*" >&2
@@ -37,18 +38,21 @@ fail() {
 note() { echo "-- $*"; }
 track() { _started+=("$1"); }
 
-_stop_started() {
+_stop() {
   local i pid
-  for ((i = ${#_started[@]} - 1; i >= 0; i--)); do
-    kill "${_started[i]}" 2>/dev/null || true
-  done
-  for pid in "${_started[@]}"; do
+  for ((i = $# ; i >= 1; i--)); do kill "${!i}" 2>/dev/null || true; done
+  for pid in "$@"; do
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null || true
   done
-  # The prefix's own server ends by itself once its last program has gone; waiting for it keeps
-  # the next test from meeting a session that still belongs to this display.
+}
+
+_stop_started() {
+  _stop "${_started[@]}"
+  # The prefix's own server (and Wine's explorer with it) ends by itself once the last program
+  # has gone; waiting for it keeps the next test from meeting a session of this display.
   timeout 30 wineserver -w 2>/dev/null || true
+  _stop "${_desktop[@]}"
   rm -rf "$SCRATCH"
 }
 trap _stop_started EXIT
@@ -87,15 +91,15 @@ desktop_start() {
   timeout 60 wineserver -w 2>/dev/null || true
   local number="$SCRATCH/display"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
-  track $!
+  _desktop+=($!)
   wait_until 10 test -s "$number" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n 1 "$number")"
   openbox --sm-disable >/dev/null 2>&1 &
-  track $!
+  _desktop+=($!)
   wait_until 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
   trayer --edge bottom --align right --widthtype pixel --width 200 --heighttype pixel \
     --height 32 >/dev/null 2>&1 &
-  track $!
+  _desktop+=($!)
   wait_until 10 xdotool search --name '^panel$' || fail "trayer did not start"
 }
 
