@@ -10,7 +10,8 @@ namespace {
 ControlSpec Control(const char* name, ControlKind kind, int left, int top, int width, int height,
                     std::optional<Rgb> fore, std::optional<Rgb> back, double points, bool bold,
                     const char* caption = "") {
-  return {name, kind, left, top, width, height, fore, back, {"Arial", points, bold}, caption};
+  return {name, kind, left, top, width, height, fore, back, {"Arial", points, bold}, caption,
+          TextAlign::Left};
 }
 
 constexpr Rgb kBlack = RgbFromHex(0x000000);
@@ -20,6 +21,10 @@ constexpr Rgb kSkyBlue = RgbFromHex(0x92D8F5);
 
 FormSpec frmBandWidth::Layout() {
   using K = ControlKind;
+  // The box stands over the label's left end: the caption keeps to the right, clear of it.
+  ControlSpec lblAuto = Control("lblAuto", K::Label, 3330, 60, 1305, 285, RgbFromHex(0xFFFFFF),
+                                kSkyBlue, 8.25, true, "Transparent");
+  lblAuto.align = TextAlign::Right;
   FormSpec spec;
   spec.clientWidth = 5055;
   spec.clientHeight = 1500;
@@ -29,7 +34,7 @@ FormSpec frmBandWidth::Layout() {
       Control("IMGB", K::Image, 0, 0, 0, 0, {}, {}, 8.25, false),
       Control("cmbInterfaces", K::DropDownList, 30, 0, 3045, 345, RgbFromHex(0xC0C0C0), kBlack, 9, true),
       Control("cmdInfo", K::Button, 3060, 0, 315, 315, {}, {}, 9.75, true, "i"),
-      Control("lblAuto", K::Label, 3330, 60, 1305, 285, RgbFromHex(0xFFFFFF), kSkyBlue, 8.25, true, "Transparent"),
+      lblAuto,
       Control("chkTransparent", K::CheckBox, 3390, 90, 195, 165, {}, kSkyBlue, 9.75, true),
       Control("cmdAbout", K::Button, 4710, 30, 315, 285, {}, {}, 9.75, true, "A"),
       Control("lblDownloadSpeedTop", K::Label, 30, 360, 2475, 285, RgbFromHex(0x80FFFF), kBlack, 8.25, false),

@@ -35,6 +35,9 @@ enum class ControlKind {
   Image,         // picture placeholder, behind every other control
 };
 
+// Where a label's text stands in its width.
+enum class TextAlign { Left, Right };
+
 struct ControlSpec {
   std::string name;
   ControlKind kind = ControlKind::Label;
@@ -43,6 +46,7 @@ struct ControlSpec {
   std::optional<Rgb> backColour;
   FontSpec font;
   std::string caption;
+  TextAlign align = TextAlign::Left;
 };
 
 struct TimerSpec {

@@ -15,11 +15,12 @@ struct WindowKind {
   DWORD style;
 };
 
-WindowKind KindOf(ControlKind kind) {
-  switch (kind) {
+WindowKind KindOf(const ControlSpec& spec) {
+  switch (spec.kind) {
     case ControlKind::Label:
       // Data texts may hold "&": shown as they are, never as an access key.
-      return {L"STATIC", kChild | SS_LEFT | SS_NOTIFY | SS_NOPREFIX};
+      return {L"STATIC", kChild | (spec.align == TextAlign::Right ? SS_RIGHT : SS_LEFT) |
+                             SS_NOTIFY | SS_NOPREFIX};
     case ControlKind::DropDownList:
       return {L"COMBOBOX", kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST};
     case ControlKind::CheckBox:
@@ -68,7 +69,7 @@ int StackLayer(ControlKind kind) {
 ChildControl CreateChildControl(HWND parent, const ControlSpec& spec, int id,
                                 const ScreenUnits& units, GdiCache& gdi) {
   ChildControl control{spec, id, nullptr, nullptr};
-  const WindowKind kind = KindOf(spec.kind);
+  const WindowKind kind = KindOf(spec);
   const int left = units.PixelsX(spec.left), top = units.PixelsY(spec.top);
   const int width = units.PixelsX(spec.width), height = units.PixelsY(spec.height);
   HFONT font = gdi.Font(spec.font, units);
