@@ -38,20 +38,34 @@ FormWindow::FormWindow(FormEvents& events, int twipsPerPixelX, int twipsPerPixel
 }
 
 void FormWindow::ShowOnScreen() {
-  const bool wasVisible = isVisible();
+  if (isVisible()) return;
   show();
-  if (wasVisible || minimised_) return;
-  // Handles what arrives meanwhile, like DoEvents, but no input of the user's.
+  // What arrives meanwhile is handled, as DoEvents does; a handler may hide the window again.
   QTimer wake;
   wake.start(10);
   QDeadlineTimer deadline(kShowWaitMs);
-  while (!windowHandle()->isExposed() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
-                                    QEventLoop::ExcludeUserInputEvents);
+  while (isVisible() && !minimised_ && !windowHandle()->isExposed() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (!isVisible() || minimised_) return;
   // The window manager reports the frame's place before it maps the frame, but Qt may see the
   // exposure first: take in everything the display has sent up to now.
   QGuiApplication::sync();
+  if (hiddenFrame_ && pos() != hiddenFrame_->topLeft()) move(hiddenFrame_->topLeft());
+  hiddenFrame_.reset();
 }
+
+// While the window is off the screen Qt forgets its frame, and Windows does not: keep it.
+void FormWindow::HideKeepingPlace() {
+  if (isVisible()) hiddenFrame_ = frameGeometry();
+  hide();
+}
+
+void FormWindow::MoveFrame(QPoint topLeft) {
+  if (hiddenFrame_) hiddenFrame_->moveTopLeft(topLeft);
+  move(topLeft);
+}
+
+QRect FormWindow::Frame() const { return hiddenFrame_ ? *hiddenFrame_ : frameGeometry(); }
 
 void FormWindow::SetMinimised(bool minimised) {
   minimised_ = minimised;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "platform/ui.h"
 
@@ -18,8 +19,14 @@ class FormWindow : public QWidget {
 
   // Shows the window and returns once it is on the screen, framed by the window manager, as
   // Windows' ShowWindow does: a move right after it must already see the frame where the window
-  // manager put it, or the window would stay there.
+  // manager put it, or the window would stay there. A window shown before comes back where it
+  // stood, even when Qt has built a new X window for it.
   void ShowOnScreen();
+  void HideKeepingPlace();
+  // Places the outer frame's top-left corner, shown or hidden.
+  void MoveFrame(QPoint topLeft);
+  // The outer frame: where it stands, or, while hidden, where it stood or was moved to since.
+  QRect Frame() const;
 
   // The form's own idea of its state. X11 reports a hidden (withdrawn) window as no longer
   // minimised, but a form hidden after a minimise is still minimised until it is restored.
@@ -38,6 +45,7 @@ class FormWindow : public QWidget {
   int twipsPerPixelX_, twipsPerPixelY_;
   bool minimised_ = false;
   bool settingState_ = false;  // SetMinimised raises the resize event itself
+  std::optional<QRect> hiddenFrame_;
 };
 
 // A label: the classic look (text at the top left, its own background) and a click event.

@@ -171,7 +171,7 @@ void QtForm::Show() {
   window_->ShowOnScreen();
 }
 
-void QtForm::Hide() { window_->hide(); }
+void QtForm::Hide() { window_->HideKeepingPlace(); }
 
 bool QtForm::Visible() { return window_->isVisible(); }
 
@@ -183,13 +183,14 @@ void QtForm::SetState(int state) {
 }
 
 void QtForm::Move(int left, int top) {
-  window_->move(TwipsToPixels(left, twipsPerPixelX_), TwipsToPixels(top, twipsPerPixelY_));
+  window_->MoveFrame(
+      QPoint(TwipsToPixels(left, twipsPerPixelX_), TwipsToPixels(top, twipsPerPixelY_)));
 }
 
-int QtForm::Left() { return window_->frameGeometry().x() * twipsPerPixelX_; }
-int QtForm::Top() { return window_->frameGeometry().y() * twipsPerPixelY_; }
-int QtForm::Width() { return window_->frameGeometry().width() * twipsPerPixelX_; }
-int QtForm::Height() { return window_->frameGeometry().height() * twipsPerPixelY_; }
+int QtForm::Left() { return window_->Frame().x() * twipsPerPixelX_; }
+int QtForm::Top() { return window_->Frame().y() * twipsPerPixelY_; }
+int QtForm::Width() { return window_->Frame().width() * twipsPerPixelX_; }
+int QtForm::Height() { return window_->Frame().height() * twipsPerPixelY_; }
 
 void QtForm::SetText(const std::string& control, const std::string& text) {
   if (auto* label = Find<QLabel>(control))
@@ -306,8 +307,9 @@ void QtForm::SetOpacity(qreal opacity) {
   QGuiApplication::sync();
 }
 
-// Setting the flags on the native window changes only its stays-on-top state; going through
-// QWidget::setWindowFlags would destroy and re-create the window, off its place.
+// QWidget::setWindowFlags would hide the window and lose its place; the native window takes the
+// hint as it stands. (Qt's X11 backend then builds a new X window for it the next time it is
+// shown, which FormWindow::ShowOnScreen puts back in its place.)
 void QtForm::MakeTopmost() {
   topmost_ = true;
   window_->overrideWindowFlags(window_->windowFlags() | Qt::WindowStaysOnTopHint);

@@ -118,7 +118,7 @@ read_window() {
 # The text of the first label whose text begins with the given words.
 label_text() {
   read_window | awk -F '\t' -v prefix="$1" \
-    '$2 == "label" && index($3, prefix) == 1 { print $3; found = 1; exit } END { exit !found }'
+    '!found && $2 == "label" && index($3, prefix) == 1 { print $3; found = 1 } END { exit !found }'
 }
 
 # The entries of the drop-down list, one a line, in their order.
@@ -240,11 +240,42 @@ click_window() {
   xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click "$button"
 }
 
-# Saves a picture of a window with its frame.
+# Saves a picture of a window with its frame (a window without one, such as a menu, as it is).
 screenshot() {
-  local id=$1 name=$2
-  import -window root -crop "$(frame_geometry "$id" | awk '{print $3 "x" $4 "+" $1 "+" $2}')" \
-    "$SHOTS/$name.png" || note "could not save $SHOTS/$name.png"
+  local id=$1 name=$2 place
+  place=$(frame_geometry "$id" 2>/dev/null) || place=$(client_geometry "$id")
+  # shellcheck disable=SC2086
+  /usr/bin/python3 "$LINTREL_SOURCE/tests/e2e/linux/screen_shot.py" $place |
+    convert ppm:- "$SHOTS/$name.png" || note "could not save $SHOTS/$name.png"
+}
+
+# Where the settings file of the program lies under the scratch home.
+settings_file() { echo "$XDG_CONFIG_HOME/Lintrel/Lintrel.ini"; }
+
+# One key of the settings file's General section.
+setting() {
+  sed -n "/^\[General\]/,/^\[/s/^$1=//p" "$(settings_file)" | tr -d '\r'
+}
+
+# Presses a button of openbox's title bar, close or minimise, where its default theme draws it.
+title_button() {
+  local id=$1 button=$2 left top width height offset
+  read -r left top width height <<<"$(frame_geometry "$id")"
+  case $button in
+    close) offset=11 ;;
+    minimise) offset=43 ;;
+    *) fail "no title button $button" ;;
+  esac
+  xdotool mousemove --sync $((left + width - offset)) $((top + 10)) click 1
+}
+
+# Drags a window by its title bar so that its frame moves by dx, dy pixels.
+drag_window() {
+  local id=$1 dx=$2 dy=$3 left top width height
+  read -r left top width height <<<"$(frame_geometry "$id")"
+  xdotool mousemove --sync $((left + 60)) $((top + 10)) mousedown 1 sleep 0.2 \
+    mousemove --sync $((left + 60 + dx / 2)) $((top + 10 + dy / 2)) sleep 0.1 \
+    mousemove --sync $((left + 60 + dx)) $((top + 10 + dy)) sleep 0.2 mouseup 1
 }
 
 # Run on its own (as the e2e-lib test), it checks the desktop that every other test stands on,

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The real program's life in the tray: the close box hides the window and writes the settings,
+# the minimise button hides it, a left click on the tray icon brings it back, the icon's menu
+# ends the program only after OK (without saving), and the next start comes up at the saved place.
+source "$(dirname "$0")/lib.sh"
+desktop_start
+lintrel_start
+wait_for_monitor
+wait_until 10 test -n "$(tray_icons)" || fail "no tray icon"
+[ ! -e "$(settings_file)" ] || fail "a settings file before the first close"
+
+# Qt gives a window that was made topmost a new X window when it is shown again: look it up anew.
+hidden() { [ -z "$(monitor_window)" ]; }
+shown() { MONITOR=$(monitor_window) && [ -n "$MONITOR" ]; }
+frame_place() { frame_geometry "$MONITOR" | awk '{print $1, $2}'; }
+# Clicks by hand lie further apart than the double-click time; two right presses within it are a
+# right double click, which Qt's tray icon does not report at all.
+click_tray() {
+  sleep 0.5
+  click_window "$(tray_icons | head -n 1)" "$1"
+}
+
+# A left click on the icon while the window is hidden: back, in front, where it was.
+restore_from_tray() {
+  local place=$1
+  click_tray 1
+  wait_until 10 shown || fail "a left click on the tray icon did not bring the window back"
+  wait_until 5 test "$(active_window)" = "$MONITOR" || fail "the restored window is not in front"
+  [ "$(frame_place)" = "$place" ] || fail "restored at $(frame_place), was at $place"
+}
+
+# The icon's menu, opened with a right click on the icon of the hidden window. Qt's menus are
+# not in the accessibility tree while they are open: a menu is the program's one other window.
+open_tray_menu() {
+  click_tray 3
+  wait_until 10 _menu_open || fail "a right click on the tray icon opened no menu"
+  hidden || fail "the menu showed the window"
+}
+_menu_open() { [ -n "$(_menu_window)" ]; }
+_menu_window() {
+  local icon
+  icon=$(printf '%d' "$(tray_icons | head -n 1)")
+  xdotool search --onlyvisible --class '^lintrel$' | grep -v -x "$icon" | head -n 1
+}
+
+# Exit in the icon's menu (its access key E), and the question answered with a key: Escape for
+# Cancel, Return for OK.
+answer_exit_question() {
+  open_tray_menu
+  xdotool key e
+  wait_until 10 _question_shown || fail "Exit asked nothing"
+  local question
+  question=$(xdotool search --onlyvisible --name '^Lintrel$' | head -n 1)
+  read_window | grep -F $'\tDo you really want to close this application?\t' >/dev/null ||
+    fail "the exit question reads otherwise"
+  xdotool windowactivate --sync "$question" key "$1"
+}
+_question_shown() { [ -n "$(xdotool search --onlyvisible --name '^Lintrel$')" ]; }
+
+# Moved by hand, then closed with the close box: hidden, still running, place and list saved.
+drag_window "$MONITOR" 180 140
+sleep 0.5
+read -r left top _ <<<"$(frame_geometry "$MONITOR")"
+[ "$left $top" != "0 0" ] || fail "the window did not move when dragged"
+place="$left $top"
+title_button "$MONITOR" close
+wait_until 10 hidden || fail "the close box did not hide the window"
+wait_until 10 test -e "$(settings_file)" || fail "the close box wrote no settings"
+[ "$(setting BWLeft) $(setting BWTop)" = "$((left * 15)) $((top * 15))" ] ||
+  fail "saved place $(setting BWLeft), $(setting BWTop) for a frame at $place"
+[ "$(setting ConnectionIndex)" = 0 ] || fail "saved entry $(setting ConnectionIndex)"
+[ "$(setting Transparent)" = False ] || fail "saved translucency $(setting Transparent)"
+kill -0 "$LINTREL_PID" || fail "the close box ended the program"
+note "close box: hidden, settings written for $place"
+
+restore_from_tray "$place"
+
+title_button "$MONITOR" minimise
+wait_until 10 hidden || fail "the minimise button did not hide the window"
+[ "$(tray_icons | wc -l)" -eq 1 ] || fail "the tray icon went with the window"
+restore_from_tray "$place"
+note "minimise: hidden; a left click on the icon restores"
+
+# Moved again, so that a save on the way out would show.
+drag_window "$MONITOR" 100 60
+saved=$(cat "$(settings_file)")
+title_button "$MONITOR" minimise
+wait_until 10 hidden || fail "the minimise button did not hide the window"
+
+open_tray_menu
+screenshot "$(_menu_window)" linux-monitor-tray-menu
+xdotool key r
+wait_until 10 shown || fail "Restore in the tray menu did not bring the window back"
+wait_until 5 test "$(active_window)" = "$MONITOR" || fail "the window restored from the menu is not in front"
+note "the tray menu's Restore brings the window back"
+title_button "$MONITOR" minimise
+wait_until 10 hidden || fail "the minimise button did not hide the window"
+
+answer_exit_question Escape
+sleep 1
+kill -0 "$LINTREL_PID" || fail "Cancel ended the program"
+hidden || fail "Cancel showed the window"
+[ "$(tray_icons | wc -l)" -eq 1 ] || fail "Cancel removed the tray icon"
+
+answer_exit_question Return
+wait_until 10 test -z "$(ps -o pid= -p "$LINTREL_PID")" || fail "OK did not end the program"
+status=0
+wait "$LINTREL_PID" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+wait_until 5 test -z "$(tray_icons)" || fail "the tray icon stayed after the program ended"
+[ "$(cat "$(settings_file)")" = "$saved" ] || fail "Exit wrote the settings"
+note "Exit: Cancel keeps it running, OK ends it with its icon, nothing saved"
+
+lintrel_start
+wait_for_monitor
+sleep 0.5
+[ "$(frame_place)" = "$place" ] || fail "the second start came up at $(frame_place), saved $place"
+screenshot "$MONITOR" linux-monitor-restarted
+
+echo "PASS: monitor window in the tray"
