@@ -107,7 +107,6 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
 FormLabel::FormLabel(QWidget* parent, std::function<void()> onClick)
     : QLabel(parent), onClick_(std::move(onClick)) {
   setTextFormat(Qt::PlainText);
-  setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setAutoFillBackground(true);
 }
 

@@ -48,7 +48,7 @@ class FormWindow : public QWidget {
   std::optional<QRect> hiddenFrame_;
 };
 
-// A label: the classic look (text at the top left, its own background) and a click event.
+// A label: the classic look (text at the top, its own background) and a click event.
 class FormLabel : public QLabel {
   Q_OBJECT
 

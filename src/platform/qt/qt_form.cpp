@@ -109,6 +109,8 @@ void QtForm::AddControl(const ControlSpec& control) {
         events_.OnClick(name);
       });
       label->setText(FromUtf8(control.caption));
+      label->setAlignment((control.align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft) |
+                          Qt::AlignTop);
       SetColours(*label, control, {QPalette::WindowText}, {QPalette::Window});
       widget = label;
       break;
