@@ -39,6 +39,12 @@ FormWindow::FormWindow(FormEvents& events, int twipsPerPixelX, int twipsPerPixel
 
 void FormWindow::ShowOnScreen() {
   if (isVisible()) return;
+  // The window manager forgot the window when it was hidden: tell it the place and the state
+  // again, or it places the window anew.
+  if (hiddenFrame_)
+    MoveFrameOnX11(*windowHandle(), hiddenFrame_->frame.topLeft(), hiddenFrame_->margins);
+  if (keptAbove_) KeepAboveOnX11(*windowHandle(), false);
+  if (hiddenFrame_ && !minimised_) MapNormalOnX11(*windowHandle());
   show();
   // What arrives meanwhile is handled, as DoEvents does; a handler may hide the window again.
   QTimer wake;
@@ -50,28 +56,60 @@ void FormWindow::ShowOnScreen() {
   // The window manager reports the frame's place before it maps the frame, but Qt may see the
   // exposure first: take in everything the display has sent up to now.
   QGuiApplication::sync();
-  if (hiddenFrame_ && pos() != hiddenFrame_->topLeft()) move(hiddenFrame_->topLeft());
+  if (!hiddenFrame_) return;
+  const QPoint place = hiddenFrame_->frame.topLeft();
   hiddenFrame_.reset();
+  // A window manager that placed the window by its own rules is overruled.
+  if (const auto shown = FrameOnX11(*windowHandle()); shown && shown->frame.topLeft() != place)
+    MoveFrameOnX11(*windowHandle(), place, shown->margins);
 }
 
-// While the window is off the screen Qt forgets its frame, and Windows does not: keep it.
+// While the window is off the screen the display forgets its frame, and Windows does not: keep
+// it.
 void FormWindow::HideKeepingPlace() {
-  if (isVisible()) hiddenFrame_ = frameGeometry();
+  if (isVisible()) hiddenFrame_ = FrameNow();
   hide();
 }
 
 void FormWindow::MoveFrame(QPoint topLeft) {
-  if (hiddenFrame_) hiddenFrame_->moveTopLeft(topLeft);
+  if (hiddenFrame_) {
+    hiddenFrame_->frame.moveTopLeft(topLeft);
+    return;
+  }
+  // Before its first show Qt places a window well; once shown, the display's account counts.
+  if (isVisible())
+    if (const auto now = FrameOnX11(*windowHandle());
+        now && MoveFrameOnX11(*windowHandle(), topLeft, now->margins))
+      return;
   move(topLeft);
 }
 
-QRect FormWindow::Frame() const { return hiddenFrame_ ? *hiddenFrame_ : frameGeometry(); }
+QRect FormWindow::Frame() {
+  if (hiddenFrame_) return hiddenFrame_->frame;
+  return isVisible() ? FrameNow().frame : frameGeometry();
+}
+
+X11Frame FormWindow::FrameNow() {
+  if (auto now = FrameOnX11(*windowHandle())) return *now;
+  return X11Frame{frameGeometry(), QMargins(geometry().left() - frameGeometry().left(),
+                                            geometry().top() - frameGeometry().top(),
+                                            frameGeometry().right() - geometry().right(),
+                                            frameGeometry().bottom() - geometry().bottom())};
+}
+
+void FormWindow::KeepAbove() {
+  keptAbove_ = true;
+  winId();  // the native window, made now if the window was never shown
+  if (KeepAboveOnX11(*windowHandle(), isVisible())) return;
+  windowHandle()->setFlags(windowHandle()->flags() | Qt::WindowStaysOnTopHint);
+}
 
 void FormWindow::SetMinimised(bool minimised) {
   minimised_ = minimised;
+  const Qt::WindowStates states = minimised ? windowState() | Qt::WindowMinimized
+                                            : windowState() & ~Qt::WindowMinimized;
   settingState_ = true;
-  setWindowState(minimised ? windowState() | Qt::WindowMinimized
-                           : windowState() & ~Qt::WindowMinimized);
+  setWindowState(states);
   settingState_ = false;
   CallHandler("the resize handler", [&] { events_.OnResize(); });
 }

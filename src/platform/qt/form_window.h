@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/qt/x11_window.h"
 #include "platform/ui.h"
 
 namespace lintrel::qt {
@@ -20,13 +21,15 @@ class FormWindow : public QWidget {
   // Shows the window and returns once it is on the screen, framed by the window manager, as
   // Windows' ShowWindow does: a move right after it must already see the frame where the window
   // manager put it, or the window would stay there. A window shown before comes back where it
-  // stood, even when Qt has built a new X window for it.
+  // stood.
   void ShowOnScreen();
   void HideKeepingPlace();
+  // Above ordinary windows for good, whether shown or hidden.
+  void KeepAbove();
   // Places the outer frame's top-left corner, shown or hidden.
   void MoveFrame(QPoint topLeft);
   // The outer frame: where it stands, or, while hidden, where it stood or was moved to since.
-  QRect Frame() const;
+  QRect Frame();
 
   // The form's own idea of its state. X11 reports a hidden (withdrawn) window as no longer
   // minimised, but a form hidden after a minimise is still minimised until it is restored.
@@ -41,11 +44,15 @@ class FormWindow : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
+  X11Frame FrameNow();
+
   FormEvents& events_;
   int twipsPerPixelX_, twipsPerPixelY_;
   bool minimised_ = false;
   bool settingState_ = false;  // SetMinimised raises the resize event itself
-  std::optional<QRect> hiddenFrame_;
+  // Where the frame stood when the window was hidden, or was moved to since.
+  std::optional<X11Frame> hiddenFrame_;
+  bool keptAbove_ = false;
 };
 
 // A label: the classic look (text at the top, its own background) and a click event.

@@ -3,7 +3,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWindow>
 #include <cmath>
 
 #include "platform/qt/handler_call.h"
@@ -309,16 +308,12 @@ void QtForm::SetOpacity(qreal opacity) {
   QGuiApplication::sync();
 }
 
-// QWidget::setWindowFlags would hide the window and lose its place; the native window takes the
-// hint as it stands. (Qt's X11 backend then builds a new X window for it the next time it is
-// shown, which FormWindow::ShowOnScreen puts back in its place.)
 void QtForm::MakeTopmost() {
   topmost_ = true;
-  window_->overrideWindowFlags(window_->windowFlags() | Qt::WindowStaysOnTopHint);
-  if (QWindow* native = window_->windowHandle()) native->setFlags(window_->windowFlags());
-  QGuiApplication::sync();
+  window_->KeepAbove();
 }
 
+// Qt keeps the activation of a hidden window until it is shown.
 void QtForm::SetForeground() {
   window_->raise();
   window_->activateWindow();

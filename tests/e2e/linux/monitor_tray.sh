@@ -57,6 +57,16 @@ answer_exit_question() {
 }
 _question_shown() { [ -n "$(xdotool search --onlyvisible --name '^Lintrel$')" ]; }
 
+# The first hide and show: Qt builds a new X window for a window made topmost, which must come
+# back where the old one stood, here the default top left corner.
+[ "$(frame_place)" = "0 0" ] || fail "the first start came up at $(frame_place)"
+title_button "$MONITOR" minimise
+wait_until 10 hidden || fail "the minimise button did not hide the window"
+[ "$(tray_icons | wc -l)" -eq 1 ] || fail "the tray icon went with the window"
+kill -0 "$LINTREL_PID" || fail "minimising ended the program"
+restore_from_tray "0 0"
+note "minimise: hidden; a left click on the icon restores"
+
 # Moved by hand, then closed with the close box: hidden, still running, place and list saved.
 drag_window "$MONITOR" 180 140
 sleep 0.5
@@ -71,15 +81,8 @@ wait_until 10 test -e "$(settings_file)" || fail "the close box wrote no setting
 [ "$(setting ConnectionIndex)" = 0 ] || fail "saved entry $(setting ConnectionIndex)"
 [ "$(setting Transparent)" = False ] || fail "saved translucency $(setting Transparent)"
 kill -0 "$LINTREL_PID" || fail "the close box ended the program"
-note "close box: hidden, settings written for $place"
-
 restore_from_tray "$place"
-
-title_button "$MONITOR" minimise
-wait_until 10 hidden || fail "the minimise button did not hide the window"
-[ "$(tray_icons | wc -l)" -eq 1 ] || fail "the tray icon went with the window"
-restore_from_tray "$place"
-note "minimise: hidden; a left click on the icon restores"
+note "close box: hidden, settings written for $place; a left click on the icon restores"
 
 # Moved again, so that a save on the way out would show.
 drag_window "$MONITOR" 100 60
