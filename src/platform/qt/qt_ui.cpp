@@ -25,12 +25,14 @@ bool Set(const char* name) {
 }
 
 // Wayland lets no client place its own window or keep it above the others, which the saved
-// position and the topmost placement need; XWayland does both. A platform the user chose wins.
+// position and the topmost placement need; XWayland does both. Native Wayland stays the fallback
+// for a session without XWayland, where the program would otherwise not start at all. A platform
+// the user chose wins.
 void PreferXcbOnWayland() {
   if (Set("QT_QPA_PLATFORM")) return;
   const char* session = std::getenv("XDG_SESSION_TYPE");
   const bool wayland = Set("WAYLAND_DISPLAY") || (session && std::strcmp(session, "wayland") == 0);
-  if (wayland) setenv("QT_QPA_PLATFORM", "xcb", 1);
+  if (wayland) setenv("QT_QPA_PLATFORM", "xcb;wayland", 1);
 }
 
 int TwipsPerPixel(qreal dotsPerInch) {

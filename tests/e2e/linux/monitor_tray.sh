@@ -27,6 +27,8 @@ restore_from_tray() {
   wait_until 10 shown || fail "a left click on the tray icon did not bring the window back"
   wait_until 5 test "$(active_window)" = "$MONITOR" || fail "the restored window is not in front"
   [ "$(frame_place)" = "$place" ] || fail "restored at $(frame_place), was at $place"
+  window_property "$MONITOR" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE ||
+    fail "the restored window is no longer kept above"
 }
 
 # The icon's menu, opened with a right click on the icon of the hidden window. Qt's menus are
