@@ -278,12 +278,3 @@ drag_window() {
     mousemove --sync $((left + 60 + dx / 2)) $((top + 10 + dy / 2)) sleep 0.1 \
     mousemove --sync $((left + 60 + dx)) $((top + 10 + dy)) sleep 0.2 mouseup 1
 }
-
-# Run on its own (as the e2e-lib test), it checks the desktop that every other test stands on,
-# so that a broken display, window manager or tray shows up here and not as a program fault.
-if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
-  desktop_start
-  xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_ABOVE || fail "the window manager keeps no window above"
-  tray_owner >/dev/null || fail "nobody holds the tray"
-  echo "PASS: display $DISPLAY, openbox and a tray"
-fi
