@@ -132,18 +132,11 @@ monitor_window() {
   xdotool search --onlyvisible --name '^Quen Lintrel$' 2>/dev/null | head -n 1
 }
 
-# Any window of the program, mapped or not, whose title is the product name.
-any_monitor_window() {
-  xdotool search --name '^Quen Lintrel$' 2>/dev/null | head -n 1
-}
-
 wait_for_monitor() {
   wait_until "${1:-20}" _has_monitor || fail "no monitor window appeared"
   MONITOR=$(monitor_window)
 }
 _has_monitor() { [ -n "$(monitor_window)" ]; }
-
-window_mapped() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 
 # The place and size of a client window on the screen: "left top width height".
 client_geometry() {
