@@ -2,7 +2,7 @@
 #include "platform/win32/desktop/form_window.h"
 #include "platform/win32/desktop/program_icon.h"
 #include "platform/win32/desktop/screen_units.h"
-#include "platform/win32/desktop/wide_text.h"
+#include "platform/win32/system/wide_text.h"
 #include "platform/win32/desktop/windows_api.h"
 
 namespace lintrel {

@@ -1,10 +1,10 @@
 #include <windows.h>
 
-#include <chrono>
 #include <memory>
 
 #include "platform/clock.h"
 #include "platform/system.h"
+#include "text/local_seconds.h"
 
 namespace lintrel {
 
@@ -13,13 +13,10 @@ namespace {
 class Win32Clock : public Clock {
  public:
   int64_t LocalSeconds() override {
-    using namespace std::chrono;
     SYSTEMTIME local{};
     GetLocalTime(&local);
-    const year_month_day date{year{local.wYear}, month{local.wMonth}, day{local.wDay}};
-    constexpr sys_days kZero = sys_days{year{1899} / December / 30};
-    const int64_t days = (sys_days{date} - kZero).count();
-    return days * 86400 + local.wHour * 3600 + local.wMinute * 60 + local.wSecond;
+    return LocalSecondsOf(local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute,
+                          local.wSecond);
   }
 };
 

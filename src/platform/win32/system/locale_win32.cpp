@@ -6,21 +6,13 @@
 #include <string>
 
 #include "platform/system.h"
+#include "platform/win32/system/wide_text.h"
 
 namespace lintrel {
 namespace {
 
 constexpr const char* kDefaultThousands = ",";
 constexpr const char* kDefaultDecimal = ".";
-
-std::string WideToUtf8(const wchar_t* text, int length) {
-  if (length <= 0) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return {};
-  std::string utf8(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
-  return utf8;
-}
 
 class Win32Locale : public Locale {
  public:
@@ -37,7 +29,7 @@ class Win32Locale : public Locale {
     if (size <= 0) return {};
     std::wstring wide(static_cast<size_t>(size), L'\0');
     MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, wide.data(), size);
-    return WideToUtf8(wide.data(), size);
+    return win32::Narrow(wide);
   }
 
  private:
@@ -47,8 +39,10 @@ class Win32Locale : public Locale {
     // The settings allow at most three characters and the terminating NUL.
     wchar_t buffer[16];
     const int written = GetLocaleInfoW(LOCALE_USER_DEFAULT, item, buffer, 16);
-    // `written` counts the terminating NUL.
-    std::string separator = WideToUtf8(buffer, written - 1);
+    // `written` counts the terminating NUL; 0 is a failure.
+    if (written <= 1) return fallback;
+    const std::string separator =
+        win32::Narrow(std::wstring(buffer, static_cast<size_t>(written - 1)));
     return separator.empty() ? fallback : separator;
   }
 };

@@ -1,6 +1,6 @@
-#include "platform/win32/desktop/wide_text.h"
+#include "platform/win32/system/wide_text.h"
 
-#include "platform/win32/desktop/windows_api.h"
+#include <windows.h>
 
 namespace lintrel::win32 {
 
