@@ -36,7 +36,8 @@ int Main(Platform& platform) {
   // A second copy ends quietly; the running one is not told.
   if (process.AnotherCopyRunning()) return 0;
 
-  Settings settings(platform.profiles, platform.locale, platform.profiles.SettingsFilePath(appPath));
+  Settings settings(platform.profiles, platform.locale,
+                    platform.profiles.SettingsFilePath(appPath));
   frmBandWidth monitor(platform, settings);
   monitor.Load();
   settings.LoadSettings(platform.ui, monitor.form());

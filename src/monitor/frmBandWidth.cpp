@@ -10,8 +10,8 @@ namespace {
 ControlSpec Control(const char* name, ControlKind kind, int left, int top, int width, int height,
                     std::optional<Rgb> fore, std::optional<Rgb> back, double points, bool bold,
                     const char* caption = "") {
-  return {name, kind, left, top, width, height, fore, back, {"Arial", points, bold}, caption,
-          TextAlign::Left};
+  return {name,    kind,           left, top, width, height, fore, back, {"Arial", points, bold},
+          caption, TextAlign::Left};
 }
 
 constexpr Rgb kBlack = RgbFromHex(0x000000);
@@ -30,6 +30,9 @@ FormSpec frmBandWidth::Layout() {
   spec.clientHeight = 1500;
   spec.minButton = true;
   spec.maxButton = false;
+  // One row a control, as the layout table gives them: name, kind, left, top, width, height
+  // in twips, text and background colours, font points and weight, caption.
+  // clang-format off
   spec.controls = {
       Control("IMGB", K::Image, 0, 0, 0, 0, {}, {}, 8.25, false),
       Control("cmbInterfaces", K::DropDownList, 30, 0, 3045, 345, RgbFromHex(0xC0C0C0), kBlack, 9, true),
@@ -46,9 +49,11 @@ FormSpec frmBandWidth::Layout() {
       Control("lblDSpeed", K::Label, 2550, 900, 2475, 285, RgbFromHex(0x00FF00), kBlack, 8.25, false),
       Control("lblUSpeed", K::Label, 2550, 1170, 2475, 285, RgbFromHex(0xFF8000), kBlack, 8.25, false),
   };
+  // clang-format on
   spec.timers = {{"tmrUpdate", 100}, {"tmrReset", 20000}};
-  spec.menus = {{"mnuTray",
-                 {{"mnuRestore", "&Restore", false}, {"mnuBar1", "", true}, {"mnuExit", "&Exit", false}}}};
+  spec.menus = {
+      {"mnuTray",
+       {{"mnuRestore", "&Restore", false}, {"mnuBar1", "", true}, {"mnuExit", "&Exit", false}}}};
   return spec;
 }
 

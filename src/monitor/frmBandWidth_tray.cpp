@@ -27,7 +27,9 @@ void frmBandWidth::TrayOn() {
   platform_.notifyIcon.ShellNotifyIcon(NotifyIcon::kAdd, NotifyData_);
 }
 
-void frmBandWidth::TrayOff() { platform_.notifyIcon.ShellNotifyIcon(NotifyIcon::kDelete, NotifyData_); }
+void frmBandWidth::TrayOff() {
+  platform_.notifyIcon.ShellNotifyIcon(NotifyIcon::kDelete, NotifyData_);
+}
 
 // The icon's events arrive as mouse moves whose x coordinate, in pixels, is the event's number;
 // while the window is shown they are real mouse moves and mean nothing here.

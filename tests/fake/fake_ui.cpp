@@ -134,7 +134,8 @@ bool FakeUi::SetExtendedStyle(WindowHandle window, int32_t style) {
 }
 
 // As on Windows: only a layered window takes layered attributes.
-bool FakeUi::SetLayeredWindowAttributes(WindowHandle window, uint32_t, uint8_t alpha, uint32_t flags) {
+bool FakeUi::SetLayeredWindowAttributes(WindowHandle window, uint32_t, uint8_t alpha,
+                                        uint32_t flags) {
   FakeWindowStyle& s = styles[window];
   if (!(s.extendedStyle & kExStyleLayered) || !(flags & kLayeredAlpha)) return false;
   s.alpha = alpha;
@@ -146,7 +147,8 @@ bool FakeUi::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int, in
                           uint32_t flags) {
   FakeWindowStyle& s = styles[window];
   ++s.setWindowPosCalls;
-  if (insertAfter == kHwndTopmost && flags == (kSwpNoSize | kSwpNoMove)) s.extendedStyle |= kExStyleTopmost;
+  if (insertAfter == kHwndTopmost && flags == (kSwpNoSize | kSwpNoMove))
+    s.extendedStyle |= kExStyleTopmost;
   return true;
 }
 

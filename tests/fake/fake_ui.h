@@ -108,7 +108,10 @@ class FakeUi : public Ui {
   int screenWidth = 15360, screenHeight = 11520, twipsPerPixel = 15;
   WindowHandle foreground = 0;
   int messageBoxAnswer = kIdCancel;
-  struct Question { std::string text, caption; int buttons; };
+  struct Question {
+    std::string text, caption;
+    int buttons;
+  };
   std::vector<Question> questions;
   int doEventsCalls = 0;
   std::vector<FakeForm*> forms;
@@ -125,7 +128,10 @@ class FakeNotifyIcon : public NotifyIcon {
   uintptr_t ProgramIcon() override { return 0x4242; }
 
   bool available = true;
-  struct Call { uint32_t message; NotifyIconData data; };
+  struct Call {
+    uint32_t message;
+    NotifyIconData data;
+  };
   std::vector<Call> calls;
   // The icons in the tray now, by window and id.
   std::map<std::pair<WindowHandle, uint32_t>, NotifyIconData> shown;

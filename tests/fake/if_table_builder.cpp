@@ -41,8 +41,8 @@ std::vector<uint8_t> BuildIfTable(const std::vector<IfRowSpec>& rows) {
     put(if_row::kOutDiscards, fields.outDiscards);
     put(if_row::kOutErrors, fields.outErrors);
     put(if_row::kOutQLen, fields.outQLen);
-    put(if_row::kDescrLen,
-        static_cast<uint32_t>(fields.descrLen.value_or(static_cast<int32_t>(fields.descr.size()) + 1)));
+    put(if_row::kDescrLen, static_cast<uint32_t>(fields.descrLen.value_or(
+                               static_cast<int32_t>(fields.descr.size()) + 1)));
     std::memcpy(row + if_row::kDescr, fields.descr.data(),
                 std::min(fields.descr.size(), if_row::kDescrSize));
   }
@@ -62,6 +62,15 @@ uint32_t FakeInterfaceTable::GetIfTable(uint8_t* buffer, uint32_t* size, bool or
   }
   std::memcpy(buffer, table.data(), table.size());
   return kNoError;
+}
+
+IfRowSpec DescribedRow(std::string descr, uint32_t inOctets, uint32_t outOctets, bool withNul) {
+  IfRowSpec row;
+  row.descr = std::move(descr);
+  if (!withNul) row.descrLen = static_cast<int32_t>(row.descr.size());
+  row.inOctets = inOctets;
+  row.outOctets = outOctets;
+  return row;
 }
 
 }  // namespace lintrel::fake

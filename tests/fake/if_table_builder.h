@@ -20,9 +20,14 @@ struct IfRowSpec {
            inUnknownProtos = 0;
   uint32_t outOctets = 0, outUcastPkts = 0, outNUcastPkts = 0, outDiscards = 0, outErrors = 0,
            outQLen = 0;
-  std::string descr;                 // raw bytes of bDescr (at most 256), NUL-padded
-  std::optional<int32_t> descrLen;   // default: descr.size() + 1, counting the NUL as Windows does
+  std::string descr;                // raw bytes of bDescr (at most 256), NUL-padded
+  std::optional<int32_t> descrLen;  // default: descr.size() + 1, counting the NUL as Windows does
 };
+
+// A row with a description (its NUL counted, as Windows counts it, unless withNul is false) and
+// byte counters: what the windows' tests need of a row.
+IfRowSpec DescribedRow(std::string descr, uint32_t inOctets = 0, uint32_t outOctets = 0,
+                       bool withNul = true);
 
 // A MIB_IFTABLE byte buffer: the row count, then the rows in the given order.
 std::vector<uint8_t> BuildIfTable(const std::vector<IfRowSpec>& rows);

@@ -17,7 +17,6 @@ class MainWindowSteps : public testing::Test, public fake::FakePlatform {
     loopback.descr = "Loopback";
     interfaceTable.table = fake::BuildIfTable({ethernet, loopback});
   }
-
 };
 
 // The window as it stands when the message loop starts.

@@ -11,29 +11,31 @@
 namespace lintrel {
 namespace {
 
-constexpr const char* kLabels[] = {"lblRecv", "lblSent", "lblDSpeed", "lblUSpeed",
-                                   "lblDownloadSpeedTop", "lblUploadSpeedTop",
-                                   "lblDownloadSpeedAverage", "lblUploadSpeedAverage"};
+constexpr const char* kLabels[] = {"lblRecv",
+                                   "lblSent",
+                                   "lblDSpeed",
+                                   "lblUSpeed",
+                                   "lblDownloadSpeedTop",
+                                   "lblUploadSpeedTop",
+                                   "lblDownloadSpeedAverage",
+                                   "lblUploadSpeedAverage"};
 
-fake::IfRowSpec Row(std::string descr, uint32_t in, uint32_t out) {
-  fake::IfRowSpec row;
-  row.descr = std::move(descr);
-  row.inOctets = in;
-  row.outOctets = out;
-  return row;
-}
+using fake::DescribedRow;
 
 // The sampler ticks of the monitor window on the in-memory platform, with a hand-moved clock.
 class MonitorSampler : public ::testing::Test, public fake::FakePlatform {
  protected:
   void SetUp() override {
     clock.seconds = 3'900'000'000;
-    SetRows({Row("Ethernet", 1'000'000, 200'000), Row("Loopback", 24'000, 24'000)});
+    SetRows(
+        {DescribedRow("Ethernet", 1'000'000, 200'000), DescribedRow("Loopback", 24'000, 24'000)});
     monitor.Load();
     monitor.Start();
   }
 
-  void SetRows(const std::vector<fake::IfRowSpec>& rows) { interfaceTable.table = fake::BuildIfTable(rows); }
+  void SetRows(const std::vector<fake::IfRowSpec>& rows) {
+    interfaceTable.table = fake::BuildIfTable(rows);
+  }
   fake::FakeForm& form() { return ui.LastForm(); }
   bool Tick() { return form().FireTimer("tmrUpdate"); }
   void ProcessedTick() {
@@ -60,10 +62,11 @@ TEST_F(MonitorSampler, TicksWithinTheSameSecondChangeNothingAndLeaveTheTimerOn) 
 
 TEST_F(MonitorSampler, TheFirstProcessedTickTakesTheWholeTotalAsItsAmount) {
   ProcessedTick();
-  EXPECT_EQ(Labels(), (std::vector<std::string>{
-                          "Received: 1,000 KB", "Sent: 219 KB", "Down: 1000.00 KBS ", "Up: 218.75 KBS ",
-                          "Top download: 1,000.00 KB/s", "Top upload: 218.75 KB/s",
-                          "Avg. download: 500.00 KB/s", "Avg upload: 109.38 KB/s"}));
+  EXPECT_EQ(Labels(),
+            (std::vector<std::string>{"Received: 1,000 KB", "Sent: 219 KB", "Down: 1000.00 KBS ",
+                                      "Up: 218.75 KBS ", "Top download: 1,000.00 KB/s",
+                                      "Top upload: 218.75 KB/s", "Avg. download: 500.00 KB/s",
+                                      "Avg upload: 109.38 KB/s"}));
   EXPECT_TRUE(form().TimerEnabled("tmrUpdate"));
 }
 
@@ -73,11 +76,11 @@ TEST_F(MonitorSampler, TheTopsRestartTheResetTimerOnlyWhenRaised) {
   EXPECT_GT(startsAfterFirst, 1) << "Start turned it on and the first tick restarted it";
 
   // The same amount again: equal to the tops, nothing restarts.
-  SetRows({Row("Ethernet", 2'000'000, 400'000), Row("Loopback", 48'000, 48'000)});
+  SetRows({DescribedRow("Ethernet", 2'000'000, 400'000), DescribedRow("Loopback", 48'000, 48'000)});
   ProcessedTick();
   EXPECT_EQ(form().timerStarts["tmrReset"], startsAfterFirst);
 
-  SetRows({Row("Ethernet", 4'000'000, 400'000), Row("Loopback", 48'000, 48'000)});
+  SetRows({DescribedRow("Ethernet", 4'000'000, 400'000), DescribedRow("Loopback", 48'000, 48'000)});
   ProcessedTick();
   EXPECT_GT(form().timerStarts["tmrReset"], startsAfterFirst);
 }
@@ -100,17 +103,17 @@ TEST_F(MonitorSampler, TheSelectedInterfaceIsSampledOnItsOwn) {
 }
 
 TEST_F(MonitorSampler, AnInterfaceThatHasReceivedThreeGigabytesShowsThem) {
-  SetRows({Row("Ethernet", 3'000'000'000u, 0), Row("Loopback", 0, 0)});
+  SetRows({DescribedRow("Ethernet", 3'000'000'000u, 0), DescribedRow("Loopback", 0, 0)});
   form().SetListIndex("cmbInterfaces", 1);
   ProcessedTick();
   EXPECT_EQ(form().Text("lblRecv"), "Received: 2,929,688 KB");
 }
 
 TEST_F(MonitorSampler, ACounterThatWrapsCountsWhatCameInAndOneThatDropsCountsNothing) {
-  SetRows({Row("Ethernet", 4'294'967'000u, 5'000'000), Row("Loopback", 0, 0)});
+  SetRows({DescribedRow("Ethernet", 4'294'967'000u, 5'000'000), DescribedRow("Loopback", 0, 0)});
   form().SetListIndex("cmbInterfaces", 1);
   ProcessedTick();
-  SetRows({Row("Ethernet", 200, 1'000), Row("Loopback", 0, 0)});
+  SetRows({DescribedRow("Ethernet", 200, 1'000), DescribedRow("Loopback", 0, 0)});
   ProcessedTick();
   EXPECT_EQ(form().Text("lblDSpeed"), "Down: 496 BS ");
   EXPECT_EQ(form().Text("lblUSpeed"), "Up: 0 BS ");
@@ -119,7 +122,7 @@ TEST_F(MonitorSampler, ACounterThatWrapsCountsWhatCameInAndOneThatDropsCountsNot
 
 TEST_F(MonitorSampler, AnEntryTheReadingNoLongerHasCountsZeroAndTheListIsRebuilt) {
   form().SetListIndex("cmbInterfaces", 2);
-  SetRows({Row("Ethernet", 1'000'000, 200'000)});
+  SetRows({DescribedRow("Ethernet", 1'000'000, 200'000)});
   ProcessedTick();
   EXPECT_EQ(form().Text("lblRecv"), "Received: 0 KB");
   EXPECT_EQ(form().ListCount("cmbInterfaces"), 2);
@@ -127,7 +130,8 @@ TEST_F(MonitorSampler, AnEntryTheReadingNoLongerHasCountsZeroAndTheListIsRebuilt
 }
 
 TEST_F(MonitorSampler, ANewInterfaceRebuildsTheListAndSelectsAllInterfaces) {
-  SetRows({Row("Ethernet", 0, 0), Row("Loopback", 0, 0), Row("Wi-Fi", 0, 0)});
+  SetRows({DescribedRow("Ethernet", 0, 0), DescribedRow("Loopback", 0, 0),
+           DescribedRow("Wi-Fi", 0, 0)});
   form().SetListIndex("cmbInterfaces", 1);
   ProcessedTick();
   EXPECT_EQ(form().ListCount("cmbInterfaces"), 4);
@@ -144,7 +148,7 @@ TEST_F(MonitorSampler, AClockSetBackStopsTheTicksUntilItPassesTheLastOneAndForwa
   ProcessedTick();
   const int64_t last = clock.seconds;
   clock.seconds = last - 3600;
-  SetRows({Row("Ethernet", 2'000'000, 200'000), Row("Loopback", 24'000, 24'000)});
+  SetRows({DescribedRow("Ethernet", 2'000'000, 200'000), DescribedRow("Loopback", 24'000, 24'000)});
   EXPECT_TRUE(Tick());
   EXPECT_EQ(form().Text("lblRecv"), "Received: 1,000 KB");
   clock.seconds = last;
@@ -155,7 +159,7 @@ TEST_F(MonitorSampler, AClockSetBackStopsTheTicksUntilItPassesTheLastOneAndForwa
   EXPECT_EQ(form().Text("lblRecv"), "Received: 1,977 KB");
 
   clock.seconds += 7200;
-  SetRows({Row("Ethernet", 2'001'024, 200'000), Row("Loopback", 24'000, 24'000)});
+  SetRows({DescribedRow("Ethernet", 2'001'024, 200'000), DescribedRow("Loopback", 24'000, 24'000)});
   EXPECT_TRUE(Tick());
   EXPECT_EQ(form().Text("lblDSpeed"), "Down: 1.00 KBS ");
 }
@@ -163,7 +167,9 @@ TEST_F(MonitorSampler, AClockSetBackStopsTheTicksUntilItPassesTheLastOneAndForwa
 // Translucency follows the foreground at every processed tick while the box is ticked.
 TEST_F(MonitorSampler, TheTickedBoxMakesTheWindowTranslucentWhileAnotherWindowIsInFront) {
   const WindowHandle self = form().Handle();
-  const auto alpha = [&] { return ui.styles[self].extendedStyle & kExStyleLayered ? ui.styles[self].alpha : 255; };
+  const auto alpha = [&] {
+    return ui.styles[self].extendedStyle & kExStyleLayered ? ui.styles[self].alpha : 255;
+  };
   form().SetCheckValue("chkTransparent", 1);
 
   ui.foreground = 0x9999;  // never in front since the start: stays opaque
@@ -212,7 +218,8 @@ TEST(Translucency, AnAlphaOutsideTheByteChangesNothing) {
 TEST(Translucency, TopmostKeepsTheOtherStyles) {
   fake::FakeUi ui;
   fake::FakeProcess process;
-  struct NoEvents : FormEvents {} events;
+  struct NoEvents : FormEvents {
+  } events;
   auto form = ui.CreateForm({}, events);
   ApplyTranslucency(ui, form->Handle(), 120);
   SetTopMost(ui, *form);

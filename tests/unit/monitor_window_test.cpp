@@ -15,24 +15,20 @@ using namespace std::string_literals;
 
 constexpr const char* kIni = "C:\\Tools\\Lintrel.ini";
 
-fake::IfRowSpec Row(std::string descr, uint32_t in = 0, uint32_t out = 0, bool withNul = true) {
-  fake::IfRowSpec row;
-  row.descr = std::move(descr);
-  if (!withNul) row.descrLen = static_cast<int32_t>(row.descr.size());
-  row.inOctets = in;
-  row.outOctets = out;
-  return row;
-}
+using fake::DescribedRow;
 
 // The monitor window on the in-memory platform, loaded and started as the program does it.
 class MonitorWindow : public ::testing::Test, public fake::FakePlatform {
  protected:
   void SetUp() override {
     clock.seconds = 3'900'000'000;
-    SetRows({Row("Ethernet"), Row("Wi-Fi", 0, 0, false), Row("Loopback")});
+    SetRows(
+        {DescribedRow("Ethernet"), DescribedRow("Wi-Fi", 0, 0, false), DescribedRow("Loopback")});
   }
 
-  void SetRows(const std::vector<fake::IfRowSpec>& rows) { interfaceTable.table = fake::BuildIfTable(rows); }
+  void SetRows(const std::vector<fake::IfRowSpec>& rows) {
+    interfaceTable.table = fake::BuildIfTable(rows);
+  }
 
   void LoadAndStart() {
     monitor.Load();
@@ -49,7 +45,8 @@ class MonitorWindow : public ::testing::Test, public fake::FakePlatform {
 
   std::vector<std::string> ListEntries() {
     std::vector<std::string> entries;
-    for (int i = 0; i < form().ListCount("cmbInterfaces"); ++i) entries.push_back(form().ListItem("cmbInterfaces", i));
+    for (int i = 0; i < form().ListCount("cmbInterfaces"); ++i)
+      entries.push_back(form().ListItem("cmbInterfaces", i));
     return entries;
   }
 
@@ -89,7 +86,8 @@ TEST_F(MonitorWindow, LayoutGivesTheClientAreaAndAnEmptyCaptionUntilStart) {
 
 TEST_F(MonitorWindow, StartListsAllInterfacesThenEachDescriptionCutAtItsNul) {
   LoadAndStart();
-  EXPECT_EQ(ListEntries(), (std::vector<std::string>{"All Interfaces", "Ethernet", "Wi-Fi ", "Loopback"}));
+  EXPECT_EQ(ListEntries(),
+            (std::vector<std::string>{"All Interfaces", "Ethernet", "Wi-Fi ", "Loopback"}));
   EXPECT_TRUE(form().TimerEnabled("tmrUpdate"));
   EXPECT_TRUE(form().TimerEnabled("tmrReset"));
 }
@@ -136,7 +134,8 @@ TEST_F(MonitorWindow, ACloseRequestSavesIsRefusedAndHidesTheWindowWhileSamplingG
   for (int mode : {kUnloadFormControlMenu, kUnloadTaskManager}) {
     fake::FakeUi freshUi;
     FakeProfileFiles freshProfiles;
-    Platform p{interfaceTable, registry, freshProfiles, process, clock, locale, freshUi, notifyIcon};
+    Platform p{interfaceTable, registry, freshProfiles, process,
+               clock,          locale,   freshUi,       notifyIcon};
     Settings s{freshProfiles, locale, kIni};
     frmBandWidth window{p, s};
     window.Load();
