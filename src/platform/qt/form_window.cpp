@@ -44,7 +44,6 @@ void FormWindow::ShowOnScreen() {
   if (hiddenFrame_)
     MoveFrameOnX11(*windowHandle(), hiddenFrame_->frame.topLeft(), hiddenFrame_->margins);
   if (keptAbove_) KeepAboveOnX11(*windowHandle(), false);
-  if (hiddenFrame_ && !minimised_) MapNormalOnX11(*windowHandle());
   show();
   // What arrives meanwhile is handled, as DoEvents does; a handler may hide the window again.
   QTimer wake;
@@ -106,12 +105,20 @@ void FormWindow::KeepAbove() {
 
 void FormWindow::SetMinimised(bool minimised) {
   minimised_ = minimised;
-  const Qt::WindowStates states = minimised ? windowState() | Qt::WindowMinimized
-                                            : windowState() & ~Qt::WindowMinimized;
-  settingState_ = true;
-  setWindowState(states);
-  settingState_ = false;
+  if (!minimised) ApplyState();
   CallHandler("the resize handler", [&] { events_.OnResize(); });
+  // The window manager hears of a minimise only when the handler left the window on the screen:
+  // asked to minimise a window that is hidden right after, it may still carry the minimise out
+  // when the window is shown again.
+  if (minimised && isVisible()) ApplyState();
+}
+
+// The native window's state as the form sees it; the resize event it raises is the form's own.
+void FormWindow::ApplyState() {
+  settingState_ = true;
+  setWindowState(minimised_ ? windowState() | Qt::WindowMinimized
+                            : windowState() & ~Qt::WindowMinimized);
+  settingState_ = false;
 }
 
 void FormWindow::DeliverMouseMove(int button, int shift, float x, float y) {

@@ -45,11 +45,12 @@ class FormWindow : public QWidget {
 
  private:
   X11Frame FrameNow();
+  void ApplyState();
 
   FormEvents& events_;
   int twipsPerPixelX_, twipsPerPixelY_;
   bool minimised_ = false;
-  bool settingState_ = false;  // SetMinimised raises the resize event itself
+  bool settingState_ = false;  // while ApplyState changes the state
   // Where the frame stood when the window was hidden, or was moved to since.
   std::optional<X11Frame> hiddenFrame_;
   bool keptAbove_ = false;

@@ -18,8 +18,6 @@ constexpr uint32_t kSourceApplication = 1;
 // WM_SIZE_HINTS: 18 words; flags first, the window's gravity last (ICCCM 4.1.2.3).
 constexpr uint32_t kSizeHintsWords = 18, kGravityWord = 17, kGravityGiven = 1u << 9;
 constexpr uint32_t kGravityNorthWest = 1, kGravityStatic = 10;
-// WM_HINTS: 9 words; flags first, then input and the state to map the window in.
-constexpr uint32_t kHintsWords = 9, kStateWord = 2, kStateGiven = 1u << 1, kNormalState = 1;
 
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -99,21 +97,6 @@ bool MoveFrameOnX11(QWindow& window, QPoint frameTopLeft, QMargins margins) {
   const qreal ratio = window.devicePixelRatio();
   const int32_t values[] = {Device(asked.x(), ratio), Device(asked.y(), ratio)};
   xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
-  xcb_flush(connection);
-  return true;
-}
-
-bool MapNormalOnX11(QWindow& window) {
-  xcb_connection_t* connection = Connection();
-  if (!connection) return false;
-  const auto id = static_cast<xcb_window_t>(window.winId());
-  std::vector<uint32_t> hints =
-      Words(connection, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, kHintsWords);
-  hints.resize(kHintsWords, 0);
-  hints[0] |= kStateGiven;
-  hints[kStateWord] = kNormalState;
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
-                      32, kHintsWords, hints.data());
   xcb_flush(connection);
   return true;
 }

@@ -31,9 +31,4 @@ bool MoveFrameOnX11(QWindow& window, QPoint frameTopLeft, QMargins margins);
 // set itself).
 bool KeepAboveOnX11(QWindow& window, bool mapped);
 
-// Has the window manager map the hidden window in its normal state. A window minimised and then
-// hidden before the window manager carried the minimise out keeps Qt's hint to map it
-// minimised, which Qt does not clear when it sees the window restored meanwhile.
-bool MapNormalOnX11(QWindow& window);
-
 }  // namespace lintrel::qt
