@@ -51,6 +51,15 @@ wait_until() {
   return 1
 }
 
+# Conditions for wait_until that run their command anew at each try.
+has_output() { [ -n "$("$@")" ]; }
+no_output() { [ -z "$("$@")" ]; }
+output_is() {
+  local wanted=$1
+  shift
+  [ "$("$@")" = "$wanted" ]
+}
+
 # A fresh desktop: Xvfb on a free display at 96 dots per inch, openbox, and trayer as the tray
 # at the bottom edge. Sets DISPLAY, and HOME / XDG_* to a scratch folder.
 desktop_start() {
@@ -133,10 +142,9 @@ monitor_window() {
 }
 
 wait_for_monitor() {
-  wait_until "${1:-20}" _has_monitor || fail "no monitor window appeared"
+  wait_until "${1:-20}" has_output monitor_window || fail "no monitor window appeared"
   MONITOR=$(monitor_window)
 }
-_has_monitor() { [ -n "$(monitor_window)" ]; }
 
 # The place and size of a client window on the screen: "left top width height".
 client_geometry() {
@@ -188,11 +196,11 @@ active_window() {
 other_window_start() {
   xmessage -geometry 300x200+20+20 "Another program" >/dev/null 2>&1 &
   track_pid $!
-  wait_until 10 _has_other || fail "the other program's window did not appear"
-  OTHER=$(xdotool search --onlyvisible --class xmessage | head -n 1)
+  wait_until 10 has_output _other_window || fail "the other program's window did not appear"
+  OTHER=$(_other_window)
   xdotool windowactivate --sync "$OTHER"
 }
-_has_other() { [ -n "$(xdotool search --onlyvisible --class xmessage)" ]; }
+_other_window() { xdotool search --onlyvisible --class xmessage | head -n 1; }
 
 # The window that owns the tray (the _NET_SYSTEM_TRAY_S0 selection), or failure when none does.
 tray_owner() {

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# The real program's life in the tray: the close box hides the window and writes the settings,
-# the minimise button hides it, a left click on the tray icon brings it back, the icon's menu
-# ends the program only after OK (without saving), and the next start comes up at the saved place.
+# The real program's life in the tray: the icon's tip; the minimise button and the close box hide
+# the window, the close box writing the settings; a left click on the tray icon brings it back;
+# the icon's menu restores it, or ends the program only after OK (without saving); and the next
+# start comes up at the saved place.
 source "$(dirname "$0")/lib.sh"
 desktop_start
 lintrel_start
 wait_for_monitor
-wait_until 10 test -n "$(tray_icons)" || fail "no tray icon"
+wait_until 10 has_output tray_icons || fail "no tray icon"
 [ ! -e "$(settings_file)" ] || fail "a settings file before the first close"
+
+# The icon's tip, shown while the pointer rests on the icon: the product name, exactly.
+read -r x y _ <<<"$(client_geometry "$(tray_icons | head -n 1)")"
+xdotool mousemove --sync $((x + 5)) $((y + 5)) sleep 0.2 mousemove --sync $((x + 8)) $((y + 8))
+tip() { read_window | awk -F '\t' '$2 == "tool tip" { print $3 }'; }
+wait_until 10 has_output tip || fail "the tray icon shows no tip"
+[ "$(tip)" = "Quen Lintrel" ] || fail "the tray icon's tip reads \"$(tip)\""
+xdotool mousemove 640 300
 
 # Qt gives a window that was made topmost a new X window when it is shown again: look it up anew.
 hidden() { [ -z "$(monitor_window)" ]; }
@@ -25,7 +34,7 @@ restore_from_tray() {
   local place=$1
   click_tray 1
   wait_until 10 shown || fail "a left click on the tray icon did not bring the window back"
-  wait_until 5 test "$(active_window)" = "$MONITOR" || fail "the restored window is not in front"
+  wait_until 5 output_is "$MONITOR" active_window || fail "the restored window is not in front"
   [ "$(frame_place)" = "$place" ] || fail "restored at $(frame_place), was at $place"
   window_property "$MONITOR" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE ||
     fail "the restored window is no longer kept above"
@@ -35,10 +44,9 @@ restore_from_tray() {
 # not in the accessibility tree while they are open: a menu is the program's one other window.
 open_tray_menu() {
   click_tray 3
-  wait_until 10 _menu_open || fail "a right click on the tray icon opened no menu"
+  wait_until 10 has_output _menu_window || fail "a right click on the tray icon opened no menu"
   hidden || fail "the menu showed the window"
 }
-_menu_open() { [ -n "$(_menu_window)" ]; }
 _menu_window() {
   local icon
   icon=$(printf '%d' "$(tray_icons | head -n 1)")
@@ -50,14 +58,14 @@ _menu_window() {
 answer_exit_question() {
   open_tray_menu
   xdotool key e
-  wait_until 10 _question_shown || fail "Exit asked nothing"
+  wait_until 10 has_output _question_window || fail "Exit asked nothing"
   local question
-  question=$(xdotool search --onlyvisible --name '^Lintrel$' | head -n 1)
+  question=$(_question_window)
   read_window | grep -F $'\tDo you really want to close this application?\t' >/dev/null ||
     fail "the exit question reads otherwise"
   xdotool windowactivate --sync "$question" key "$1"
 }
-_question_shown() { [ -n "$(xdotool search --onlyvisible --name '^Lintrel$')" ]; }
+_question_window() { xdotool search --onlyvisible --name '^Lintrel$' | head -n 1; }
 
 # The first hide and show: Qt builds a new X window for a window made topmost, which must come
 # back where the old one stood, here the default top left corner.
@@ -96,7 +104,8 @@ open_tray_menu
 screenshot "$(_menu_window)" linux-monitor-tray-menu
 xdotool key r
 wait_until 10 shown || fail "Restore in the tray menu did not bring the window back"
-wait_until 5 test "$(active_window)" = "$MONITOR" || fail "the window restored from the menu is not in front"
+wait_until 5 output_is "$MONITOR" active_window ||
+  fail "the window restored from the menu is not in front"
 note "the tray menu's Restore brings the window back"
 title_button "$MONITOR" minimise
 wait_until 10 hidden || fail "the minimise button did not hide the window"
@@ -108,11 +117,11 @@ hidden || fail "Cancel showed the window"
 [ "$(tray_icons | wc -l)" -eq 1 ] || fail "Cancel removed the tray icon"
 
 answer_exit_question Return
-wait_until 10 test -z "$(ps -o pid= -p "$LINTREL_PID")" || fail "OK did not end the program"
+wait_until 10 no_output ps -o pid= -p "$LINTREL_PID" || fail "OK did not end the program"
 status=0
 wait "$LINTREL_PID" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-wait_until 5 test -z "$(tray_icons)" || fail "the tray icon stayed after the program ended"
+wait_until 5 no_output tray_icons || fail "the tray icon stayed after the program ended"
 [ "$(cat "$(settings_file)")" = "$saved" ] || fail "Exit wrote the settings"
 note "Exit: Cancel keeps it running, OK ends it with its icon, nothing saved"
 

@@ -10,6 +10,8 @@ wait_for_monitor
 caption=$(window_property "$MONITOR" _NET_WM_NAME)
 [ "$caption" = '"Quen Lintrel"' ] || fail "caption is $caption"
 
+window_property "$MONITOR" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window carries no 32 x 32 icon"
+
 # The layout's client area is 5055 x 1500 twips; the desktop has 96 dots per inch, 15 twips a pixel.
 read -r _ _ width height <<<"$(client_geometry "$MONITOR")"
 [ "$width x $height" = "337 x 100" ] || fail "client area is $width x $height pixels"
@@ -21,7 +23,7 @@ print("All Interfaces")
 for record in json.load(sys.stdin):
     print((record["InterfaceDescription"] + " ").split("\0")[0])')
 [ "$(echo "$expected" | wc -l)" -ge 2 ] || fail "the system shows no interface"
-wait_until 10 test -n "$(list_entries)" || fail "the window shows no list"
+wait_until 10 has_output list_entries || fail "the window shows no list"
 entries=$(list_entries)
 [ "$entries" = "$expected" ] || fail "list holds:
 $entries
