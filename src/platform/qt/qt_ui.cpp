@@ -56,6 +56,7 @@ QApplication& QtUi::Application() {
   // The end of the user's session asks every form, as Windows does with its end-session query.
   QObject::connect(application_.get(), &QGuiApplication::commitDataRequest,
                    [this](QSessionManager& manager) {
+                     // A handler may end the program or take a form away: ask by handle.
                      std::vector<WindowHandle> handles;
                      for (QtForm* form : forms_) handles.push_back(form->Handle());
                      for (WindowHandle handle : handles)
