@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The real program's monitor window on an X desktop: its caption, its interface list against the
-# system's interfaces, its size, its place above other programs' windows, and a second copy that
-# ends at once without a window of its own.
+# The real program's monitor window on an X desktop: its caption, icon and size, its interface
+# list against the system's interfaces, every control's place and the labels' colours, its place
+# above other programs' windows, and a second copy that ends at once without a window of its own.
 source "$(dirname "$0")/lib.sh"
 desktop_start
 lintrel_start
@@ -33,6 +33,45 @@ note "the list holds All Interfaces and $(($(echo "$expected" | wc -l) - 1)) int
 
 wait_until 10 label_text "Received: " || fail "the figures never filled"
 screenshot "$MONITOR" linux-monitor
+
+# Every control where the layout puts it (left, top, width, height in twips, 15 a pixel here), as
+# the accessibility tree places it; each label painted in its text and background colours (over
+# its width from "clear", where the check box that stands over the caption's label ends).
+#     role|start of its text|left|top|width|height|text|background|clear
+layout=(
+  "combo box|All Interfaces|30|0|3045|345"
+  "push button|i|3060|0|315|315"
+  "label|Transparent|3330|60|1305|285|FFFFFF|92D8F5|3585"
+  "push button|A|4710|30|315|285"
+  "label|Top download: |30|360|2475|285|80FFFF|000000"
+  "label|Top upload: |30|630|2475|285|FFFF00|000000"
+  "label|Avg. download: |30|900|2475|285|00FFFF|000000"
+  "label|Avg upload: |30|1170|2475|285|FFFF00|000000"
+  "label|Received: |2550|360|2475|285|00FF00|000000"
+  "label|Sent: |2550|630|2475|285|FF8000|000000"
+  "label|Down: |2550|900|2475|285|00FF00|000000"
+  "label|Up: |2550|1170|2475|285|FF8000|000000"
+)
+tree=$(read_window)
+IFS=, read -r inner_x inner_y _ <<<"$(awk -F '\t' '$2 == "filler" { print $5; exit }' <<<"$tree")"
+read -r screen_x screen_y _ <<<"$(client_geometry "$MONITOR")"
+for row in "${layout[@]}"; do
+  IFS='|' read -r role text left top width height fore back clear <<<"$row"
+  place=$(awk -F '\t' -v role="$role" -v text="$text" \
+    '$2 == role && index($3, text) == 1 { print $5; exit }' <<<"$tree")
+  [ -n "$place" ] || fail "no $role \"$text\" in the window"
+  IFS=, read -r x y w h <<<"$place"
+  wanted="$((left / 15)),$((top / 15)),$((width / 15)),$((height / 15))"
+  [ "$((x - inner_x)),$((y - inner_y)),$w,$h" = "$wanted" ] ||
+    fail "$role \"$text\" stands at $((x - inner_x)),$((y - inner_y)),$w,$h pixels, not $wanted"
+  [ -n "${fore:-}" ] || continue
+  from=$(((${clear:-$left}) / 15))
+  /usr/bin/python3 "$LINTREL_SOURCE/tests/e2e/linux/screen_shot.py" \
+    $((screen_x + from)) $((screen_y + top / 15)) $(((left + width) / 15 - from)) $((height / 15)) |
+    /usr/bin/python3 "$LINTREL_SOURCE/tests/e2e/linux/region_colours.py" "$fore" "$back" ||
+    fail "label \"$text\" is not $fore on $back"
+done
+note "the controls stand where the layout puts them, the labels in their colours"
 
 # Topmost: above another program's window, even while that one has the input.
 window_property "$MONITOR" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not kept above"

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Prints what a screen reader sees of one program's windows, one accessible a line:
-depth, role, name and states, separated by tabs. Usage: read_window.py PID
+depth, role, name, states and place in its window, separated by tabs. Usage: read_window.py PID
 
 The windows are read over AT-SPI, the desktop's accessibility bus, as the user's assistive
 tools read them; the program must run with accessibility on."""
@@ -21,8 +21,17 @@ def states(node):
     )
 
 
+def extents(node):
+    """Left, top, width and height in pixels of the window the accessible stands in."""
+    try:
+        box = node.get_extents(Atspi.CoordType.WINDOW)
+    except GLib.Error:
+        return ""
+    return f"{box.x},{box.y},{box.width},{box.height}"
+
+
 def walk(node, depth):
-    print(f"{depth}\t{node.get_role_name()}\t{node.get_name()}\t{states(node)}")
+    print(f"{depth}\t{node.get_role_name()}\t{node.get_name()}\t{states(node)}\t{extents(node)}")
     for index in range(node.get_child_count()):
         child = node.get_child_at_index(index)
         if child is not None:
