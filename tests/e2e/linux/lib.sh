@@ -60,10 +60,9 @@ output_is() {
   [ "$("$@")" = "$wanted" ]
 }
 
-# A fresh desktop: Xvfb on a free display at 96 dots per inch, openbox, and trayer as the tray
-# at the bottom edge. Sets DISPLAY, and HOME / XDG_* to a scratch folder.
+# A fresh desktop: Xvfb on a free display at 96 dots per inch, openbox, and (unless --no-tray)
+# trayer as the tray at the bottom edge. Sets DISPLAY, and HOME / XDG_* to a scratch folder.
 desktop_start() {
-  local size=${1:-1280x1024x24}
   mkdir -p "$LINTREL_BUILD/e2e-tmp" "$SHOTS"
   E2E_HOME=$(mktemp -d "$LINTREL_BUILD/e2e-tmp/home.XXXXXX")
   export HOME="$E2E_HOME"
@@ -77,7 +76,7 @@ desktop_start() {
 
   local fifo="$E2E_HOME/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "$size" -dpi 96 -nolisten tcp 3>"$fifo" >"$E2E_HOME/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$fifo" >"$E2E_HOME/xvfb.log" 2>&1 &
   track_pid $!
   local number
   read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
@@ -89,11 +88,15 @@ desktop_start() {
 
   _accessibility_start
 
+  [ "${1:-}" = --no-tray ] || tray_start
+  note "desktop on $DISPLAY"
+}
+
+tray_start() {
   trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
     --SetPartialStrut true >"$E2E_HOME/trayer.log" 2>&1 &
   track_pid $!
   wait_until 20 tray_owner || fail "trayer did not take the tray"
-  note "desktop on $DISPLAY"
 }
 
 # A session bus with the accessibility bus on it, so that the tests read the program's windows
