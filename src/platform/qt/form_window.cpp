@@ -161,8 +161,8 @@ void FormLabel::mousePressEvent(QMouseEvent* event) {
 
 // A click is a press and a release of the left button, both over the label.
 void FormLabel::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                     rect().contains(event->position().toPoint());
+  const bool click =
+      pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   pressed_ = false;
   if (click) CallHandler("the click handler", onClick_);
 }

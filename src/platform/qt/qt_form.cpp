@@ -20,22 +20,24 @@ int TwipsToPixels(int twips, int twipsPerPixel) {
 
 QColor ToQColor(Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
 
-QFont ToQFont(const FontSpec& spec) {
-  QFont font(FromUtf8(spec.face));
-  if (spec.points > 0) font.setPointSizeF(spec.points);
-  font.setBold(spec.bold);
+QFont ToQFont(const FontSpec& wanted) {
+  QFont font(FromUtf8(wanted.face));
+  if (wanted.points > 0) font.setPointSizeF(wanted.points);
+  font.setBold(wanted.bold);
   return font;
 }
 
 // Gives a widget the layout's colours in the palette roles its style paints them with.
-void SetColours(QWidget& widget, const ControlSpec& spec,
+void SetColours(QWidget& widget, const ControlSpec& control,
                 std::initializer_list<QPalette::ColorRole> foreRoles,
                 std::initializer_list<QPalette::ColorRole> backRoles) {
   QPalette palette = widget.palette();
-  if (spec.foreColour)
-    for (QPalette::ColorRole role : foreRoles) palette.setColor(role, ToQColor(*spec.foreColour));
-  if (spec.backColour)
-    for (QPalette::ColorRole role : backRoles) palette.setColor(role, ToQColor(*spec.backColour));
+  if (control.foreColour)
+    for (QPalette::ColorRole role : foreRoles)
+      palette.setColor(role, ToQColor(*control.foreColour));
+  if (control.backColour)
+    for (QPalette::ColorRole role : backRoles)
+      palette.setColor(role, ToQColor(*control.backColour));
   widget.setPalette(palette);
 }
 
@@ -48,7 +50,7 @@ bool HasOwnWindow(ControlKind kind) {
 
 }  // namespace
 
-QtForm::QtForm(QtUi& ui, const FormSpec& spec, FormEvents& events)
+QtForm::QtForm(QtUi& ui, const FormSpec& layout, FormEvents& events)
     : ui_(ui),
       events_(events),
       twipsPerPixelX_(ui.TwipsPerPixelX()),
@@ -56,21 +58,21 @@ QtForm::QtForm(QtUi& ui, const FormSpec& spec, FormEvents& events)
       window_(std::make_unique<FormWindow>(events, twipsPerPixelX_, twipsPerPixelY_)) {
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (spec.minButton) flags |= Qt::WindowMinimizeButtonHint;
-  if (spec.maxButton) flags |= Qt::WindowMaximizeButtonHint;
+  if (layout.minButton) flags |= Qt::WindowMinimizeButtonHint;
+  if (layout.maxButton) flags |= Qt::WindowMaximizeButtonHint;
   window_->setWindowFlags(flags);
-  window_->setWindowTitle(FromUtf8(spec.caption));
+  window_->setWindowTitle(FromUtf8(layout.caption));
   window_->setWindowIcon(ui.ProgramIcon());
-  window_->setFixedSize(PixelRect(0, 0, spec.clientWidth, spec.clientHeight).size());
+  window_->setFixedSize(PixelRect(0, 0, layout.clientWidth, layout.clientHeight).size());
 
-  for (const ControlSpec& control : spec.controls) AddControl(control);
-  for (const ControlSpec& control : spec.controls) {
+  for (const ControlSpec& control : layout.controls) AddControl(control);
+  for (const ControlSpec& control : layout.controls) {
     QWidget* widget = controls_.at(control.name);
     if (HasOwnWindow(control.kind)) widget->raise();
     if (control.kind == ControlKind::Image) widget->lower();
   }
 
-  for (const TimerSpec& timerSpec : spec.timers) {
+  for (const TimerSpec& timerSpec : layout.timers) {
     auto* timer = new QTimer(window_.get());
     timer->setInterval(timerSpec.intervalMs);
     QObject::connect(timer, &QTimer::timeout, window_.get(), [this, name = timerSpec.name] {
@@ -79,7 +81,7 @@ QtForm::QtForm(QtUi& ui, const FormSpec& spec, FormEvents& events)
     timers_[timerSpec.name] = timer;
   }
 
-  for (const MenuSpec& menuSpec : spec.menus) {
+  for (const MenuSpec& menuSpec : layout.menus) {
     auto* menu = new QMenu(window_.get());
     for (const MenuItemSpec& item : menuSpec.items) {
       if (item.separator) {
@@ -91,7 +93,7 @@ QtForm::QtForm(QtUi& ui, const FormSpec& spec, FormEvents& events)
     menus_[menuSpec.name] = menu;
   }
 
-  if (spec.centred) {
+  if (layout.centred) {
     QRect place = window_->geometry();
     place.moveCenter(window_->screen()->availableGeometry().center());
     window_->move(place.topLeft());
@@ -104,9 +106,8 @@ void QtForm::AddControl(const ControlSpec& control) {
   QWidget* widget = nullptr;
   switch (control.kind) {
     case ControlKind::Label: {
-      auto* label = new FormLabel(window_.get(), [this, name = control.name] {
-        events_.OnClick(name);
-      });
+      auto* label =
+          new FormLabel(window_.get(), [this, name = control.name] { events_.OnClick(name); });
       label->setText(FromUtf8(control.caption));
       label->setAlignment((control.align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft) |
                           Qt::AlignTop);
@@ -244,9 +245,12 @@ int QtForm::CheckValue(const std::string& control) {
   auto* box = Find<QCheckBox>(control);
   if (!box) return 0;
   switch (box->checkState()) {
-    case Qt::Unchecked: return 0;
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
+    case Qt::Unchecked:
+      return 0;
+    case Qt::Checked:
+      return 1;
+    case Qt::PartiallyChecked:
+      return 2;
   }
   return 0;
 }
@@ -284,9 +288,7 @@ void QtForm::PopupMenu(const std::string& menu) {
   CallHandler("the menu handler", [&] { events_.OnMenu(item); });
 }
 
-int32_t QtForm::ExtendedStyle() const {
-  return extendedStyle_ | (topmost_ ? kExStyleTopmost : 0);
-}
+int32_t QtForm::ExtendedStyle() const { return extendedStyle_ | (topmost_ ? kExStyleTopmost : 0); }
 
 // As on Windows, the topmost bit follows the placement only, never a style write.
 void QtForm::SetExtendedStyle(int32_t style) {

@@ -17,7 +17,7 @@ class QtUi;
 // A form on Qt Widgets: one top-level widget holding real widgets at the layout table's places.
 class QtForm : public Form {
  public:
-  QtForm(QtUi& ui, const FormSpec& spec, FormEvents& events);
+  QtForm(QtUi& ui, const FormSpec& layout, FormEvents& events);
   ~QtForm() override;
 
   WindowHandle Handle() override;

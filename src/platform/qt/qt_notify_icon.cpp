@@ -21,10 +21,14 @@ QString TipText(const NotifyIconData& data) {
 // The Windows mouse message that stands for a Qt activation; 0 for none.
 int EventNumber(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
-    case QSystemTrayIcon::Trigger: return kWmLButtonUp;
-    case QSystemTrayIcon::DoubleClick: return kWmLButtonDblClk;
-    case QSystemTrayIcon::Context: return kWmRButtonUp;
-    default: return 0;
+    case QSystemTrayIcon::Trigger:
+      return kWmLButtonUp;
+    case QSystemTrayIcon::DoubleClick:
+      return kWmLButtonDblClk;
+    case QSystemTrayIcon::Context:
+      return kWmRButtonUp;
+    default:
+      return 0;
   }
 }
 

@@ -54,21 +54,19 @@ QApplication& QtUi::Application() {
   // The monitor window hides into the tray; that is no reason to end.
   QApplication::setQuitOnLastWindowClosed(false);
   // The end of the user's session asks every form, as Windows does with its end-session query.
-  QObject::connect(application_.get(), &QGuiApplication::commitDataRequest,
-                   [this](QSessionManager& manager) {
-                     // A handler may end the program or take a form away: ask by handle.
-                     std::vector<WindowHandle> handles;
-                     for (QtForm* form : forms_) handles.push_back(form->Handle());
-                     for (WindowHandle handle : handles)
-                       if (QtForm* form = FindForm(handle);
-                           form && form->RequestClose(kUnloadAppWindows))
-                         manager.cancel();
-                   });
+  QObject::connect(
+      application_.get(), &QGuiApplication::commitDataRequest, [this](QSessionManager& manager) {
+        // A handler may end the program or take a form away: ask by handle.
+        std::vector<WindowHandle> handles;
+        for (QtForm* form : forms_) handles.push_back(form->Handle());
+        for (WindowHandle handle : handles)
+          if (QtForm* form = FindForm(handle); form && form->RequestClose(kUnloadAppWindows))
+            manager.cancel();
+      });
   // Starting with the session is the program's own autorun setting, not the session's.
-  QObject::connect(application_.get(), &QGuiApplication::saveStateRequest,
-                   [](QSessionManager& manager) {
-                     manager.setRestartHint(QSessionManager::RestartNever);
-                   });
+  QObject::connect(
+      application_.get(), &QGuiApplication::saveStateRequest,
+      [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
   return *application_;
 }
 
@@ -78,9 +76,9 @@ const QIcon& QtUi::ProgramIcon() {
   return *programIcon_;
 }
 
-std::unique_ptr<Form> QtUi::CreateForm(const FormSpec& spec, FormEvents& events) {
+std::unique_ptr<Form> QtUi::CreateForm(const FormSpec& layout, FormEvents& events) {
   Application();
-  auto form = std::make_unique<QtForm>(*this, spec, events);
+  auto form = std::make_unique<QtForm>(*this, layout, events);
   forms_.push_back(form.get());
   return form;
 }

@@ -1,13 +1,14 @@
 #include "platform/qt/x11_window.h"
 
-#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace lintrel::qt {
 
@@ -58,8 +59,8 @@ std::optional<X11Frame> FrameOnX11(QWindow& window) {
   xcb_connection_t* connection = Connection();
   if (!connection) return std::nullopt;
   const auto id = static_cast<xcb_window_t>(window.winId());
-  const auto geometry = Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id),
-                                                   nullptr));
+  const auto geometry =
+      Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
   if (!geometry) return std::nullopt;
   const auto place = Own(xcb_translate_coordinates_reply(
       connection, xcb_translate_coordinates(connection, id, geometry->root, 0, 0), nullptr));
@@ -70,10 +71,9 @@ std::optional<X11Frame> FrameOnX11(QWindow& window) {
   extents.resize(4, 0);
 
   const qreal ratio = window.devicePixelRatio();
-  const QMargins margins(Logical(static_cast<int>(extents[0]), ratio),
-                         Logical(static_cast<int>(extents[2]), ratio),
-                         Logical(static_cast<int>(extents[1]), ratio),
-                         Logical(static_cast<int>(extents[3]), ratio));
+  const QMargins margins(
+      Logical(static_cast<int>(extents[0]), ratio), Logical(static_cast<int>(extents[2]), ratio),
+      Logical(static_cast<int>(extents[1]), ratio), Logical(static_cast<int>(extents[3]), ratio));
   const QRect client(Logical(place->dst_x, ratio), Logical(place->dst_y, ratio),
                      Logical(geometry->width, ratio), Logical(geometry->height, ratio));
   return X11Frame{client.marginsAdded(margins), margins};
@@ -110,8 +110,8 @@ bool KeepAboveOnX11(QWindow& window, bool mapped) {
   if (state == XCB_ATOM_NONE || above == XCB_ATOM_NONE) return false;
 
   if (mapped) {
-    const auto geometry = Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id),
-                                                     nullptr));
+    const auto geometry =
+        Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
     if (!geometry) return false;
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
@@ -125,8 +125,7 @@ bool KeepAboveOnX11(QWindow& window, bool mapped) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));
   } else {
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1,
-                        &above);
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &above);
   }
   xcb_flush(connection);
   return true;

@@ -76,7 +76,8 @@ desktop_start() {
 
   local fifo="$E2E_HOME/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$fifo" >"$E2E_HOME/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$fifo" \
+    >"$E2E_HOME/xvfb.log" 2>&1 &
   track_pid $!
   local number
   read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
@@ -113,7 +114,7 @@ _accessibility_start() {
 }
 
 _wm_running() {
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' >/dev/null
 }
 
 # Starts the program in the background; its process id in LINTREL_PID.
@@ -168,7 +169,8 @@ frame_geometry() {
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 
-# A property of a window as xprop prints it after "= ".
+# A property of a window as xprop prints it after "= ". (A grep of it reads to the end: with
+# pipefail, a grep -q that stops early would fail the pipe.)
 window_property() {
   xprop -id "$1" "$2" | sed -n 's/.*= //p'
 }

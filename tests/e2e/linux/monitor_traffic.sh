@@ -7,8 +7,8 @@ desktop_start
 lintrel_start
 wait_for_monitor
 wait_until 10 label_text "Received: " || fail "the figures never filled"
-read_window | awk -F '\t' '$2 == "combo box" { print $3 }' | grep -x -F "All Interfaces" >/dev/null ||
-  fail "All Interfaces is not the selected entry"
+selected() { read_window | awk -F '\t' '$2 == "combo box" { print $3 }'; }
+[ "$(selected)" = "All Interfaces" ] || fail "the selected entry is $(selected)"
 
 readonly amount=$((50 * 1024 * 1024))
 
@@ -44,21 +44,25 @@ with socket.create_connection(server.getsockname()) as client:
 reader.join()
 PYTHON
 
+received_growth() { echo $((received1 - received0)); }
+sent_growth() { echo $((sent1 - sent0)); }
 grown() {
   received1=$(figure "Received: ")
   sent1=$(figure "Sent: ")
-  [ $((received1 - received0)) -ge $((amount / 1024)) ] && [ $((sent1 - sent0)) -ge $((amount / 1024)) ]
+  [ "$(received_growth)" -ge $((amount / 1024)) ] && [ "$(sent_growth)" -ge $((amount / 1024)) ]
 }
 wait_until 3 grown ||
-  fail "after 50 MB the figures grew by $((received1 - received0)) KB received, $((sent1 - sent0)) KB sent"
+  fail "after 50 MB the figures grew by $(received_growth) KB received, $(sent_growth) KB sent"
 read -r system_received1 system_sent1 <<<"$(system_totals)"
 screenshot "$MONITOR" linux-monitor-traffic
 
 # Rounded to whole KB, each label can be off by one.
-[ $((received1 - received0)) -le $(((system_received1 - system_received0) / 1024 + 1)) ] ||
-  fail "Received grew by $((received1 - received0)) KB, the system's counters by $(((system_received1 - system_received0) / 1024)) KB"
-[ $((sent1 - sent0)) -le $(((system_sent1 - system_sent0) / 1024 + 1)) ] ||
-  fail "Sent grew by $((sent1 - sent0)) KB, the system's counters by $(((system_sent1 - system_sent0) / 1024)) KB"
-note "50 MB through loopback: Received +$((received1 - received0)) KB, Sent +$((sent1 - sent0)) KB"
+system_received=$(((system_received1 - system_received0) / 1024))
+system_sent=$(((system_sent1 - system_sent0) / 1024))
+[ "$(received_growth)" -le $((system_received + 1)) ] ||
+  fail "Received grew by $(received_growth) KB, the system's counters by $system_received KB"
+[ "$(sent_growth)" -le $((system_sent + 1)) ] ||
+  fail "Sent grew by $(sent_growth) KB, the system's counters by $system_sent KB"
+note "50 MB through loopback: Received +$(received_growth) KB, Sent +$(sent_growth) KB"
 
 echo "PASS: monitor figures follow the traffic"

@@ -15,7 +15,8 @@ is_translucent() { [ "$(opacity)" = "$translucent" ]; }
 # Qt writes full opacity as the largest value, or no value at all for a window never translucent.
 is_opaque() { [ -z "$(opacity)" ] || [ "$(opacity)" = 4294967295 ]; }
 box_checked() {
-  read_window | awk -F '\t' '$2 == "check box" && $4 ~ /(^|,)checked(,|$)/ { found = 1 } END { exit !found }'
+  read_window |
+    awk -F '\t' '$2 == "check box" && $4 ~ /(^|,)checked(,|$)/ { found = 1 } END { exit !found }'
 }
 # Clicks at a place of the client area given in twips, as the layout gives it.
 click_at_twips() {

@@ -36,7 +36,7 @@ restore_from_tray() {
   wait_until 10 shown || fail "a left click on the tray icon did not bring the window back"
   wait_until 5 output_is "$MONITOR" active_window || fail "the restored window is not in front"
   [ "$(frame_place)" = "$place" ] || fail "restored at $(frame_place), was at $place"
-  window_property "$MONITOR" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE ||
+  window_property "$MONITOR" _NET_WM_STATE | grep _NET_WM_STATE_ABOVE >/dev/null ||
     fail "the restored window is no longer kept above"
 }
 

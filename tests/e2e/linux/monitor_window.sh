@@ -10,7 +10,8 @@ wait_for_monitor
 caption=$(window_property "$MONITOR" _NET_WM_NAME)
 [ "$caption" = '"Quen Lintrel"' ] || fail "caption is $caption"
 
-window_property "$MONITOR" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window carries no 32 x 32 icon"
+window_property "$MONITOR" _NET_WM_ICON | grep -F 'Icon (32 x 32)' >/dev/null ||
+  fail "the window carries no 32 x 32 icon"
 
 # The layout's client area is 5055 x 1500 twips; the desktop has 96 dots per inch, 15 twips a pixel.
 read -r _ _ width height <<<"$(client_geometry "$MONITOR")"
@@ -74,7 +75,8 @@ done
 note "the controls stand where the layout puts them, the labels in their colours"
 
 # Topmost: above another program's window, even while that one has the input.
-window_property "$MONITOR" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not kept above"
+window_property "$MONITOR" _NET_WM_STATE | grep _NET_WM_STATE_ABOVE >/dev/null ||
+  fail "not kept above"
 other_window_start
 [ "$(active_window)" = "$OTHER" ] || fail "the other program's window did not get the input"
 stacked_above "$MONITOR" "$OTHER" || fail "the other program's window covers the monitor window"

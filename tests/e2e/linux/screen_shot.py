@@ -42,8 +42,8 @@ def main():
     picture = image.contents
     pixels = bytearray()
     for row in range(height):
-        line = ctypes.string_at(ctypes.addressof(picture.data.contents) + row * picture.bytes_per_line,
-                                width * 4)
+        start = ctypes.addressof(picture.data.contents) + row * picture.bytes_per_line
+        line = ctypes.string_at(start, width * 4)
         for column in range(width):
             blue, green, red = line[column * 4], line[column * 4 + 1], line[column * 4 + 2]
             pixels += bytes((red, green, blue))
