@@ -54,20 +54,32 @@ QApplication& QtUi::Application() {
   // The monitor window hides into the tray; that is no reason to end.
   QApplication::setQuitOnLastWindowClosed(false);
   // The end of the user's session asks every form, as Windows does with its end-session query.
-  QObject::connect(
-      application_.get(), &QGuiApplication::commitDataRequest, [this](QSessionManager& manager) {
-        // A handler may end the program or take a form away: ask by handle.
-        std::vector<WindowHandle> handles;
-        for (QtForm* form : forms_) handles.push_back(form->Handle());
-        for (WindowHandle handle : handles)
-          if (QtForm* form = FindForm(handle); form && form->RequestClose(kUnloadAppWindows))
-            manager.cancel();
-      });
+  QObject::connect(application_.get(), &QGuiApplication::commitDataRequest,
+                   [this](QSessionManager& manager) {
+                     if (EndOfSession()) manager.cancel();
+                   });
+  // Without a session manager the end of the session comes as a signal: the same question, and
+  // the program ends whatever the answer, as the signal asks.
+  endSignals_ = std::make_unique<EndSignals>([this] {
+    EndOfSession();
+    QApplication::quit();
+  });
   // Starting with the session is the program's own autorun setting, not the session's.
   QObject::connect(
       application_.get(), &QGuiApplication::saveStateRequest,
       [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
   return *application_;
+}
+
+bool QtUi::EndOfSession() {
+  // A handler may end the program or take a form away: ask by handle.
+  std::vector<WindowHandle> handles;
+  for (QtForm* form : forms_) handles.push_back(form->Handle());
+  bool refused = false;
+  for (WindowHandle handle : handles)
+    if (QtForm* form = FindForm(handle); form && form->RequestClose(kUnloadAppWindows))
+      refused = true;
+  return refused;
 }
 
 const QIcon& QtUi::ProgramIcon() {

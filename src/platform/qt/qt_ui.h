@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/qt/end_signals.h"
 #include "platform/ui.h"
 
 namespace lintrel::qt {
@@ -43,11 +44,15 @@ class QtUi : public Ui {
   void Forget(QtForm* form);
 
  private:
+  // Asks every form to close because the user's session ends; true when one refused.
+  bool EndOfSession();
+
   int& argc_;
   char** argv_;
   std::unique_ptr<QApplication> application_;
   std::unique_ptr<QIcon> programIcon_;
   std::vector<QtForm*> forms_;
+  std::unique_ptr<EndSignals> endSignals_;
 };
 
 }  // namespace lintrel::qt

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The end of the log-on without a session manager: the desktop sends SIGTERM. The program saves
+# its settings with the window's real place, takes its icon from the tray and ends, as it does
+# when Windows ends the session.
+source "$(dirname "$0")/lib.sh"
+desktop_start
+lintrel_start
+wait_for_monitor
+wait_until 10 has_output tray_icons || fail "no icon in the tray"
+
+drag_window "$MONITOR" 120 80
+read -r left top _ <<<"$(frame_geometry "$MONITOR")"
+[ ! -e "$(settings_file)" ] || fail "settings written before the session ended"
+
+kill -TERM "$LINTREL_PID"
+wait_until 10 eval '! kill -0 "$LINTREL_PID" 2>/dev/null' || fail "the program did not end"
+wait_until 5 no_output tray_icons || fail "the icon stayed in the tray"
+[ "$(setting BWLeft)" = $((left * 15)) ] || fail "BWLeft $(setting BWLeft), the window stood at $left px"
+[ "$(setting BWTop)" = $((top * 15)) ] || fail "BWTop $(setting BWTop), the window stood at $top px"
+
+echo "PASS: the end of the session saves and ends"
