@@ -25,15 +25,15 @@ FormSpec frmBandWidth::Layout() {
   ControlSpec lblAuto = Control("lblAuto", K::Label, 3330, 60, 1305, 285, RgbFromHex(0xFFFFFF),
                                 kSkyBlue, 8.25, true, "Transparent");
   lblAuto.align = TextAlign::Right;
-  FormSpec spec;
-  spec.clientWidth = 5055;
-  spec.clientHeight = 1500;
-  spec.minButton = true;
-  spec.maxButton = false;
+  FormSpec layout;
+  layout.clientWidth = 5055;
+  layout.clientHeight = 1500;
+  layout.minButton = true;
+  layout.maxButton = false;
   // One row a control, as the layout table gives them: name, kind, left, top, width, height
   // in twips, text and background colours, font points and weight, caption.
   // clang-format off
-  spec.controls = {
+  layout.controls = {
       Control("IMGB", K::Image, 0, 0, 0, 0, {}, {}, 8.25, false),
       Control("cmbInterfaces", K::DropDownList, 30, 0, 3045, 345, RgbFromHex(0xC0C0C0), kBlack, 9, true),
       Control("cmdInfo", K::Button, 3060, 0, 315, 315, {}, {}, 9.75, true, "i"),
@@ -50,11 +50,11 @@ FormSpec frmBandWidth::Layout() {
       Control("lblUSpeed", K::Label, 2550, 1170, 2475, 285, RgbFromHex(0xFF8000), kBlack, 8.25, false),
   };
   // clang-format on
-  spec.timers = {{"tmrUpdate", 100}, {"tmrReset", 20000}};
-  spec.menus = {
+  layout.timers = {{"tmrUpdate", 100}, {"tmrReset", 20000}};
+  layout.menus = {
       {"mnuTray",
        {{"mnuRestore", "&Restore", false}, {"mnuBar1", "", true}, {"mnuExit", "&Exit", false}}}};
-  return spec;
+  return layout;
 }
 
 frmBandWidth::frmBandWidth(Platform& platform, Settings& settings)

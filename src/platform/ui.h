@@ -146,7 +146,7 @@ constexpr int kIdCancel = 2;
 class Ui {
  public:
   virtual ~Ui() = default;
-  virtual std::unique_ptr<Form> CreateForm(const FormSpec& spec, FormEvents& events) = 0;
+  virtual std::unique_ptr<Form> CreateForm(const FormSpec& layout, FormEvents& events) = 0;
   virtual int MessageBox(const std::string& text, int buttons, const std::string& caption) = 0;
   // Lets every pending window message be handled.
   virtual void DoEvents() = 0;

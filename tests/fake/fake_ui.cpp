@@ -5,25 +5,25 @@
 
 namespace lintrel::fake {
 
-FakeForm::FakeForm(FakeUi& ui, const FormSpec& spec, FormEvents& events, WindowHandle handle)
-    : spec(spec), ui_(ui), events_(events), handle_(handle), caption_(spec.caption) {
+FakeForm::FakeForm(FakeUi& ui, const FormSpec& layout, FormEvents& events, WindowHandle handle)
+    : layout(layout), ui_(ui), events_(events), handle_(handle), caption_(layout.caption) {
   // A thin fixed border of 3 pixels and a 22-pixel title bar, as at 96 dots per inch.
-  width_ = spec.clientWidth + 90;
-  height_ = spec.clientHeight + 375;
-  for (const auto& control : spec.controls) {
+  width_ = layout.clientWidth + 90;
+  height_ = layout.clientHeight + 375;
+  for (const auto& control : layout.controls) {
     if (control.kind == ControlKind::CheckBox) checks_[control.name] = 0;
     if (control.kind == ControlKind::DropDownList) listIndexes_[control.name] = -1;
     if (control.kind == ControlKind::Label || control.kind == ControlKind::Button)
       texts_[control.name] = control.caption;
   }
-  for (const auto& timer : spec.timers) timers_[timer.name] = false;
+  for (const auto& timer : layout.timers) timers_[timer.name] = false;
 }
 
 FakeForm::~FakeForm() { ui_.Forget(this); }
 
 // An unknown name is a fault in the program's layout: fail the test loudly.
 const ControlSpec& FakeForm::Control(const std::string& name, ControlKind kind) const {
-  for (const auto& control : spec.controls)
+  for (const auto& control : layout.controls)
     if (control.name == name && control.kind == kind) return control;
   throw std::invalid_argument("no such control: " + name);
 }
@@ -102,8 +102,8 @@ bool FakeForm::FireTimer(const std::string& timer) {
   return true;
 }
 
-std::unique_ptr<Form> FakeUi::CreateForm(const FormSpec& spec, FormEvents& events) {
-  auto form = std::make_unique<FakeForm>(*this, spec, events, nextHandle_);
+std::unique_ptr<Form> FakeUi::CreateForm(const FormSpec& layout, FormEvents& events) {
+  auto form = std::make_unique<FakeForm>(*this, layout, events, nextHandle_);
   nextHandle_ += 0x10;
   forms.push_back(form.get());
   return form;

@@ -15,7 +15,7 @@ class FakeUi;
 // the system would cause.
 class FakeForm : public Form {
  public:
-  FakeForm(FakeUi& ui, const FormSpec& spec, FormEvents& events, WindowHandle handle);
+  FakeForm(FakeUi& ui, const FormSpec& layout, FormEvents& events, WindowHandle handle);
   ~FakeForm() override;
 
   WindowHandle Handle() override { return handle_; }
@@ -53,7 +53,7 @@ class FakeForm : public Form {
   void MouseMove(float x, float y = 0) { events_.OnMouseMove(0, 0, x, y); }
   void SetOuterSize(int width, int height) { width_ = width, height_ = height; }
 
-  const FormSpec spec;
+  const FormSpec layout;
   std::vector<std::string> popups;
   // How often each timer was turned on: a restarted timer counts again.
   std::map<std::string, int> timerStarts;
@@ -84,7 +84,7 @@ struct FakeWindowStyle {
 
 class FakeUi : public Ui {
  public:
-  std::unique_ptr<Form> CreateForm(const FormSpec& spec, FormEvents& events) override;
+  std::unique_ptr<Form> CreateForm(const FormSpec& layout, FormEvents& events) override;
   int MessageBox(const std::string& text, int buttons, const std::string& caption) override;
   void DoEvents() override { ++doEventsCalls; }
   int RunMessageLoop() override { return 0; }

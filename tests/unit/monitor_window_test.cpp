@@ -73,11 +73,11 @@ TEST_F(MonitorWindow, LoadShowsTheWindowAndAddsTheTrayIconWithTheProductNameAsTi
 }
 
 TEST_F(MonitorWindow, LayoutGivesTheClientAreaAndAnEmptyCaptionUntilStart) {
-  const FormSpec spec = frmBandWidth::Layout();
-  EXPECT_EQ(spec.clientWidth, 5055);
-  EXPECT_EQ(spec.clientHeight, 1500);
-  EXPECT_TRUE(spec.minButton);
-  EXPECT_FALSE(spec.maxButton);
+  const FormSpec layout = frmBandWidth::Layout();
+  EXPECT_EQ(layout.clientWidth, 5055);
+  EXPECT_EQ(layout.clientHeight, 1500);
+  EXPECT_TRUE(layout.minButton);
+  EXPECT_FALSE(layout.maxButton);
   monitor.Load();
   EXPECT_EQ(form().Caption(), "");
   monitor.Start();

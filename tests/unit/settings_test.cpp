@@ -36,14 +36,14 @@ class SettingsTest : public ::testing::Test {
 
   // The two controls the settings touch, on a window of the monitor's designed outer size.
   static FormSpec MonitorSpec() {
-    FormSpec spec;
+    FormSpec layout;
     ControlSpec list, check;
     list.name = "cmbInterfaces";
     list.kind = ControlKind::DropDownList;
     check.name = "chkTransparent";
     check.kind = ControlKind::CheckBox;
-    spec.controls = {list, check};
-    return spec;
+    layout.controls = {list, check};
+    return layout;
   }
   std::unique_ptr<fake::FakeForm> MakeMonitor() {
     auto form = std::unique_ptr<fake::FakeForm>(

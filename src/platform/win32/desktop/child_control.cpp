@@ -15,11 +15,11 @@ struct WindowKind {
   DWORD style;
 };
 
-WindowKind KindOf(const ControlSpec& spec) {
-  switch (spec.kind) {
+WindowKind KindOf(const ControlSpec& layout) {
+  switch (layout.kind) {
     case ControlKind::Label:
       // Data texts may hold "&": shown as they are, never as an access key.
-      return {L"STATIC", kChild | (spec.align == TextAlign::Right ? SS_RIGHT : SS_LEFT) |
+      return {L"STATIC", kChild | (layout.align == TextAlign::Right ? SS_RIGHT : SS_LEFT) |
                              SS_NOTIFY | SS_NOPREFIX};
     case ControlKind::DropDownList:
       return {L"COMBOBOX", kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST};
@@ -66,18 +66,18 @@ int StackLayer(ControlKind kind) {
 
 }  // namespace
 
-ChildControl CreateChildControl(HWND parent, const ControlSpec& spec, int id,
+ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,
                                 const ScreenUnits& units, GdiCache& gdi) {
-  ChildControl control{spec, id, nullptr, nullptr};
-  const WindowKind kind = KindOf(spec);
-  const int left = units.PixelsX(spec.left), top = units.PixelsY(spec.top);
-  const int width = units.PixelsX(spec.width), height = units.PixelsY(spec.height);
-  HFONT font = gdi.Font(spec.font, units);
-  const bool dropDown = spec.kind == ControlKind::DropDownList;
+  ChildControl control{layout, id, nullptr, nullptr};
+  const WindowKind kind = KindOf(layout);
+  const int left = units.PixelsX(layout.left), top = units.PixelsY(layout.top);
+  const int width = units.PixelsX(layout.width), height = units.PixelsY(layout.height);
+  HFONT font = gdi.Font(layout.font, units);
+  const bool dropDown = layout.kind == ControlKind::DropDownList;
   // A combo box's window height includes its opened list.
   int windowHeight = height;
   if (dropDown) windowHeight += kDropDownEntries * (height > 0 ? height : 16);
-  const std::wstring caption = spec.kind == ControlKind::CheckBox ? L"" : Widen(spec.caption);
+  const std::wstring caption = layout.kind == ControlKind::CheckBox ? L"" : Widen(layout.caption);
 
   control.window = CreateWindowExW(
       0, kind.className, caption.c_str(), kind.style, left, top, width, windowHeight, parent,
@@ -96,7 +96,7 @@ ChildControl CreateChildControl(HWND parent, const ControlSpec& spec, int id,
 void StackChildControls(const std::vector<ChildControl>& controls) {
   for (int layer = 0; layer <= 2; ++layer) {
     for (const ChildControl& control : controls) {
-      if (control.window && StackLayer(control.spec.kind) == layer) {
+      if (control.window && StackLayer(control.layout.kind) == layer) {
         SetWindowPos(control.window, HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       }
@@ -105,12 +105,12 @@ void StackChildControls(const std::vector<ChildControl>& controls) {
 }
 
 HBRUSH ControlColours(const ChildControl& control, HDC dc, GdiCache& gdi) {
-  const ControlSpec& spec = control.spec;
-  if (!spec.foreColour && !spec.backColour) return nullptr;
-  const bool listLike = spec.kind == ControlKind::DropDownList;
+  const ControlSpec& layout = control.layout;
+  if (!layout.foreColour && !layout.backColour) return nullptr;
+  const bool listLike = layout.kind == ControlKind::DropDownList;
   const COLORREF fore =
-      spec.foreColour ? ToColorRef(*spec.foreColour) : GetSysColor(COLOR_WINDOWTEXT);
-  const COLORREF back = spec.backColour ? ToColorRef(*spec.backColour)
+      layout.foreColour ? ToColorRef(*layout.foreColour) : GetSysColor(COLOR_WINDOWTEXT);
+  const COLORREF back = layout.backColour ? ToColorRef(*layout.backColour)
                                         : GetSysColor(listLike ? COLOR_WINDOW : COLOR_BTNFACE);
   SetTextColor(dc, fore);
   SetBkColor(dc, back);

@@ -10,13 +10,13 @@ namespace lintrel::win32 {
 
 // One control of a window's layout table, made into a real child window.
 struct ChildControl {
-  ControlSpec spec;
+  ControlSpec layout;
   int id = 0;
   HWND window = nullptr;    // null when the system refused to make it
   HWND dropList = nullptr;  // the list a drop-down list opens; it asks for colours too
 };
 
-ChildControl CreateChildControl(HWND parent, const ControlSpec& spec, int id,
+ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,
                                 const ScreenUnits& units, GdiCache& gdi);
 
 // Puts the picture at the back, the labels above it and the other controls on top, so that a

@@ -24,11 +24,11 @@ bool RegisterFormClass(WNDPROC procedure) {
   return RegisterClassExW(&windowClass) != 0;
 }
 
-DWORD FrameStyle(const FormSpec& spec) {
+DWORD FrameStyle(const FormSpec& layout) {
   // A thin fixed frame: a caption and a system menu, never a sizing border.
   DWORD style = WS_CAPTION | WS_SYSMENU | WS_BORDER | WS_CLIPCHILDREN;
-  if (spec.minButton) style |= WS_MINIMIZEBOX;
-  if (spec.maxButton) style |= WS_MAXIMIZEBOX;
+  if (layout.minButton) style |= WS_MINIMIZEBOX;
+  if (layout.maxButton) style |= WS_MAXIMIZEBOX;
   return style;
 }
 
@@ -54,30 +54,30 @@ std::string WindowText(HWND window) {
 
 }  // namespace
 
-FormWindow::FormWindow(const FormSpec& spec, FormEvents& events, const ScreenUnits& units,
+FormWindow::FormWindow(const FormSpec& layout, FormEvents& events, const ScreenUnits& units,
                        const ProgramIcon& icon)
-    : spec_(spec), events_(events), units_(units) {
+    : spec_(layout), events_(events), units_(units) {
   if (!RegisterFormClass(&FormWindow::WindowProc)) return;
-  const DWORD style = FrameStyle(spec);
-  RECT frame{0, 0, units.PixelsX(spec.clientWidth), units.PixelsY(spec.clientHeight)};
+  const DWORD style = FrameStyle(layout);
+  RECT frame{0, 0, units.PixelsX(layout.clientWidth), units.PixelsY(layout.clientHeight)};
   AdjustWindowRectEx(&frame, style, FALSE, 0);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   int left = CW_USEDEFAULT, top = CW_USEDEFAULT;
-  if (spec.centred) {
+  if (layout.centred) {
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     left = work.left + (work.right - work.left - width) / 2;
     top = work.top + (work.bottom - work.top - height) / 2;
   }
-  window_ = CreateWindowExW(0, kFormClass, Widen(spec.caption).c_str(), style, left, top, width,
+  window_ = CreateWindowExW(0, kFormClass, Widen(layout.caption).c_str(), style, left, top, width,
                             height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) return;
   SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.Big()));
   SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon.Small()));
   CreateControls();
   CreateMenus();
-  for (size_t i = 0; i < spec.timers.size(); ++i) {
-    timers_.push_back({spec.timers[i], static_cast<UINT_PTR>(i + 1), false});
+  for (size_t i = 0; i < layout.timers.size(); ++i) {
+    timers_.push_back({layout.timers[i], static_cast<UINT_PTR>(i + 1), false});
   }
   eventsOn_ = true;
 }
@@ -146,7 +146,7 @@ LRESULT FormWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_TIMER:
       for (const Timer& timer : timers_) {
-        if (timer.id == wParam && timer.enabled) Raise([&] { events_.OnTimer(timer.spec.name); });
+        if (timer.id == wParam && timer.enabled) Raise([&] { events_.OnTimer(timer.layout.name); });
       }
       return 0;
     case WM_SIZE:
@@ -200,18 +200,18 @@ void FormWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   const ChildControl* control = Find(reinterpret_cast<HWND>(lParam));
   if (!control) return;
-  switch (control->spec.kind) {
+  switch (control->layout.kind) {
     case ControlKind::Label:
-      if (code == STN_CLICKED) Raise([&] { events_.OnClick(control->spec.name); });
+      if (code == STN_CLICKED) Raise([&] { events_.OnClick(control->layout.name); });
       break;
     case ControlKind::Button:
-      if (code == BN_CLICKED) Raise([&] { events_.OnClick(control->spec.name); });
+      if (code == BN_CLICKED) Raise([&] { events_.OnClick(control->layout.name); });
       break;
     case ControlKind::CheckBox:
       if (code == BN_CLICKED) {
         const bool wasChecked = SendMessageW(control->window, BM_GETCHECK, 0, 0) == BST_CHECKED;
         SendMessageW(control->window, BM_SETCHECK, wasChecked ? BST_UNCHECKED : BST_CHECKED, 0);
-        Raise([&] { events_.OnClick(control->spec.name); });
+        Raise([&] { events_.OnClick(control->layout.name); });
       }
       break;
     default:
@@ -254,8 +254,8 @@ const ChildControl* FormWindow::Find(HWND window) const {
 
 HWND FormWindow::Child(const std::string& name, std::optional<ControlKind> kind) const {
   for (const ChildControl& control : controls_) {
-    if (control.spec.name == name) {
-      return !kind || control.spec.kind == *kind ? control.window : nullptr;
+    if (control.layout.name == name) {
+      return !kind || control.layout.kind == *kind ? control.window : nullptr;
     }
   }
   return nullptr;
@@ -407,11 +407,11 @@ void FormWindow::SetCheckValue(const std::string& control, int value) {
 
 void FormWindow::SetTimerEnabled(const std::string& timer, bool enabled) {
   for (Timer& each : timers_) {
-    if (each.spec.name != timer) continue;
+    if (each.layout.name != timer) continue;
     each.enabled = enabled;
     // Setting a running timer again starts its count anew.
-    if (enabled && each.spec.intervalMs > 0) {
-      SetTimer(window_, each.id, static_cast<UINT>(each.spec.intervalMs), nullptr);
+    if (enabled && each.layout.intervalMs > 0) {
+      SetTimer(window_, each.id, static_cast<UINT>(each.layout.intervalMs), nullptr);
     } else {
       KillTimer(window_, each.id);
     }
@@ -420,7 +420,7 @@ void FormWindow::SetTimerEnabled(const std::string& timer, bool enabled) {
 
 bool FormWindow::TimerEnabled(const std::string& timer) {
   for (const Timer& each : timers_) {
-    if (each.spec.name == timer) return each.enabled;
+    if (each.layout.name == timer) return each.enabled;
   }
   return false;
 }

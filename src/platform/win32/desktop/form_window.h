@@ -17,7 +17,7 @@ namespace lintrel::win32 {
 // owner's FormEvents.
 class FormWindow : public Form {
  public:
-  FormWindow(const FormSpec& spec, FormEvents& events, const ScreenUnits& units,
+  FormWindow(const FormSpec& layout, FormEvents& events, const ScreenUnits& units,
              const ProgramIcon& icon);
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
@@ -53,7 +53,7 @@ class FormWindow : public Form {
 
  private:
   struct Timer {
-    TimerSpec spec;
+    TimerSpec layout;
     UINT_PTR id = 0;
     bool enabled = false;
   };

@@ -15,8 +15,8 @@ class DesktopUi : public Ui {
  public:
   DesktopUi() : units_(win32::ScreenUnits::OfScreen()) {}
 
-  std::unique_ptr<Form> CreateForm(const FormSpec& spec, FormEvents& events) override {
-    return std::make_unique<win32::FormWindow>(spec, events, units_, icon_);
+  std::unique_ptr<Form> CreateForm(const FormSpec& layout, FormEvents& events) override {
+    return std::make_unique<win32::FormWindow>(layout, events, units_, icon_);
   }
 
   int MessageBox(const std::string& text, int buttons, const std::string& caption) override {
