@@ -1,25 +1,3 @@
-#include "app/main.h"
-#include "platform/desktop.h"
-#include "platform/platform.h"
-#include "platform/system.h"
+#include "entry/run_lintrel.h"
 
-int main(int argc, char** argv) {
-  using namespace lintrel;
-  try {
-    // The process reads its arguments before the desktop takes its own options out of argv.
-    const auto process = MakeSystemProcess(argc, argv);
-    const auto registry = MakeSystemRegistry();
-    const auto interfaceTable = MakeSystemInterfaceTable();
-    const auto profiles = MakeSystemProfileFiles();
-    const auto clock = MakeSystemClock();
-    const auto locale = MakeSystemLocale();
-    const auto ui = MakeDesktopUi(argc, argv);
-    const auto notifyIcon = MakeDesktopNotifyIcon(*ui);
-    Platform platform{*interfaceTable, *registry, *profiles, *process,
-                      *clock,          *locale,   *ui,       *notifyIcon};
-    return Main(platform);
-  } catch (...) {
-    // Nothing is shown: the program simply did not start.
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return lintrel::RunLintrel(argc, argv); }

@@ -3,8 +3,9 @@
 # autostart entry QuenLintrel.desktop of a scratch $XDG_CONFIG_DIRS and end with their status.
 set -euo pipefail
 : "${LINTREL_BUILD:?set LINTREL_BUILD to the build folder}"
+source "$(dirname "$0")/../shell.sh"
 program="$LINTREL_BUILD/src/entry/lintrel"
-[ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
+[ -x "$program" ] || fail "no program at $program"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/lintrel-autorun.XXXXXX")
 started=()
@@ -15,8 +16,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-note() { echo "-- $*"; }
 
 export XDG_CONFIG_DIRS="$scratch/xdg:/etc/xdg"
 export XDG_CONFIG_HOME="$scratch/home/config"

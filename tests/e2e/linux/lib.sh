@@ -12,44 +12,18 @@ set -euo pipefail
 LINTREL="$LINTREL_BUILD/src/entry/lintrel"
 LINTREL_CLI="$LINTREL_BUILD/src/cli/lintrel-cli"
 SHOTS="$LINTREL_BUILD/e2e-shots"
+source "$LINTREL_SOURCE/tests/e2e/shell.sh"
 
 _started_pids=()
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-note() { echo "-- $*"; }
-
 # Stops what this script started, newest first, each by its own process id.
 _stop_started() {
-  local i pid
-  for ((i = ${#_started_pids[@]} - 1; i >= 0; i--)); do
-    pid=${_started_pids[i]}
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${_started_pids[@]}"; do
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-  done
+  stop_pids "${_started_pids[@]}"
   [ -n "${E2E_HOME:-}" ] && rm -rf "$E2E_HOME"
 }
 trap _stop_started EXIT
 
 track_pid() { _started_pids+=("$1"); }
-
-# Runs "$@" every 0.1 s until it succeeds or the seconds run out; false when they did.
-wait_until() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 10))
-  while ((tries-- > 0)); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 
 # Conditions for wait_until that run their command anew at each try.
 has_output() { [ -n "$("$@")" ]; }

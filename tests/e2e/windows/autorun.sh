@@ -4,10 +4,11 @@
 set -euo pipefail
 : "${LINTREL_BUILD:?set LINTREL_BUILD to the build folder}"
 : "${LINTREL_SOURCE:?set LINTREL_SOURCE to the source folder}"
+source "$LINTREL_SOURCE/tests/e2e/shell.sh"
 export WINEPREFIX=${WINEPREFIX:-$LINTREL_BUILD/wineprefix}
 wine_run="$LINTREL_SOURCE/scripts/wine-run"
 program="$LINTREL_BUILD/src/entry/Lintrel.exe"
-[ -f "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
+[ -f "$program" ] || fail "no program at $program"
 
 run_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
 scratch=$(mktemp -d "$LINTREL_BUILD/autorun-e2e.XXXXXX")
@@ -22,8 +23,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-note() { echo "-- $*"; }
 
 # The value's data as `reg query` shows it, or "<none>" when there is no such value.
 run_value() {

@@ -8,6 +8,7 @@
 set -euo pipefail
 : "${LINTREL_BUILD:?set LINTREL_BUILD to the build folder}"
 : "${LINTREL_SOURCE:?set LINTREL_SOURCE to the source folder}"
+source "$LINTREL_SOURCE/tests/e2e/shell.sh"
 
 export WINEPREFIX=${WINEPREFIX:-$LINTREL_BUILD/wineprefix}
 WINE_RUN="$LINTREL_SOURCE/scripts/wine-run"
@@ -19,7 +20,7 @@ MONITOR="Quen Lintrel"     # the monitor window's caption
 QUESTION="Lintrel"         # the exit question's caption
 
 for needed in "$PROGRAM" "$DRIVER"; do
-  [ -f "$needed" ] || { echo "FAIL: $needed is not built" >&2; exit 1; }
+  [ -f "$needed" ] || fail "$needed is not built"
 done
 
 SCRATCH=$(mktemp -d "$LINTREL_BUILD/e2e-windows.XXXXXX")
@@ -31,44 +32,17 @@ cp "$PROGRAM" "$APP_DIR/Lintrel.exe"
 _started=() # programs, stopped first
 _desktop=() # Xvfb, the window manager and the tray, stopped once Wine has let go of the display
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-note() { echo "-- $*"; }
 track() { _started+=("$1"); }
 
-_stop() {
-  local i pid
-  for ((i = $# ; i >= 1; i--)); do kill "${!i}" 2>/dev/null || true; done
-  for pid in "$@"; do
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-  done
-}
-
 _stop_started() {
-  _stop "${_started[@]}"
+  stop_pids "${_started[@]}"
   # The prefix's own server (and Wine's explorer with it) ends by itself once the last program
   # has gone; waiting for it keeps the next test from meeting a session of this display.
   timeout 30 wineserver -w 2>/dev/null || true
-  _stop "${_desktop[@]}"
+  stop_pids "${_desktop[@]}"
   rm -rf "$SCRATCH"
 }
 trap _stop_started EXIT
-
-# Runs "$@" every 0.1 s until it succeeds or the (whole) seconds are over; false when they are.
-# The command runs anew each time: give it a function, not a "$(...)" worked out once.
-wait_until() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 10))
-  while ((tries-- > 0)); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 
 driver() { "$WINE_RUN" "$DRIVER" "$@"; }
 

@@ -1,0 +1,30 @@
+#include "entry/run_lintrel.h"
+
+#include "app/main.h"
+#include "platform/desktop.h"
+#include "platform/platform.h"
+#include "platform/system.h"
+
+namespace lintrel {
+
+int RunLintrel(int& argc, char** argv) {
+  try {
+    // The process reads its arguments before the desktop takes its own options out of argv.
+    const auto process = MakeSystemProcess(argc, argv);
+    const auto registry = MakeSystemRegistry();
+    const auto interfaceTable = MakeSystemInterfaceTable();
+    const auto profiles = MakeSystemProfileFiles();
+    const auto clock = MakeSystemClock();
+    const auto locale = MakeSystemLocale();
+    const auto ui = MakeDesktopUi(argc, argv);
+    const auto notifyIcon = MakeDesktopNotifyIcon(*ui);
+    Platform platform{*interfaceTable, *registry, *profiles, *process,
+                      *clock,          *locale,   *ui,       *notifyIcon};
+    return Main(platform);
+  } catch (...) {
+    // Nothing is shown: the program simply did not start.
+    return 1;
+  }
+}
+
+}  // namespace lintrel

@@ -1,0 +1,32 @@
+# What the end-to-end scripts of both programs share; linux/lib.sh and windows/common.bash source
+# it.
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+note() { echo "-- $*"; }
+
+# Runs "$@" every 0.1 s until it succeeds or the (whole) seconds are over; false when they are.
+# The command runs anew each time: give it a function, not a "$(...)" worked out once.
+wait_until() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  while ((tries-- > 0)); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Stops the given processes, the last one first; one that has not gone after 5 s is killed.
+stop_pids() {
+  local i pid
+  for ((i = $#; i >= 1; i--)); do kill "${!i}" 2>/dev/null || true; done
+  for pid in "$@"; do
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+}
