@@ -110,6 +110,17 @@ tray_click() {
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click "$@"
 }
 
+# Clicks the tray icon while the window is shown, where the click must change nothing. Wine's
+# explorer hands the click on to the program without waiting for it, so the test gives it time to
+# arrive (the driver looks for a menu for 5 s) before looking at the window: a late click could
+# otherwise land on the next step (a minimised window it would restore).
+tray_click_ignored() {
+  tray_click "$@"
+  if driver menu >/dev/null 2>&1; then fail "a click on the icon opened a menu over the window"; fi
+  [ "$(info_of "$MONITOR" visible)" = 1 ] || fail "a click on the icon hid the shown window"
+  [ "$(info_of "$MONITOR" iconic)" = 0 ] || fail "a click on the icon minimised the shown window"
+}
+
 # Clicks the first or the last entry of the open pop-up menu.
 menu_click() {
   local left top right bottom y

@@ -58,7 +58,7 @@ tray_click 1
 driver wait "$MONITOR" 10 visible >/dev/null || fail "the window did not come back"
 move_to 500 400 "$left"
 cp "$SETTINGS" "$SCRATCH/saved.ini"
-tray_click 1 # shown: the icon's click means nothing
+tray_click_ignored 1
 driver syscommand "$MONITOR" minimize
 driver wait "$MONITOR" 10 hidden >/dev/null || fail "minimising did not hide the window"
 tray_click 3

@@ -43,9 +43,8 @@ sleep 1
 [ "$(info_of "$MONITOR" visible)" = 1 ] || fail "the window went away again"
 
 note "clicks on the icon while the window is shown do nothing: no menu, no change"
-tray_click 3
-if driver menu >/dev/null 2>&1; then fail "a menu opened over the shown window"; fi
-[ "$(info_of "$MONITOR" visible)" = 1 ] || fail "the window went away"
+tray_click_ignored 3
+tray_click_ignored 1
 
 note "a right click on the icon of the hidden window opens the menu, the window stays hidden"
 minimise
