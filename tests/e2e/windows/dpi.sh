@@ -37,6 +37,7 @@ wait_until 15 labels_filled || fail "the labels stay empty"
 screenshot windows-monitor-120dpi
 
 note "minimised, the window comes back with a left click on the tray icon"
+wait_until 10 tray_has_icon || fail "no icon in the tray"
 driver syscommand "$MONITOR" minimize
 driver wait "$MONITOR" 10 hidden >/dev/null || fail "minimising did not hide the window"
 tray_click 1

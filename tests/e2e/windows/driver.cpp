@@ -6,7 +6,8 @@
 //   wait <caption> <seconds> <condition>
 //        exists gone visible hidden iconic normal foreground topmost opaque alpha=<n>
 //   children <caption>              class, id, client rectangle, text, check state of each child
-//   items <caption>                 the first drop-down list: count, selection, entries
+//   items <caption>                 the first drop-down list: count, selection, whether it is
+//                                   dropped down, entries
 //   syscommand <caption> close|minimize
 //   click <caption> <class> [<text>]   clicks the first such child (empty text allowed)
 //   activate <caption>              brings the window to the foreground
@@ -176,8 +177,9 @@ int Items(const char* caption) {
   HWND list = window ? FindWindowExW(window, nullptr, L"ComboBox", nullptr) : nullptr;
   if (!list) return 1;
   const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
-  std::printf("count=%ld\nselected=%ld\n", static_cast<long>(count),
-              static_cast<long>(SendMessageW(list, CB_GETCURSEL, 0, 0)));
+  std::printf("count=%ld\nselected=%ld\ndropped=%d\n", static_cast<long>(count),
+              static_cast<long>(SendMessageW(list, CB_GETCURSEL, 0, 0)),
+              SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) ? 1 : 0);
   for (LRESULT i = 0; i < count; ++i) {
     const LRESULT length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
     std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');

@@ -14,7 +14,8 @@ lintrel_start
 
 monitor_xid() { xdotool search --name "^$MONITOR\$" | head -n 1; }
 left_is_not() { [ "$(info_of "$MONITOR" left)" != "$1" ]; }
-chosen_entry_is() { driver items "$MONITOR" | grep -qx "selected=$1"; }
+list_reads() { driver items "$MONITOR" | grep -qx "$1"; }
+chosen_entry_is() { list_reads "selected=$1"; }
 box_is() { driver children "$MONITOR" | grep -q $'^Button\t.*\t\t'"$1"'$'; }
 
 # Moves the window as the user's drag would, through the window manager.
@@ -31,7 +32,7 @@ rm -f "$SETTINGS"
 
 note "the user picks the second list entry with the mouse and the keyboard, and ticks the box"
 xdotool mousemove --window "$(monitor_xid)" 100 11 click 1
-sleep 0.5
+wait_until 5 list_reads dropped=1 || fail "the list did not drop down"
 xdotool key Down Return
 wait_until 5 chosen_entry_is 1 ||
   fail "the list did not take the choice: $(driver items "$MONITOR" | head -n 2)"
