@@ -22,6 +22,8 @@ xdotool mousemove 640 300
 hidden() { [ -z "$(monitor_window)" ]; }
 shown() { MONITOR=$(monitor_window) && [ -n "$MONITOR" ]; }
 frame_place() { frame_geometry "$MONITOR" | awk '{print $1, $2}'; }
+frame_at() { [ "$(frame_place)" = "$1" ]; }
+frame_left() { ! frame_at "$1"; }
 # Clicks by hand lie further apart than the double-click time; two right presses within it are a
 # right double click, which Qt's tray icon does not report at all.
 click_tray() {
@@ -79,9 +81,9 @@ note "minimise: hidden; a left click on the icon restores"
 
 # Moved by hand, then closed with the close box: hidden, still running, place and list saved.
 drag_window "$MONITOR" 180 140
-sleep 0.5
+wait_until 5 frame_left "0 0" || fail "the window did not move when dragged"
+sleep 0.5 # the last of the drag's moves
 read -r left top _ <<<"$(frame_geometry "$MONITOR")"
-[ "$left $top" != "0 0" ] || fail "the window did not move when dragged"
 place="$left $top"
 title_button "$MONITOR" close
 wait_until 10 hidden || fail "the close box did not hide the window"
@@ -127,8 +129,7 @@ note "Exit: Cancel keeps it running, OK ends it with its icon, nothing saved"
 
 lintrel_start
 wait_for_monitor
-sleep 0.5
-[ "$(frame_place)" = "$place" ] || fail "the second start came up at $(frame_place), saved $place"
+wait_until 5 frame_at "$place" || fail "the second start came up at $(frame_place), saved $place"
 screenshot "$MONITOR" linux-monitor-restarted
 
 echo "PASS: monitor window in the tray"
