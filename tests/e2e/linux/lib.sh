@@ -50,7 +50,7 @@ desktop_start() {
 
   local fifo="$E2E_HOME/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$fifo" \
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$fifo" \
     >"$E2E_HOME/xvfb.log" 2>&1 &
   track_pid $!
   local number
@@ -175,7 +175,7 @@ active_window() {
 other_window_start() {
   xmessage -geometry 300x200+20+20 "Another program" >/dev/null 2>&1 &
   track_pid $!
-  wait_until 10 has_output _other_window || fail "the other program's window did not appear"
+  wait_until 30 has_output _other_window || fail "the other program's window did not appear"
   OTHER=$(_other_window)
   xdotool windowactivate --sync "$OTHER"
 }

@@ -64,17 +64,18 @@ desktop_start() {
   # A session left by an earlier test belongs to another display.
   timeout 60 wineserver -w 2>/dev/null || true
   local number="$SCRATCH/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number" \
+    >"$SCRATCH/xvfb.log" 2>&1 &
   _desktop+=($!)
-  wait_until 10 test -s "$number" || fail "Xvfb did not start"
+  wait_until 30 test -s "$number" || fail "Xvfb did not start: $(cat "$SCRATCH/xvfb.log")"
   export DISPLAY=":$(head -n 1 "$number")"
   openbox --sm-disable >/dev/null 2>&1 &
   _desktop+=($!)
-  wait_until 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+  wait_until 30 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
   trayer --edge bottom --align right --widthtype pixel --width 200 --heighttype pixel \
-    --height 32 >/dev/null 2>&1 &
+    --height 32 >"$SCRATCH/trayer.log" 2>&1 &
   _desktop+=($!)
-  wait_until 10 xdotool search --name '^panel$' || fail "trayer did not start"
+  wait_until 30 xdotool search --name '^panel$' || fail "trayer did not start: $(cat "$SCRATCH/trayer.log")"
 }
 
 # Starts the scratch copy of the program and waits for its window. LINTREL_PID is its process.

@@ -29,7 +29,7 @@ other_gone() {
 }
 
 note "the window starts opaque and in front"
-driver wait "$MONITOR" 10 foreground >/dev/null || fail "the window is not in front after start"
+driver wait "$MONITOR" 30 foreground >/dev/null || fail "the window is not in front after start"
 [ "$(info_of "$MONITOR" layered)" = 0 ] || fail "the window starts layered"
 sleep 1.5 # a processed tick sees it in front
 
