@@ -51,7 +51,7 @@ grown() {
   sent1=$(figure "Sent: ")
   [ "$(received_growth)" -ge $((amount / 1024)) ] && [ "$(sent_growth)" -ge $((amount / 1024)) ]
 }
-wait_until 6 grown ||
+wait_until 3 grown ||
   fail "after 50 MB the figures grew by $(received_growth) KB received, $(sent_growth) KB sent"
 read -r system_received1 system_sent1 <<<"$(system_totals)"
 screenshot "$MONITOR" linux-monitor-traffic

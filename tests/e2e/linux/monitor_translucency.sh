@@ -33,12 +33,12 @@ sleep 1.5
 is_opaque || fail "translucent while it has the input: $(opacity)"
 
 other_window_start
-wait_until 5 is_translucent || fail "not translucent while another window has the input: $(opacity)"
+wait_until 2 is_translucent || fail "not translucent while another window has the input: $(opacity)"
 stacked_above "$MONITOR" "$OTHER" || fail "the other program's window covers the translucent window"
 note "translucent at alpha 120 behind another program's input, still above it"
 
 xdotool windowactivate --sync "$MONITOR"
-wait_until 5 is_opaque || fail "not opaque again once it has the input: $(opacity)"
+wait_until 2 is_opaque || fail "not opaque again once it has the input: $(opacity)"
 screenshot "$MONITOR" linux-monitor-translucency-box
 
 # lblAuto: 3330, 60, 1305, 285; its caption stands at the right end, clear of the box.

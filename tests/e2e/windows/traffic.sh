@@ -43,7 +43,7 @@ grown() {
   now_sent=$(label_number 'Sent:')
   ((now_received - received >= pushed_kb && now_sent - sent >= pushed_kb))
 }
-wait_until 6 grown || fail "Received: $received -> $(label_number 'Received:') KB," \
+wait_until 3 grown || fail "Received: $received -> $(label_number 'Received:') KB," \
   "Sent: $sent -> $(label_number 'Sent:') KB, wanted each to grow by $pushed_kb KB"
 for label in 'Received:' 'Sent:'; do
   before=$received

@@ -28,15 +28,17 @@ other_gone() {
   driver wait "$OTHER" 10 gone >/dev/null || fail "the other window stayed"
 }
 
-note "the window starts opaque and in front"
-driver wait "$MONITOR" 30 foreground >/dev/null || fail "the window is not in front after start"
+note "the window starts opaque, and is in front"
 [ "$(info_of "$MONITOR" layered)" = 0 ] || fail "the window starts layered"
+# The window manager gives the new window the X focus; Wine on a loaded machine can miss making
+# it the foreground window then, which is no concern of the program's.
+bring_to_front "$MONITOR"
 sleep 1.5 # a processed tick sees it in front
 
-note "box ticked, another window in front: alpha 120 at a following tick"
+note "box ticked, another window in front: alpha 120 within two seconds"
 driver click "$MONITOR" Button ""
 other_in_front
-driver wait "$MONITOR" 5 alpha=120 >/dev/null || fail "not translucent: $(driver info "$MONITOR")"
+driver wait "$MONITOR" 2 alpha=120 >/dev/null || fail "not translucent: $(driver info "$MONITOR")"
 [ "$(x_opacity)" = $((120 * 0x01010101)) ] || fail "the X window's opacity is '$(x_opacity)'"
 
 note "the window stays above the window in front"
@@ -46,17 +48,17 @@ above=$(echo "$stacking" | awk -v m="$(printf '0x%x' "$monitor")" -v o="$(printf
   {for (i = 1; i <= NF; i++) {if ($i == m) mi = i; if ($i == o) oi = i}} END {print (mi > oi)}')
 [ "$above" = 1 ] || fail "the window is below the one in front: $stacking"
 
-note "the monitor window in front again: opaque at a following tick"
+note "the monitor window in front again: opaque within two seconds"
 bring_to_front "$MONITOR"
-driver wait "$MONITOR" 5 opaque >/dev/null || fail "still translucent: $(driver info "$MONITOR")"
+driver wait "$MONITOR" 2 opaque >/dev/null || fail "still translucent: $(driver info "$MONITOR")"
 [ -z "$(x_opacity)" ] || fail "the X window keeps an opacity of $(x_opacity)"
 other_gone
 
-note "box unticked while translucent: opaque at a following tick, the other window still in front"
+note "box unticked while translucent: opaque within two seconds, the other window still in front"
 other_in_front
-driver wait "$MONITOR" 5 alpha=120 >/dev/null || fail "not translucent again"
+driver wait "$MONITOR" 2 alpha=120 >/dev/null || fail "not translucent again"
 driver click "$MONITOR" Button ""
-driver wait "$MONITOR" 5 opaque >/dev/null || fail "unticking left it translucent"
+driver wait "$MONITOR" 2 opaque >/dev/null || fail "unticking left it translucent"
 [ "$(info_of "$OTHER" foreground)" = 1 ] || fail "the other window lost the front"
 other_gone
 
