@@ -75,7 +75,8 @@ desktop_start() {
   trayer --edge bottom --align right --widthtype pixel --width 200 --heighttype pixel \
     --height 32 >"$SCRATCH/trayer.log" 2>&1 &
   _desktop+=($!)
-  wait_until 30 xdotool search --name '^panel$' || fail "trayer did not start: $(cat "$SCRATCH/trayer.log")"
+  wait_until 30 xdotool search --name '^panel$' ||
+    fail "trayer did not start: $(cat "$SCRATCH/trayer.log")"
 }
 
 # Starts the scratch copy of the program and waits for its window. LINTREL_PID is its process.
