@@ -14,9 +14,9 @@ lintrel_start
 
 monitor_xid() { xdotool search --name "^$MONITOR\$" | head -n 1; }
 left_is_not() { [ "$(info_of "$MONITOR" left)" != "$1" ]; }
-list_reads() { driver items "$MONITOR" | grep -qx "$1"; }
+list_reads() { driver items "$MONITOR" | grep -x "$1" >/dev/null; }
 chosen_entry_is() { list_reads "selected=$1"; }
-box_is() { driver children "$MONITOR" | grep -q $'^Button\t.*\t\t'"$1"'$'; }
+box_is() { driver children "$MONITOR" | grep $'^Button\t.*\t\t'"$1"'$' >/dev/null; }
 
 # Moves the window as the user's drag would, through the window manager.
 move_to() {
@@ -48,7 +48,8 @@ driver wait "$MONITOR" 10 hidden >/dev/null || fail "the close box did not hide 
 sleep 1
 lintrel_running || fail "the close box ended the program"
 [ -f "$SETTINGS" ] || fail "no settings file beside the program"
-tr -d '\r' <"$SETTINGS" | grep -qx '\[General\]' || fail "no [General] section: $(cat "$SETTINGS")"
+tr -d '\r' <"$SETTINGS" | grep -x '\[General\]' >/dev/null ||
+  fail "no [General] section: $(cat "$SETTINGS")"
 [ "$(setting BWLeft)" = $((left * 15)) ] || fail "BWLeft=$(setting BWLeft), wanted $((left * 15))"
 [ "$(setting BWTop)" = $((top * 15)) ] || fail "BWTop=$(setting BWTop), wanted $((top * 15))"
 [ "$(setting ConnectionIndex)" = 1 ] || fail "ConnectionIndex=$(setting ConnectionIndex)"

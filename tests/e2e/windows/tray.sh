@@ -71,7 +71,8 @@ minimise
 tray_click 3
 menu_click last
 driver wait "$QUESTION" 10 visible >/dev/null || fail "no exit question"
-driver children "$QUESTION" | grep -q $'\tDo you really want to close this application?\t' ||
+driver children "$QUESTION" |
+  grep $'\tDo you really want to close this application?\t' >/dev/null ||
   fail "the question reads: $(driver children "$QUESTION")"
 driver click "$QUESTION" Button Cancel
 driver wait "$QUESTION" 10 gone >/dev/null || fail "the question stayed"

@@ -89,7 +89,7 @@ screenshot windows-monitor
 
 note "the window stands above ordinary windows"
 [ "$(info_of "$MONITOR" topmost)" = 1 ] || fail "the window is not topmost"
-xprop -id "$client" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE ||
+xprop -id "$client" _NET_WM_STATE | grep _NET_WM_STATE_ABOVE >/dev/null ||
   fail "the window manager was not told to keep the window above"
 
 note "a second copy ends at once, and no second window appears meanwhile"
