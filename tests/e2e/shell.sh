@@ -1,4 +1,4 @@
-# What the end-to-end scripts of both programs share; linux/lib.sh and windows/common.bash source
+# What the end-to-end scripts of both programs share; linux/lib.sh and windows/wine.bash source
 # it.
 
 fail() {

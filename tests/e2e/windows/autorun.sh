@@ -1,14 +1,7 @@
 #!/usr/bin/env bash
 # The autorun switches of the real Windows program under Wine: they write the value QuenLintrel
 # under the machine-wide Run key and end with their status, without any window.
-set -euo pipefail
-: "${LINTREL_BUILD:?set LINTREL_BUILD to the build folder}"
-: "${LINTREL_SOURCE:?set LINTREL_SOURCE to the source folder}"
-source "$LINTREL_SOURCE/tests/e2e/shell.sh"
-export WINEPREFIX=${WINEPREFIX:-$LINTREL_BUILD/wineprefix}
-wine_run="$LINTREL_SOURCE/scripts/wine-run"
-program="$LINTREL_BUILD/src/entry/Lintrel.exe"
-[ -f "$program" ] || fail "no program at $program"
+source "$(dirname "$0")/wine.bash"
 
 run_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
 scratch=$(mktemp -d "$LINTREL_BUILD/autorun-e2e.XXXXXX")
@@ -17,7 +10,7 @@ started=()
 cleanup() {
   local pid
   for pid in "${started[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
-  "$wine_run" reg delete "$run_key" /v QuenLintrel /f >/dev/null 2>&1 || true
+  "$WINE_RUN" reg delete "$run_key" /v QuenLintrel /f >/dev/null 2>&1 || true
   [ -n "$drive" ] && rm -f "$drive"
   rm -rf "$scratch"
 }
@@ -27,7 +20,7 @@ trap cleanup EXIT
 # The value's data as `reg query` shows it, or "<none>" when there is no such value.
 run_value() {
   local out
-  out=$("$wine_run" reg query "$run_key" /v QuenLintrel 2>/dev/null | tr -d '\r') || {
+  out=$("$WINE_RUN" reg query "$run_key" /v QuenLintrel 2>/dev/null | tr -d '\r') || {
     echo "<none>"
     return
   }
@@ -37,14 +30,14 @@ run_value() {
 # Runs a copy of the program with the given arguments and gives its exit status.
 run() {
   local status=0
-  timeout 60 "$wine_run" "$@" >"$scratch/out" 2>&1 || status=$?
+  timeout 60 "$WINE_RUN" "$@" >"$scratch/out" 2>&1 || status=$?
   echo "$status"
 }
 
 # An ordinary start brings up windows: it runs without a display and is ended by its process id
 # once it has had time to write anything it (wrongly) would.
 start_normally() {
-  DISPLAY= "$wine_run" "$program" "$@" >"$scratch/normal.out" 2>&1 &
+  DISPLAY= "$WINE_RUN" "$PROGRAM" "$@" >"$scratch/normal.out" 2>&1 &
   local pid=$!
   started+=("$pid")
   for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -52,12 +45,12 @@ start_normally() {
   wait "$pid" 2>/dev/null || true
 }
 
-"$wine_run" reg delete "$run_key" /v QuenLintrel /f >/dev/null 2>&1 || true
-expected="$("$wine_run" winepath -w "$program" 2>/dev/null | tr -d '\r')"
+"$WINE_RUN" reg delete "$run_key" /v QuenLintrel /f >/dev/null 2>&1 || true
+expected="$("$WINE_RUN" winepath -w "$PROGRAM" 2>/dev/null | tr -d '\r')"
 expected="${expected%\\*}\\Lintrel.exe"
 
 note "-installautorun writes the program's own path and ends with status 0"
-status=$(run "$program" -installautorun)
+status=$(run "$PROGRAM" -installautorun)
 [ "$status" = 0 ] || fail "status $status, wanted 0: $(cat "$scratch/out")"
 value=$(run_value)
 [ "${value,,}" = "${expected,,}" ] || fail "the value is '$value', wanted '$expected'"
@@ -68,16 +61,16 @@ start_normally -uninstallautorun now
 [ "$(run_value)" = "$value" ] || fail "the value changed to '$(run_value)'"
 
 note "-uninstallautorun leaves the value, empty"
-status=$(run "$program" -uninstallautorun)
+status=$(run "$PROGRAM" -uninstallautorun)
 [ "$status" = 0 ] || fail "status $status, wanted 0"
 [ "$(run_value)" = "" ] || fail "the value is '$(run_value)', wanted it empty"
 
 note "in a folder with a blank the command is quoted"
 mkdir -p "$scratch/Quen Lintrel"
-cp "$program" "$scratch/Quen Lintrel/Lintrel.exe"
+cp "$PROGRAM" "$scratch/Quen Lintrel/Lintrel.exe"
 status=$(run "$scratch/Quen Lintrel/Lintrel.exe" -installautorun)
 [ "$status" = 0 ] || fail "status $status, wanted 0"
-spaced="$("$wine_run" winepath -w "$scratch/Quen Lintrel" 2>/dev/null | tr -d '\r')"
+spaced="$("$WINE_RUN" winepath -w "$scratch/Quen Lintrel" 2>/dev/null | tr -d '\r')"
 wanted="\"$spaced\\Lintrel.exe\""
 value=$(run_value)
 [ "${value,,}" = "${wanted,,}" ] || fail "the value is '$value', wanted '$wanted'"
@@ -91,7 +84,7 @@ for letter in q r s t u v w x y; do
 done
 [ -n "$drive" ] || fail "no free drive letter in the prefix"
 mkdir -p "$scratch/root"
-cp "$program" "$scratch/root/Renamed.exe"
+cp "$PROGRAM" "$scratch/root/Renamed.exe"
 ln -s "$scratch/root" "$drive"
 letter=${drive##*/}
 status=$(run "${letter}\\Renamed.exe" -installautorun)

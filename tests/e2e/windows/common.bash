@@ -1,27 +1,20 @@
-# Shared steps of the Windows end-to-end tests; each test script sources this file.
+# Shared steps of the Windows end-to-end tests that use a desktop; each such test sources this
+# file.
 #
 # A test gets a private X display (Xvfb on a free display number, openbox as the window manager,
 # trayer as the notification area that Wine docks its tray icons into), its own copy of
 # Lintrel.exe in a scratch folder (so that the settings file it writes is its own), and the Win32
 # driver program to look at the windows. Everything it starts is stopped again by process id.
 
-set -euo pipefail
-: "${LINTREL_BUILD:?set LINTREL_BUILD to the build folder}"
-: "${LINTREL_SOURCE:?set LINTREL_SOURCE to the source folder}"
-source "$LINTREL_SOURCE/tests/e2e/shell.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
 
-export WINEPREFIX=${WINEPREFIX:-$LINTREL_BUILD/wineprefix}
-WINE_RUN="$LINTREL_SOURCE/scripts/wine-run"
-PROGRAM="$LINTREL_BUILD/src/entry/Lintrel.exe"
 CLI="$LINTREL_BUILD/src/cli/lintrel-cli.exe"
 DRIVER="$LINTREL_BUILD/tests/e2e/lintrel_driver.exe"
 SHOTS="$LINTREL_BUILD/e2e-shots"
 MONITOR="Quen Lintrel"     # the monitor window's caption
 QUESTION="Lintrel"         # the exit question's caption
 
-for needed in "$PROGRAM" "$DRIVER"; do
-  [ -f "$needed" ] || fail "$needed is not built"
-done
+[ -f "$DRIVER" ] || fail "$DRIVER is not built"
 
 SCRATCH=$(mktemp -d "$LINTREL_BUILD/e2e-windows.XXXXXX")
 APP_DIR="$SCRATCH/Quen Lintrel"
