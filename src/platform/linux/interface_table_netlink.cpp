@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/linux/netlink_reply.h"
 #include "platform/system.h"
 #include "stats/if_row_layout.h"
 
@@ -62,9 +65,21 @@ uint32_t NetlinkInterfaceTable::GetIfTable(uint8_t* table, uint32_t* size, bool 
     return kInsufficientBuffer;
   }
   if_row::WriteU32(table, static_cast<uint32_t>(links_.size()));
+  lastReading_.clear();
   for (size_t n = 0; n < links_.size(); ++n) {
     std::memcpy(table + if_row::RowOffset(n), links_[n].row.data(), if_row::kRowSize);
+    if (links_[n].octets64) lastReading_.push_back(*links_[n].octets64);
   }
+  readingMade_ = true;
+  return kNoError;
+}
+
+uint32_t NetlinkInterfaceTable::GetIfTable2(std::vector<IfOctets64>& rows) {
+  if (!readingMade_) {
+    rows.clear();
+    return kNotSupported;
+  }
+  rows = lastReading_;
   return kNoError;
 }
 
@@ -81,7 +96,10 @@ bool NetlinkInterfaceTable::ReadLinks() {
   request.ifi_family = AF_UNSPEC;
   const bool done =
       requests_.Dump(RTM_GETLINK, &request, sizeof request, [&](const nlmsghdr& message) {
-        if (message.nlmsg_type == RTM_NEWLINK) facts.push_back(ParseLinkMessage(message));
+        if (message.nlmsg_type != RTM_NEWLINK) return;
+        if (std::optional<LinkFacts> link = ParseLinkMessage(message)) {
+          facts.push_back(std::move(*link));
+        }
       });
   if (!done) return false;
   std::sort(facts.begin(), facts.end(),
@@ -92,7 +110,8 @@ bool NetlinkInterfaceTable::ReadLinks() {
   for (const LinkFacts& link : facts) {
     const LinkExtras extras{sysfs_.IsWireless(link.name),
                             SpeedMbps(requests_.Descriptor(), link.name, link.flags)};
-    links_.push_back({link.index, RowFromLink(link, extras), 0});
+    Link& added = links_.emplace_back(Link{link.index, RowFromLink(link, extras), 0, {}});
+    if (link.stats) TakeStats(*link.stats, added);
   }
   // A dump that the kernel's own changes interrupted may mix old and new; the next call reads
   // again.
@@ -125,20 +144,17 @@ bool NetlinkInterfaceTable::ReadCounters() {
 }
 
 NetlinkInterfaceTable::Link* NetlinkInterfaceTable::TakeCounters(const nlmsghdr& message) {
-  const auto* header = static_cast<const if_stats_msg*>(NLMSG_DATA(&message));
-  Link* link = Find(static_cast<int32_t>(header->ifindex));
+  const std::optional<LinkStatistics> statistics = ParseStatsMessage(message);
+  if (!statistics) return nullptr;
+  Link* link = Find(statistics->index);
   if (link == nullptr) return nullptr;
-  auto* attribute = reinterpret_cast<const rtattr*>(
-      static_cast<const unsigned char*>(NLMSG_DATA(&message)) + NLMSG_ALIGN(sizeof *header));
-  int length = static_cast<int>(NLMSG_PAYLOAD(&message, sizeof *header));
-  for (; RTA_OK(attribute, length); attribute = RTA_NEXT(attribute, length)) {
-    if (attribute->rta_type != IFLA_STATS_LINK_64) continue;
-    rtnl_link_stats64 stats{};
-    std::memcpy(&stats, RTA_DATA(attribute),
-                std::min<size_t>(sizeof stats, RTA_PAYLOAD(attribute)));
-    WriteCounters(stats, link->row);
-  }
+  if (statistics->stats) TakeStats(*statistics->stats, *link);
   return link;
+}
+
+void NetlinkInterfaceTable::TakeStats(const rtnl_link_stats64& stats, Link& link) {
+  WriteCounters(stats, link.row);
+  link.octets64 = IfOctets64{static_cast<uint32_t>(link.index), stats.rx_bytes, stats.tx_bytes};
 }
 
 NetlinkInterfaceTable::Link* NetlinkInterfaceTable::Find(int32_t index) {

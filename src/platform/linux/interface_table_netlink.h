@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/interface_table.h"
@@ -28,12 +29,16 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   // does. 50 when netlink cannot be used. Rows come in the order of their index, whatever
   // `order` says.
   uint32_t GetIfTable(uint8_t* table, uint32_t* size, bool order) override;
+  // The 64-bit octet counters of the reading the last successful fill call wrote, from the same
+  // dump as its rows; 50 before the first such reading.
+  uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override;
 
  private:
   struct Link {
     int32_t index;
     IfRow row;
     uint32_t countersRead;  // the counters dump that last gave this link's counters
+    std::optional<IfOctets64> octets64;  // none until a dump gave its 64-bit statistics
   };
 
   // Rebuilds the rows when they may be out of date.
@@ -46,6 +51,7 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   // Writes the counters of one RTM_NEWSTATS message into its link's row; the link, or null for
   // one the rows do not know.
   Link* TakeCounters(const nlmsghdr& message);
+  static void TakeStats(const rtnl_link_stats64& stats, Link& link);
   Link* Find(int32_t index);
 
   NetlinkRouteSocket announcements_;
@@ -56,6 +62,8 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   bool countersCurrent_ = false;  // this call's full dump already read the counters
   bool sizeCallJustMade_ = false;
   uint32_t countersDump_ = 0;
+  std::vector<IfOctets64> lastReading_;  // the 64-bit counters of the last table written
+  bool readingMade_ = false;
 };
 
 }  // namespace lintrel

@@ -99,14 +99,16 @@ uint32_t WindowsOperStatus(uint8_t operState, uint32_t linkFlags) {
   }
 }
 
-LinkFacts ParseLinkMessage(const nlmsghdr& message) {
+std::optional<LinkFacts> ParseLinkMessage(const nlmsghdr& message) {
+  if (message.nlmsg_len < NLMSG_LENGTH(sizeof(ifinfomsg))) return std::nullopt;
   LinkFacts link;
   const auto* info = static_cast<const ifinfomsg*>(NLMSG_DATA(&message));
   link.index = info->ifi_index;
   link.arphrdType = info->ifi_type;
   link.flags = info->ifi_flags;
   link.operState = IF_OPER_UNKNOWN;
-  int length = static_cast<int>(IFLA_PAYLOAD(&message));
+  // Signed, as RTA_NEXT needs: a last attribute padded past the end leaves it below zero.
+  int length = static_cast<int>(message.nlmsg_len) - static_cast<int>(NLMSG_SPACE(sizeof *info));
   for (const rtattr* attribute = IFLA_RTA(info); RTA_OK(attribute, length);
        attribute = RTA_NEXT(attribute, length)) {
     const auto* data = static_cast<const uint8_t*>(RTA_DATA(attribute));
@@ -152,7 +154,11 @@ IfRow RowFromLink(const LinkFacts& link, const LinkExtras& extras) {
       static_cast<uint32_t>(std::min<uint64_t>(uint64_t{extras.speedMbps} * 1000000u, UINT32_MAX)));
   const size_t addressBytes = std::min(link.address.size(), if_row::kPhysAddrSize);
   Put(row, if_row::kPhysAddrLen, static_cast<uint32_t>(addressBytes));
-  std::memcpy(row.data() + if_row::kPhysAddr, link.address.data(), addressBytes);
+  // A link without a hardware address (tun, WireGuard) has no bytes to copy, and maybe no
+  // buffer to copy from.
+  if (addressBytes > 0) {
+    std::memcpy(row.data() + if_row::kPhysAddr, link.address.data(), addressBytes);
+  }
   Put(row, if_row::kAdminStatus, (link.flags & IFF_UP) ? kAdminUp : kAdminDown);
   Put(row, if_row::kOperStatus, WindowsOperStatus(link.operState, link.flags));
   // Linux keeps no time of a link's last change of state; the field stays 0.

@@ -34,7 +34,9 @@ struct LinkExtras {
   uint32_t speedMbps = 0;  // 0 when unknown
 };
 
-LinkFacts ParseLinkMessage(const nlmsghdr& message);
+// What one whole RTM_NEWLINK message (nlmsg_len bytes readable, as WalkDumpDatagram hands them
+// out) says; none when it is too short for its fixed header.
+std::optional<LinkFacts> ParseLinkMessage(const nlmsghdr& message);
 
 // The IANA interface type that Windows reports for a link of this ARPHRD type: 6 Ethernet (71
 // when the Ethernet-framed link is a wireless one), 23 PPP, 24 loopback, 71 IEEE 802.11, 131 for

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/linux/netlink_reply.h"
+
 namespace lintrel {
 
 // One rtnetlink socket of the network namespace the process is in when it is opened.
@@ -52,16 +54,10 @@ bool NetlinkRouteSocket::Dump(uint16_t type, const void* request, size_t request
   for (;;) {
     const long received = ReceiveAnswer();
     if (received < 0) return false;
-    auto length = static_cast<unsigned int>(received);
-    for (auto* message = reinterpret_cast<const nlmsghdr*>(buffer_.data());
-         NLMSG_OK(message, length); message = NLMSG_NEXT(message, length)) {
-      // Left over from an earlier dump that broke off: not part of this answer.
-      if (message->nlmsg_seq != sequence_) continue;
-      if (message->nlmsg_flags & NLM_F_DUMP_INTR) interrupted_ = true;
-      if (message->nlmsg_type == NLMSG_DONE) return true;
-      if (message->nlmsg_type == NLMSG_ERROR) return false;
-      onMessage(*message);
-    }
+    const DumpWalk walk = WalkDumpDatagram(buffer_.data(), static_cast<size_t>(received),
+                                           sequence_, onMessage);
+    if (walk.interrupted) interrupted_ = true;
+    if (walk.result != DumpWalk::kMore) return walk.result == DumpWalk::kDone;
   }
 }
 

@@ -68,7 +68,7 @@ TEST(RowFromLink, FillsEveryFieldAsWindowsWouldForSuchALink) {
       .U32(IFLA_TXQLEN, 1000)
       .Add(IFLA_OPERSTATE, &up, 1);
 
-  const IfRow row = RowFromLink(ParseLinkMessage(message.Header()), {false, 1000});
+  const IfRow row = RowFromLink(*ParseLinkMessage(message.Header()), {false, 1000});
 
   EXPECT_EQ(Utf8FromUtf16Le(row.data() + if_row::kName, 5), std::string("eth0\0", 5));
   EXPECT_EQ(Field(row, if_row::kIndex), 4u);
@@ -97,7 +97,7 @@ TEST(RowFromLink, DescriptionIsTheAliasWhenSetCutToTheFieldWithItsNul) {
     LinkMessage message(3, ARPHRD_ETHER, 0);
     message.Text(IFLA_IFNAME, "wlan0");
     if (!c.alias.empty()) message.Text(IFLA_IFALIAS, c.alias);
-    EXPECT_EQ(Description(RowFromLink(ParseLinkMessage(message.Header()), {})), c.description)
+    EXPECT_EQ(Description(RowFromLink(*ParseLinkMessage(message.Header()), {})), c.description)
         << c.alias;
   }
 }
@@ -107,13 +107,13 @@ TEST(RowFromLink, AddressAndSpeedAreCutToWhatTheirFieldsHold) {
   for (unsigned char i = 0; i < sizeof longAddress; ++i) longAddress[i] = i;
   LinkMessage withLong(5, ARPHRD_INFINIBAND, IFF_UP);
   withLong.Add(IFLA_ADDRESS, longAddress, sizeof longAddress);
-  const IfRow longRow = RowFromLink(ParseLinkMessage(withLong.Header()), {false, 10000});
+  const IfRow longRow = RowFromLink(*ParseLinkMessage(withLong.Header()), {false, 10000});
   EXPECT_EQ(Field(longRow, if_row::kPhysAddrLen), 8u);
   EXPECT_EQ(std::memcmp(longRow.data() + if_row::kPhysAddr, longAddress, 8), 0);
   EXPECT_EQ(Field(longRow, if_row::kSpeed), 4294967295u);
 
   LinkMessage tunnel(6, ARPHRD_NONE, 0);
-  const IfRow tunnelRow = RowFromLink(ParseLinkMessage(tunnel.Header()), {});
+  const IfRow tunnelRow = RowFromLink(*ParseLinkMessage(tunnel.Header()), {});
   EXPECT_EQ(Field(tunnelRow, if_row::kPhysAddrLen), 0u);
   EXPECT_EQ(Field(tunnelRow, if_row::kSpeed), 0u);
   EXPECT_EQ(Field(tunnelRow, if_row::kAdminStatus), 2u);
@@ -135,7 +135,7 @@ TEST(RowFromLink, CountersAreTheLow32BitsOfTheKernelsStatistics) {
   LinkMessage message(2, ARPHRD_ETHER, 0);
   message.Add(IFLA_STATS64, &stats, sizeof stats);
 
-  IfRow row = RowFromLink(ParseLinkMessage(message.Header()), {});
+  IfRow row = RowFromLink(*ParseLinkMessage(message.Header()), {});
 
   EXPECT_EQ(Field(row, if_row::kInOctets), 5u);
   EXPECT_EQ(Field(row, if_row::kInUcastPkts), 70u);

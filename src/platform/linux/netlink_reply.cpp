@@ -1,0 +1,31 @@
+#include "platform/linux/netlink_reply.h"
+
+#include <sys/socket.h>
+// After sys/socket.h, which it needs.
+#include <linux/rtnetlink.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace lintrel {
+
+std::optional<LinkStatistics> ParseStatsMessage(const nlmsghdr& message) {
+  if (message.nlmsg_len < NLMSG_LENGTH(sizeof(if_stats_msg))) return std::nullopt;
+  const auto* header = static_cast<const if_stats_msg*>(NLMSG_DATA(&message));
+  LinkStatistics statistics;
+  statistics.index = static_cast<int32_t>(header->ifindex);
+  const auto* attribute = reinterpret_cast<const rtattr*>(
+      static_cast<const unsigned char*>(NLMSG_DATA(&message)) + NLMSG_ALIGN(sizeof *header));
+  // Signed, as RTA_NEXT needs: a last attribute padded past the end leaves it below zero.
+  int length = static_cast<int>(message.nlmsg_len) - static_cast<int>(NLMSG_SPACE(sizeof *header));
+  for (; RTA_OK(attribute, length); attribute = RTA_NEXT(attribute, length)) {
+    if (attribute->rta_type != IFLA_STATS_LINK_64) continue;
+    rtnl_link_stats64 stats{};
+    std::memcpy(&stats, RTA_DATA(attribute),
+                std::min<size_t>(sizeof stats, RTA_PAYLOAD(attribute)));
+    statistics.stats = stats;
+  }
+  return statistics;
+}
+
+}  // namespace lintrel

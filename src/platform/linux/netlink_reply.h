@@ -1,0 +1,70 @@
+#pragma once
+#include <linux/if_link.h>
+#include <linux/netlink.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace lintrel {
+
+// How far one datagram took the answer to a dump request.
+struct DumpWalk {
+  enum Result {
+    kMore,   // the answer goes on in the next datagram
+    kDone,   // NLMSG_DONE: the answer is complete
+    kError,  // NLMSG_ERROR, or a datagram that is no sequence of whole messages
+  };
+  Result result = kMore;
+  bool interrupted = false;  // a message said the kernel's list changed while it was dumped
+};
+
+// Walks one received datagram of the answer to the dump request numbered `sequence`. Nothing of
+// a message is read before its header is known to lie in the datagram, and nothing of its body
+// before its length is known to lie there too, so onMessage(const nlmsghdr&) only ever sees a
+// message all of whose nlmsg_len bytes are the caller's. Messages of other numbers (left over
+// from an earlier dump that broke off) are skipped. `datagram` must be aligned for nlmsghdr, as
+// a receive buffer is; no socket is involved, so any bytes at all may be walked.
+template <typename OnMessage>
+DumpWalk WalkDumpDatagram(const unsigned char* datagram, size_t length, uint32_t sequence,
+                          OnMessage&& onMessage) {
+  DumpWalk walk;
+  // Signed: a last message whose length is not a multiple of 4 steps past the end, and that
+  // must end the walk rather than wrap around to a huge remainder.
+  ptrdiff_t left = static_cast<ptrdiff_t>(length);
+  size_t at = 0;
+  while (left >= static_cast<ptrdiff_t>(sizeof(nlmsghdr))) {
+    const auto* message = reinterpret_cast<const nlmsghdr*>(datagram + at);
+    const uint32_t messageLength = message->nlmsg_len;
+    if (messageLength < sizeof(nlmsghdr) || messageLength > static_cast<size_t>(left)) {
+      walk.result = DumpWalk::kError;
+      return walk;
+    }
+    if (message->nlmsg_seq == sequence) {
+      if (message->nlmsg_flags & NLM_F_DUMP_INTR) walk.interrupted = true;
+      if (message->nlmsg_type == NLMSG_DONE || message->nlmsg_type == NLMSG_ERROR) {
+        walk.result = message->nlmsg_type == NLMSG_DONE ? DumpWalk::kDone : DumpWalk::kError;
+        return walk;
+      }
+      onMessage(*message);
+    }
+    const size_t step = NLMSG_ALIGN(messageLength);
+    if (step >= static_cast<size_t>(left)) break;
+    at += step;
+    left -= static_cast<ptrdiff_t>(step);
+  }
+  return walk;
+}
+
+// What one RTM_NEWSTATS message says: its link, and the link's 64-bit statistics when the
+// message carries them.
+struct LinkStatistics {
+  int32_t index = 0;
+  std::optional<rtnl_link_stats64> stats;
+};
+
+// The statistics of one whole message (nlmsg_len bytes readable, as WalkDumpDatagram hands them
+// out); none when the message is too short for its fixed header.
+std::optional<LinkStatistics> ParseStatsMessage(const nlmsghdr& message);
+
+}  // namespace lintrel
