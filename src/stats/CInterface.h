@@ -8,8 +8,19 @@ namespace lintrel {
 // One network interface as the interface table showed it at one reading. A plain holder: every
 // setter stores its value unchanged. The platform's counters are unsigned 32-bit values; they are
 // kept here as signed values with the same bits (4,294,967,295 reads back as -1).
+//
+// Beside them the record carries the octet counts that totals and amounts use: the platform's
+// 64-bit counters where it has them for this interface, else the unsigned 32-bit ones, which wrap
+// every 4 GiB (OctetsAre64Bit tells which).
 class CInterface {
  public:
+  uint64_t BytesReceived64() const { return bytesReceived64_; }
+  void BytesReceived64(uint64_t value) { bytesReceived64_ = value; }
+  uint64_t BytesSent64() const { return bytesSent64_; }
+  void BytesSent64(uint64_t value) { bytesSent64_ = value; }
+  bool OctetsAre64Bit() const { return octetsAre64Bit_; }
+  void OctetsAre64Bit(bool value) { octetsAre64Bit_ = value; }
+
   std::string InterfaceDescription() const { return interfaceDescription_; }
   void InterfaceDescription(std::string value) { interfaceDescription_ = std::move(value); }
   int32_t OutputQueueLength() const { return outputQueueLength_; }
@@ -79,6 +90,9 @@ class CInterface {
   int32_t outgoingErrors_ = 0;
   int32_t outputQueueLength_ = 0;
   std::string interfaceDescription_;
+  uint64_t bytesReceived64_ = 0;
+  uint64_t bytesSent64_ = 0;
+  bool octetsAre64Bit_ = false;
 };
 
 }  // namespace lintrel

@@ -16,6 +16,11 @@ namespace {
 constexpr int32_t kFirstDay = -657434;
 constexpr int32_t kLastDay = 2958465;
 
+// How often a reading asks again for a table that grew between its size and its fill call. Each
+// try takes a fraction of a millisecond, so even links that come and go several times a second
+// rarely need a second one.
+constexpr int kFillAttempts = 5;
+
 int32_t ReadI32(const uint8_t* row, size_t offset) {
   return static_cast<int32_t>(if_row::ReadU32(row + offset));
 }
@@ -58,23 +63,18 @@ double CIpHelper::BytesSent() const { return static_cast<double>(bytesSent_); }
 void CIpHelper::RefreshInterfaces(CInterfaces& into) {
   bytesReceived_ = 0;
   bytesSent_ = 0;
-
-  uint32_t size = 0;
-  if (table_.GetIfTable(nullptr, &size, false) == InterfaceTableService::kNotSupported) return;
-  // A size of 0 leaves nothing to fill: the reading stays empty, as a failed fill would leave it.
-  if (size == 0) return;
-  try {
-    buffer_.resize(size);
-  } catch (const std::bad_alloc&) {
-    return;  // a size no buffer can have: the fill call could not succeed either
-  }
-  if (table_.GetIfTable(buffer_.data(), &size, false) != InterfaceTableService::kNoError) return;
+  lastReadingFailed_ = !FillBuffer();
+  if (lastReadingFailed_) return;
 
   // The row count is believed only as far as the buffer holds whole rows.
-  if (buffer_.size() < if_row::kTableHeaderSize) return;
+  if (buffer_.size() < if_row::kTableHeaderSize) {
+    lastReadingFailed_ = true;  // not even the count
+    return;
+  }
   const size_t rowsInBuffer = (buffer_.size() - if_row::kTableHeaderSize) / if_row::kRowSize;
   const size_t rows = std::min<size_t>(if_row::ReadU32(buffer_.data()), rowsInBuffer);
   into.Reserve(static_cast<int32_t>(rows));
+  ReadOctets64();
 
   for (size_t n = 0; n < rows; ++n) {
     const uint8_t* row = buffer_.data() + if_row::RowOffset(n);
@@ -111,10 +111,57 @@ void CIpHelper::RefreshInterfaces(CInterfaces& into) {
     record->InterfaceType(ReadI32(row, if_row::kType));
     record->InterfaceName(Utf8FromUtf16Le(row + if_row::kName, if_row::kNameUnits));
 
-    bytesReceived_ += if_row::ReadU32(row + if_row::kInOctets);
-    bytesSent_ += if_row::ReadU32(row + if_row::kOutOctets);
+    SetOctets(*record, row);
+
+    bytesReceived_ += record->BytesReceived64();
+    bytesSent_ += record->BytesSent64();
     into.Add(std::move(record));
   }
+}
+
+bool CIpHelper::FillBuffer() {
+  for (int attempt = 0; attempt < kFillAttempts; ++attempt) {
+    uint32_t size = 0;
+    if (table_.GetIfTable(nullptr, &size, false) == InterfaceTableService::kNotSupported) {
+      return false;
+    }
+    // A size of 0 leaves nothing to fill: the reading stays empty, as a failed fill would leave it.
+    if (size == 0) return false;
+    try {
+      buffer_.resize(size);
+    } catch (const std::bad_alloc&) {
+      return false;  // a size no buffer can have: the fill call could not succeed either
+    }
+    const uint32_t result = table_.GetIfTable(buffer_.data(), &size, false);
+    if (result == InterfaceTableService::kNoError) return true;
+    if (result != InterfaceTableService::kInsufficientBuffer) return false;
+  }
+  return false;
+}
+
+void CIpHelper::ReadOctets64() {
+  if (table_.GetIfTable2(octets64_) != InterfaceTableService::kNoError) {
+    octets64_.clear();
+    return;
+  }
+  std::sort(octets64_.begin(), octets64_.end(),
+            [](const IfOctets64& a, const IfOctets64& b) { return a.index < b.index; });
+}
+
+void CIpHelper::SetOctets(CInterface& record, const uint8_t* row) const {
+  const uint32_t index = if_row::ReadU32(row + if_row::kIndex);
+  const auto match = std::lower_bound(
+      octets64_.begin(), octets64_.end(), index,
+      [](const IfOctets64& octets, uint32_t wanted) { return octets.index < wanted; });
+  if (match != octets64_.end() && match->index == index) {
+    record.BytesReceived64(match->inOctets);
+    record.BytesSent64(match->outOctets);
+    record.OctetsAre64Bit(true);
+    return;
+  }
+  // No 64-bit counters for this interface: the row's own, which wrap every 4 GiB.
+  record.BytesReceived64(if_row::ReadU32(row + if_row::kInOctets));
+  record.BytesSent64(if_row::ReadU32(row + if_row::kOutOctets));
 }
 
 }  // namespace lintrel

@@ -10,32 +10,46 @@
 namespace lintrel {
 
 // Turns the platform's interface table into a fresh CInterfaces at every read of Interfaces, and
-// adds up the received and sent byte counters of every row on the way.
+// adds up the received and sent byte counters of every row on the way. Each record gets the
+// platform's 64-bit octet counters where it has them for its interface.
 class CIpHelper {
  public:
   // locale.DecodeNarrow decodes the descriptions, which the table holds in the narrow code page.
   CIpHelper(InterfaceTableService& table, Locale& locale);
 
-  // A new reading of the whole table every call. A table the platform cannot give reads as an
-  // empty collection with totals of 0.
+  // A new reading of the whole table every call. A table that grows between the size and the
+  // fill call (a link came up meanwhile) is asked for again, a few times. A table the platform
+  // cannot give reads as an empty collection with totals of 0.
   std::shared_ptr<CInterfaces> Interfaces();
   void Interfaces(std::shared_ptr<CInterfaces> value);
 
-  // The sums of every row's counter, each read as its unsigned 32-bit value, of the latest
-  // reading. Exact: a double holds every sum that 2^21 rows of 32-bit counters can make.
+  // The sums of every row's BytesReceived64 / BytesSent64 of the latest reading, loopback
+  // included. Exact below 2^53 bytes, some eight thousand terabytes.
   double BytesReceived() const;
   double BytesSent() const;
 
+  // True when the latest reading could not be taken, as against a table of no rows.
+  bool LastReadingFailed() const { return lastReadingFailed_; }
+
  private:
   void RefreshInterfaces(CInterfaces& into);
+  // Size call, buffer, fill call, repeated while the table grew in between. False when no
+  // attempt gave the table.
+  bool FillBuffer();
+  // The 64-bit counters of the reading just filled, sorted by interface index; empty when the
+  // platform gave none.
+  void ReadOctets64();
+  void SetOctets(CInterface& record, const uint8_t* row) const;
 
   InterfaceTableService& table_;
   Locale& locale_;
   std::shared_ptr<CInterfaces> current_;
   uint64_t bytesReceived_ = 0;
   uint64_t bytesSent_ = 0;
-  // Kept between readings so that a reading allocates no table buffer once it has the size.
+  bool lastReadingFailed_ = false;
+  // Kept between readings so that a reading allocates nothing for them once they have the size.
   std::vector<uint8_t> buffer_;
+  std::vector<IfOctets64> octets64_;
 };
 
 }  // namespace lintrel

@@ -52,6 +52,11 @@ std::vector<uint8_t> BuildIfTable(const std::vector<IfRowSpec>& rows) {
 uint32_t FakeInterfaceTable::GetIfTable(uint8_t* buffer, uint32_t* size, bool order) {
   calls.push_back({buffer != nullptr, *size, order});
   if (failWith) return *failWith;
+  if (buffer != nullptr && growsBeforeFill > 0) {
+    --growsBeforeFill;
+    *size = static_cast<uint32_t>(table.size() + if_row::kRowSize);
+    return kInsufficientBuffer;
+  }
   if (buffer == nullptr || *size < table.size()) {
     *size = reportedSize.value_or(static_cast<uint32_t>(table.size()));
     if (tableAfterSizeCall) {
@@ -62,6 +67,31 @@ uint32_t FakeInterfaceTable::GetIfTable(uint8_t* buffer, uint32_t* size, bool or
   }
   std::memcpy(buffer, table.data(), table.size());
   return kNoError;
+}
+
+uint32_t FakeInterfaceTable::GetIfTable2(std::vector<IfOctets64>& rows) {
+  rows.clear();
+  if (!octets64) return kNotSupported;
+  rows = *octets64;
+  return kNoError;
+}
+
+void FakeInterfaceTable::SetRows(const std::vector<IfRowSpec>& rows) {
+  table = BuildIfTable(rows);
+  octets64.reset();
+  for (const IfRowSpec& row : rows) {
+    if (!row.octets64) continue;
+    if (!octets64) octets64.emplace();
+    octets64->push_back({row.index, row.octets64->in, row.octets64->out});
+  }
+}
+
+IfRowSpec Row64(std::string descr, uint32_t index, uint64_t inOctets, uint64_t outOctets) {
+  IfRowSpec row = DescribedRow(std::move(descr), static_cast<uint32_t>(inOctets),
+                               static_cast<uint32_t>(outOctets));
+  row.index = index;
+  row.octets64 = IfRowSpec::Octets64{inOctets, outOctets};
+  return row;
 }
 
 IfRowSpec DescribedRow(std::string descr, uint32_t inOctets, uint32_t outOctets, bool withNul) {

@@ -22,12 +22,21 @@ struct IfRowSpec {
            outQLen = 0;
   std::string descr;                // raw bytes of bDescr (at most 256), NUL-padded
   std::optional<int32_t> descrLen;  // default: descr.size() + 1, counting the NUL as Windows does
+  // The 64-bit octet counters that GetIfTable2 gives for this row's index; none when unset.
+  struct Octets64 {
+    uint64_t in = 0, out = 0;
+  };
+  std::optional<Octets64> octets64;
 };
 
 // A row with a description (its NUL counted, as Windows counts it, unless withNul is false) and
 // byte counters: what the windows' tests need of a row.
 IfRowSpec DescribedRow(std::string descr, uint32_t inOctets = 0, uint32_t outOctets = 0,
                        bool withNul = true);
+
+// A row of an interface with 64-bit counters: GetIfTable2 gives them, the table row their low
+// 32 bits, as the platforms fill them.
+IfRowSpec Row64(std::string descr, uint32_t index, uint64_t inOctets, uint64_t outOctets);
 
 // A MIB_IFTABLE byte buffer: the row count, then the rows in the given order.
 std::vector<uint8_t> BuildIfTable(const std::vector<IfRowSpec>& rows);
@@ -44,6 +53,11 @@ class FakeInterfaceTable : public InterfaceTableService {
   };
 
   uint32_t GetIfTable(uint8_t* buffer, uint32_t* size, bool order) override;
+  uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override;
+
+  // The table of these rows, and their 64-bit counters (none at all, as on a platform without
+  // them, when no row has any).
+  void SetRows(const std::vector<IfRowSpec>& rows);
 
   std::vector<uint8_t> table;
   // When set, every call returns this instead (50: the service cannot give the table).
@@ -53,6 +67,11 @@ class FakeInterfaceTable : public InterfaceTableService {
   // When set, the table becomes this one right after the next size call, as when an interface
   // appears between the two calls of one reading.
   std::optional<std::vector<uint8_t>> tableAfterSizeCall;
+  // The next this many fill calls find the table grown by one row since the size call: each
+  // stores the larger size and returns 122, as when links keep coming up during a reading.
+  int growsBeforeFill = 0;
+  // What GetIfTable2 gives; unset, it fails with 50 as a platform without 64-bit counters does.
+  std::optional<std::vector<IfOctets64>> octets64;
   std::vector<Call> calls;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -252,42 +254,129 @@ TEST_F(IpHelperTest, NameKeepsAllItsUnitsAsUtf8) {
   EXPECT_EQ(name, row.name + std::string(247, '\0'));
 }
 
-TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionAndZeroTotals) {
+TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSaySo) {
   IfRowSpec busy;
   busy.inOctets = 5000;
   busy.outOctets = 6000;
   const std::vector<uint8_t> oneRow = BuildIfTable({busy});
-  const std::vector<uint8_t> twoRows = BuildIfTable({busy, busy});
 
   struct Case {
     const char* what;
     std::optional<uint32_t> failWith;
     std::optional<uint32_t> reportedSize;
-    std::optional<std::vector<uint8_t>> tableAfterSizeCall;
+    int growsBeforeFill;
     size_t expectedCalls;
   };
   const Case cases[] = {
-      {"not supported", 50u, std::nullopt, std::nullopt, 1},
-      {"grew between the calls", std::nullopt, std::nullopt, twoRows, 2},
-      {"size 0", std::nullopt, 0u, std::nullopt, 1},
+      {"not supported", 50u, std::nullopt, 0, 1},
+      {"size 0", std::nullopt, 0u, 0, 1},
+      {"grew at each of five attempts", std::nullopt, std::nullopt, 5, 10},
   };
   for (const Case& c : cases) {
     table.table = oneRow;
     table.failWith.reset();
     table.reportedSize.reset();
+    table.growsBeforeFill = 0;
     ASSERT_EQ(helper.Interfaces()->Count(), 1);  // a good reading first: its totals must go
+    ASSERT_FALSE(helper.LastReadingFailed());
     table.calls.clear();
     table.failWith = c.failWith;
     table.reportedSize = c.reportedSize;
-    table.tableAfterSizeCall = c.tableAfterSizeCall;
+    table.growsBeforeFill = c.growsBeforeFill;
 
     const auto collection = helper.Interfaces();
 
     EXPECT_EQ(collection->Count(), 0) << c.what;
     EXPECT_EQ(helper.BytesReceived(), 0.0) << c.what;
     EXPECT_EQ(helper.BytesSent(), 0.0) << c.what;
+    EXPECT_TRUE(helper.LastReadingFailed()) << c.what;
     EXPECT_EQ(table.calls.size(), c.expectedCalls) << c.what;
   }
+
+  // A table of no rows is a reading like any other.
+  table.failWith.reset();
+  table.reportedSize.reset();
+  table.growsBeforeFill = 0;
+  table.table = BuildIfTable({});
+  EXPECT_EQ(helper.Interfaces()->Count(), 0);
+  EXPECT_FALSE(helper.LastReadingFailed());
+}
+
+TEST_F(IpHelperTest, ATableThatGrewBetweenTheSizeAndTheFillCallIsAskedForAgain) {
+  IfRowSpec row;
+  row.inOctets = 100;
+  const struct {
+    const char* what;
+    int growsBeforeFill;
+    bool linkCameUp;  // the table really holds one more row from the first size call on
+    int32_t records;
+    size_t calls;
+  } cases[] = {
+      {"a link came up", 0, true, 2, 4},
+      {"grew once", 1, false, 1, 4},
+      {"grew at four attempts, the fifth gets it", 4, false, 1, 10},
+  };
+  for (const auto& c : cases) {
+    table.table = BuildIfTable({row});
+    if (c.linkCameUp) table.tableAfterSizeCall = BuildIfTable({row, row});
+    table.growsBeforeFill = c.growsBeforeFill;
+    table.calls.clear();
+
+    const auto collection = helper.Interfaces();
+
+    EXPECT_EQ(collection->Count(), c.records) << c.what;
+    EXPECT_EQ(helper.BytesReceived(), 100.0 * c.records) << c.what;
+    EXPECT_FALSE(helper.LastReadingFailed()) << c.what;
+    ASSERT_EQ(table.calls.size(), c.calls) << c.what;
+    for (size_t i = 0; i < c.calls; ++i) {
+      EXPECT_EQ(table.calls[i].withBuffer, i % 2 == 1) << c.what << ": size, fill, size, fill...";
+    }
+  }
+}
+
+TEST_F(IpHelperTest, The64BitCountersAreMatchedToTheRowsByIndexAndTheRowsCountersStayBeside) {
+  constexpr uint64_t k2To40 = uint64_t{1} << 40;
+  std::vector<IfRowSpec> rows = {
+      fake::Row64("eth0", 7, k2To40 + 5, 6'000'000'000),
+      fake::DescribedRow("tun0", 3'000'000'000u, 12),  // no 64-bit counters for this one
+      fake::Row64("lo", 1, 4'294'967'296 + 10, 20),
+  };
+  rows[1].index = 9;
+  table.SetRows(rows);
+  // Given in another order than the rows, and with an interface the table does not list.
+  std::reverse(table.octets64->begin(), table.octets64->end());
+  table.octets64->push_back({42, 1, 1});
+
+  const auto reading = helper.Interfaces();
+
+  ASSERT_EQ(reading->Count(), 3);
+  const struct {
+    uint64_t received, sent;
+    bool wide;
+    int32_t octetsReceived;
+  } expected[] = {
+      {k2To40 + 5, 6'000'000'000, true, 5},
+      {3'000'000'000, 12, false, -1294967296},
+      {4'294'967'296 + 10, 20, true, 10},
+  };
+  for (int position = 1; position <= 3; ++position) {
+    const auto& e = expected[position - 1];
+    const auto record = reading->Item(position);
+    EXPECT_EQ(record->BytesReceived64(), e.received) << position;
+    EXPECT_EQ(record->BytesSent64(), e.sent) << position;
+    EXPECT_EQ(record->OctetsAre64Bit(), e.wide) << position;
+    EXPECT_EQ(record->OctetsReceived(), e.octetsReceived) << position;
+  }
+  EXPECT_EQ(helper.BytesReceived(),
+            static_cast<double>(k2To40 + 5 + 3'000'000'000 + 4'294'967'296 + 10));
+  EXPECT_EQ(helper.BytesSent(), 6'000'000'000.0 + 12 + 20);
+
+  // Without 64-bit counters from the platform every record keeps the row's own.
+  table.octets64.reset();
+  const auto narrow = helper.Interfaces();
+  EXPECT_EQ(narrow->Item(1)->BytesReceived64(), 5u);
+  EXPECT_FALSE(narrow->Item(1)->OctetsAre64Bit());
+  EXPECT_EQ(helper.BytesReceived(), 5.0 + 3'000'000'000 + 10);
 }
 
 TEST_F(IpHelperTest, ReadsOnlyTheWholeRowsTheBufferHolds) {
