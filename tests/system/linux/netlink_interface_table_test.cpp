@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,10 +32,11 @@ struct DevCounters {
   uint64_t rxBytes = 0, txBytes = 0;
 };
 
-// The kernel's own text view of the links' counters.
+// The kernel's own text view of the links' counters, in the network namespace of the calling
+// thread (/proc/net follows the process's first thread, which may be in another).
 std::map<std::string, DevCounters> ReadProcNetDev() {
   std::map<std::string, DevCounters> links;
-  std::ifstream file("/proc/net/dev");
+  std::ifstream file("/proc/thread-self/net/dev");
   std::string line;
   std::getline(file, line);
   std::getline(file, line);
@@ -103,6 +110,58 @@ TEST(NetlinkInterfaceTable, ListsEveryLinkOfProcNetDevWithItsByteCounters) {
   }
   EXPECT_EQ(helper.BytesReceived(), static_cast<double>(received));
   EXPECT_EQ(helper.BytesSent(), static_cast<double>(sent));
+}
+
+// The 64-bit counters the service gave for the reading just made, by interface index.
+std::map<uint32_t, IfOctets64> Octets64(InterfaceTableService& table) {
+  std::vector<IfOctets64> rows;
+  EXPECT_EQ(table.GetIfTable2(rows), InterfaceTableService::kNoError);
+  std::map<uint32_t, IfOctets64> byIndex;
+  for (const IfOctets64& row : rows) EXPECT_TRUE(byIndex.emplace(row.index, row).second);
+  return byIndex;
+}
+
+uint32_t RowField(const std::vector<uint8_t>& table, size_t n, size_t offset) {
+  return if_row::ReadU32(table.data() + if_row::RowOffset(n) + offset);
+}
+
+// Every row of the table has its 64-bit counters, whose low 32 bits are the row's own.
+void ExpectOctetsOfTheSameReading(const std::vector<uint8_t>& table,
+                                  const std::map<uint32_t, IfOctets64>& octets) {
+  const uint32_t count = if_row::ReadU32(table.data());
+  EXPECT_EQ(octets.size(), count);
+  for (size_t n = 0; n < count; ++n) {
+    SCOPED_TRACE(NameOfRow(table, n));
+    const auto found = octets.find(RowField(table, n, if_row::kIndex));
+    ASSERT_NE(found, octets.end());
+    EXPECT_EQ(static_cast<uint32_t>(found->second.inOctets), RowField(table, n, if_row::kInOctets));
+    EXPECT_EQ(static_cast<uint32_t>(found->second.outOctets),
+              RowField(table, n, if_row::kOutOctets));
+  }
+}
+
+TEST(NetlinkInterfaceTable, SixtyFourBitCountersAreThoseOfProcNetDevForTheReadingJustMade) {
+  NetlinkInterfaceTable table;
+  std::vector<IfOctets64> rows(1);
+  EXPECT_EQ(table.GetIfTable2(rows), InterfaceTableService::kNotSupported);
+  EXPECT_TRUE(rows.empty()) << "no reading yet";
+
+  const auto before = ReadProcNetDev();
+  const std::vector<uint8_t> reading = ReadTable(table);
+  const auto after = ReadProcNetDev();
+  ASSERT_FALSE(reading.empty());
+  const auto octets = Octets64(table);
+  ExpectOctetsOfTheSameReading(reading, octets);
+  for (size_t n = 0; n < if_row::ReadU32(reading.data()); ++n) {
+    const std::string name = NameOfRow(reading, n);
+    SCOPED_TRACE(name);
+    ASSERT_EQ(before.count(name), 1u);
+    const IfOctets64& link = octets.at(RowField(reading, n, if_row::kIndex));
+    EXPECT_LE(before.at(name).rxBytes, link.inOctets);
+    EXPECT_LE(link.inOctets, after.at(name).rxBytes);
+    EXPECT_LE(before.at(name).txBytes, link.outOctets);
+    EXPECT_LE(link.outOctets, after.at(name).txBytes);
+  }
 }
 
 TEST(NetlinkInterfaceTable, AttributesAgreeWithSysfs) {
@@ -214,6 +273,52 @@ TEST(NetlinkInterfaceTable, ATableThatGrewBetweenTheTwoCallsAsksForTheNewSize) {
     ASSERT_EQ(table.GetIfTable(bytes.data(), &size, false), InterfaceTableService::kNoError);
     EXPECT_EQ(if_row::ReadU32(bytes.data()), 5u);
     EXPECT_EQ(NameOfRow(bytes, 4), "lintrelC");
+  });
+  if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
+}
+
+// Sends `bytes` or a little more to this namespace's loopback in datagrams of 64 KiB, which no
+// one reads: loopback counts them on both sides all the same.
+void PushThroughLoopback(uint64_t bytes) {
+  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(9);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  static const std::vector<char> payload(65000, 'x');
+  uint64_t sent = 0;
+  while (sent < bytes) {
+    const ssize_t put = sendto(fd, payload.data(), payload.size(), 0,
+                               reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    // ICMP's answer to a port no one listens on can fail the next send; it still went out.
+    if (put < 0 && errno != ECONNREFUSED) break;
+    sent += payload.size();
+  }
+  close(fd);
+  ASSERT_GE(sent, bytes);
+}
+
+TEST(NetlinkInterfaceTable, SixtyFourBitCountersPassFourGibibytesAndStayWithTheirReading) {
+  const bool ran = InFreshNetworkNamespace(true, [] {
+    Ip("link set lo up");
+    PushThroughLoopback((uint64_t{9} << 29));  // 4.5 GiB
+    NetlinkInterfaceTable table;
+    const std::vector<uint8_t> reading = ReadTable(table);
+    ASSERT_EQ(reading.size(), if_row::TableSize(1));
+    const DevCounters kernel = ReadProcNetDev().at("lo");
+    ASSERT_GT(kernel.rxBytes, uint64_t{1} << 32);
+    const IfOctets64 lo = Octets64(table).at(RowField(reading, 0, if_row::kIndex));
+    EXPECT_EQ(lo.inOctets, kernel.rxBytes);
+    EXPECT_EQ(lo.outOctets, kernel.txBytes);
+
+    // More traffic and an announced change, so that the next size call reads every link anew:
+    // the counters given stay those of the table last written.
+    PushThroughLoopback(1 << 20);
+    Ip("link set lo alias Loop");
+    uint32_t size = 0;
+    ASSERT_EQ(table.GetIfTable(nullptr, &size, false), InterfaceTableService::kInsufficientBuffer);
+    ExpectOctetsOfTheSameReading(reading, Octets64(table));
   });
   if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
 }
