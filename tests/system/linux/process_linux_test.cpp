@@ -23,9 +23,16 @@ std::unique_ptr<Process> ProcessWith(std::vector<std::string> arguments) {
   return MakeSystemProcess(static_cast<int>(arguments.size()), argv.data());
 }
 
+// fork, with this process's buffered output written out first: a child that flushes its copy
+// of the buffers (as Exit does) would otherwise write the parent's pending text a second time.
+pid_t Fork() {
+  std::fflush(nullptr);
+  return fork();
+}
+
 // Runs a fresh copy's single-instance test in a child process and gives its answer.
 bool AnotherCopySeenByNewProcess() {
-  const pid_t child = fork();
+  const pid_t child = Fork();
   if (child == 0) _exit(ProcessWith({"lintrel"})->AnotherCopyRunning() ? 1 : 0);
   int status = 0;
   waitpid(child, &status, 0);
@@ -63,7 +70,7 @@ TEST_F(SingleInstanceTest, ASecondProcessSeesTheFirstAndANewOneClaimsAfterItDies
   int claimed[2], release[2];
   ASSERT_EQ(pipe(claimed), 0);
   ASSERT_EQ(pipe(release), 0);
-  const pid_t first = fork();
+  const pid_t first = Fork();
   ASSERT_NE(first, -1);
   if (first == 0) {
     const auto process = ProcessWith({"lintrel"});
@@ -87,7 +94,7 @@ TEST_F(SingleInstanceTest, ASecondProcessSeesTheFirstAndANewOneClaimsAfterItDies
 }
 
 TEST_F(SingleInstanceTest, TheClaimingCopyKeepsItsClaim) {
-  const pid_t child = fork();
+  const pid_t child = Fork();
   if (child == 0) {
     const auto process = ProcessWith({"lintrel"});
     const bool first = process->AnotherCopyRunning();
@@ -139,7 +146,7 @@ TEST(LinuxProcess, TheProgramFolderHoldsTheRunningProgram) {
 TEST(LinuxProcess, ExitGivesTheStatusAndLosesNoBufferedOutput) {
   int output[2];
   ASSERT_EQ(pipe(output), 0);
-  const pid_t child = fork();
+  const pid_t child = Fork();
   if (child == 0) {
     dup2(output[1], STDOUT_FILENO);
     close(output[0]);
