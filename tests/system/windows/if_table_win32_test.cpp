@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
-// After windows.h, which it needs.
+#include <winsock2.h>
+#include <ws2ipdef.h>
+// After windows.h, which it needs, and the socket headers, without which it leaves out
+// GetIfTable2.
 #include <iphlpapi.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,13 +69,56 @@ TEST(Win32InterfaceTable, TheReaderTakesEveryRowOfTheRealTableLoopbackIncluded) 
     }
     EXPECT_LT(static_cast<DWORD>(record->OctetsReceived()) - row.dwInOctets, 0x80000000u);
     EXPECT_LT(static_cast<DWORD>(record->OctetsSent()) - row.dwOutOctets, 0x80000000u);
-    received += static_cast<DWORD>(record->OctetsReceived());
-    sent += static_cast<DWORD>(record->OctetsSent());
+    // Every row has its 64-bit counters, read just after the row: their low half is the row's
+    // own counter or a little more.
+    EXPECT_TRUE(record->OctetsAre64Bit());
+    EXPECT_LT(static_cast<DWORD>(record->BytesReceived64() - record->OctetsReceived()),
+              0x80000000u);
+    EXPECT_LT(static_cast<DWORD>(record->BytesSent64() - record->OctetsSent()), 0x80000000u);
+    received += record->BytesReceived64();
+    sent += record->BytesSent64();
     loopback = loopback || row.dwType == IF_TYPE_SOFTWARE_LOOPBACK;
   }
   EXPECT_TRUE(loopback);
   EXPECT_EQ(helper.BytesReceived(), static_cast<double>(received));
   EXPECT_EQ(helper.BytesSent(), static_cast<double>(sent));
+}
+
+std::map<uint32_t, IfOctets64> Octets64ByIndex(InterfaceTableService& table) {
+  std::vector<IfOctets64> rows;
+  EXPECT_EQ(table.GetIfTable2(rows), InterfaceTableService::kNoError);
+  std::map<uint32_t, IfOctets64> byIndex;
+  for (const IfOctets64& row : rows) {
+    EXPECT_TRUE(byIndex.emplace(row.index, row).second) << "index " << row.index << " twice";
+  }
+  return byIndex;
+}
+
+// Read between two readings of the 64-bit counters, each 32-bit counter lies between their low
+// halves: the same counter, whatever traffic the machine has meanwhile.
+TEST(Win32InterfaceTable, EveryRowHasThe64BitCountersOfItsIndex) {
+  const auto table = MakeSystemInterfaceTable();
+
+  const auto before = Octets64ByIndex(*table);
+  const std::vector<MIB_IFROW> rows = PlatformRows();
+  const auto after = Octets64ByIndex(*table);
+
+  ASSERT_FALSE(rows.empty());
+  for (const MIB_IFROW& row : rows) {
+    SCOPED_TRACE("index " + std::to_string(row.dwIndex));
+    const auto first = before.find(row.dwIndex);
+    const auto last = after.find(row.dwIndex);
+    ASSERT_NE(first, before.end());
+    ASSERT_NE(last, after.end());
+    const auto between = [](uint64_t low, uint32_t middle, uint64_t high) {
+      return high >= low && static_cast<uint32_t>(middle - static_cast<uint32_t>(low)) <=
+                                static_cast<uint32_t>(high - low);
+    };
+    EXPECT_TRUE(between(first->second.inOctets, row.dwInOctets, last->second.inOctets))
+        << first->second.inOctets << " " << row.dwInOctets << " " << last->second.inOctets;
+    EXPECT_TRUE(between(first->second.outOctets, row.dwOutOctets, last->second.outOctets))
+        << first->second.outOctets << " " << row.dwOutOctets << " " << last->second.outOctets;
+  }
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The interface table straight from the IP Helper service.
 #include <windows.h>
-// After windows.h, which it needs.
+#include <winsock2.h>
+#include <ws2ipdef.h>
+// After windows.h, which it needs, and the socket headers, without which it leaves out
+// GetIfTable2.
 #include <iphlpapi.h>
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "platform/system.h"
 #include "stats/if_row_layout.h"
@@ -47,6 +51,21 @@ class Win32InterfaceTable : public InterfaceTableService {
     static_assert(sizeof(ULONG) == sizeof(uint32_t));
     return ::GetIfTable(reinterpret_cast<PMIB_IFTABLE>(table), reinterpret_cast<PULONG>(size),
                         order ? TRUE : FALSE);
+  }
+
+  // The system's own table of MIB_IF_ROW2 records, there since Windows Vista. It may list more
+  // interfaces than GetIfTable does; the reader takes only those it can match by index.
+  uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override {
+    rows.clear();
+    MIB_IF_TABLE2* table = nullptr;
+    if (::GetIfTable2(&table) != NO_ERROR) return kNotSupported;
+    rows.reserve(table->NumEntries);
+    for (ULONG n = 0; n < table->NumEntries; ++n) {
+      const MIB_IF_ROW2& row = table->Table[n];
+      rows.push_back({row.InterfaceIndex, row.InOctets, row.OutOctets});
+    }
+    FreeMibTable(table);
+    return kNoError;
   }
 };
 
