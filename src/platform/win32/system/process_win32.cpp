@@ -6,6 +6,7 @@
 
 #include "platform/process.h"
 #include "platform/system.h"
+#include "platform/win32/system/wide_text.h"
 
 namespace lintrel {
 
@@ -14,15 +15,17 @@ namespace {
 // In the session's own namespace: another user's copy on the same machine does not count.
 constexpr const char* kRunningMutex = "Local\\QuenLintrel.Running";
 
+// Read wide, so that a folder of letters outside the ANSI code page keeps them, and handed on as
+// UTF-8 like every text of the core.
 std::string ModuleFile() {
-  std::string path(MAX_PATH, '\0');
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) return {};
     // A full buffer may hold a cut path: try again with more room.
     if (length < path.size()) {
       path.resize(length);
-      return path;
+      return win32::Narrow(path);
     }
     path.resize(path.size() * 2);
   }
@@ -30,10 +33,10 @@ std::string ModuleFile() {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The command line after the program's own name (quoted or not) and the blanks after it.
-std::string ArgumentText(const char* line) {
-  if (line == nullptr) return {};
-  const char* p = line;
+// The command line after the program's own name (quoted or not) and the blanks after it. Quotes
+// and blanks are single bytes in UTF-8 and never part of another character.
+std::string ArgumentText(const std::string& line) {
+  const char* p = line.c_str();
   if (*p == '"') {
     ++p;
     while (*p != '\0' && *p != '"') ++p;
@@ -57,7 +60,10 @@ class Win32Process : public Process {
   }
   char PathSeparator() override { return '\\'; }
   std::string AutorunProgramName() override { return "Lintrel.exe"; }
-  std::string CommandLineText() override { return ArgumentText(GetCommandLineA()); }
+  std::string CommandLineText() override {
+    const wchar_t* line = GetCommandLineW();
+    return ArgumentText(line != nullptr ? win32::Narrow(line) : std::string());
+  }
 
   // The mutex lives as long as this process holds its handle: it is never closed on purpose,
   // and the system drops it however the process ends.
