@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/verbs.h"
+#include "monitor/entry_octets.h"
 #include "monitor/traffic_sampler.h"
 #include "platform/system.h"
 #include "stats/CIpHelper.h"
@@ -69,31 +70,18 @@ std::optional<WatchOptions> ParseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
-struct Counters {
-  uint64_t received = 0, sent = 0;
-};
-
-// One reading, as the window takes it: the exact sums for all interfaces, or the chosen record's
-// counters as their unsigned values. A record the reading does not have counts as 0.
-Counters ReadCounters(CIpHelper& helper, int entry, bool& missingReported) {
+// One reading, as the window takes it: the counters of every interface but the loopback for all
+// interfaces, or the chosen record's. A record the reading does not have counts as nothing.
+std::vector<InterfaceOctets> ReadOctets(CIpHelper& helper, int entry, bool& missingReported) {
   const std::shared_ptr<CInterfaces> reading = helper.Interfaces();
-  if (entry == 0) {
-    return {static_cast<uint64_t>(helper.BytesReceived()),
-            static_cast<uint64_t>(helper.BytesSent())};
+  if (entry != 0 && !reading->Item(entry) && !helper.LastReadingFailed() && !missingReported) {
+    std::fprintf(stderr,
+                 "lintrel-cli watch: interface %d is not in the reading (%d interfaces); its "
+                 "counters count as 0\n",
+                 entry, static_cast<int>(reading->Count()));
+    missingReported = true;
   }
-  const std::shared_ptr<CInterface> record = reading->Item(entry);
-  if (!record) {
-    if (!missingReported) {
-      std::fprintf(stderr,
-                   "lintrel-cli watch: interface %d is not in the reading (%d interfaces); its "
-                   "counters count as 0\n",
-                   entry, static_cast<int>(reading->Count()));
-      missingReported = true;
-    }
-    return {};
-  }
-  return {static_cast<uint32_t>(record->OctetsReceived()),
-          static_cast<uint32_t>(record->OctetsSent())};
+  return OctetsOfEntry(*reading, entry);
 }
 
 std::string JsonNumber(double value) {
@@ -112,7 +100,7 @@ void PrintTexts(const SamplerTexts& texts) {
   std::printf("\n");
 }
 
-void PrintJson(const Counters& current, const SampleResult& result, const SamplerState& state) {
+void PrintJson(const SampleResult& result, const SamplerState& state) {
   const SamplerTexts& t = result.texts;
   const std::pair<const char*, std::string> fields[] = {
       {"lblRecv", JsonString(t.Recv)},
@@ -123,8 +111,8 @@ void PrintJson(const Counters& current, const SampleResult& result, const Sample
       {"lblUploadSpeedTop", JsonString(t.UploadSpeedTop)},
       {"lblDownloadSpeedAverage", JsonString(t.DownloadSpeedAverage)},
       {"lblUploadSpeedAverage", JsonString(t.UploadSpeedAverage)},
-      {"received", std::to_string(current.received)},
-      {"sent", std::to_string(current.sent)},
+      {"received", std::to_string(result.received)},
+      {"sent", std::to_string(result.sent)},
       {"receivedAmount", std::to_string(result.receivedAmount)},
       {"sentAmount", std::to_string(result.sentAmount)},
       {"topDownload", JsonNumber(state.TopDownload)},
@@ -173,13 +161,13 @@ int RunWatch(const std::vector<std::string>& args) {
     }
     if (clock->LocalSeconds() - lastSampleTime < 1) continue;
 
-    const Counters current = ReadCounters(helper, options->interfaceEntry, missingReported);
-    const SampleResult result = sampler.Sample(current.received, current.sent);
+    const SampleResult result =
+        sampler.Sample(ReadOctets(helper, options->interfaceEntry, missingReported));
     if (result.topRaised) topsResetDue = std::chrono::steady_clock::now() + kTopsResetInterval;
     lastSampleTime = clock->LocalSeconds();
 
     if (options->json) {
-      PrintJson(current, result, sampler.State());
+      PrintJson(result, sampler.State());
     } else {
       PrintTexts(result.texts);
     }

@@ -73,7 +73,7 @@ void frmBandWidth::Form_Load() { TrayOn(); }
 void frmBandWidth::Start() {
   LastSampleTime = platform_.clock.LocalSeconds();
   IpHelper = std::make_unique<CIpHelper>(platform_.interfaceTable, platform_.locale);
-  FillInterfaceList();
+  FillInterfaceList(*IpHelper->Interfaces());
   const int saved = settings_.SavedConnectionIndex;
   const int entries = form_->ListCount("cmbInterfaces");
   form_->SetListIndex("cmbInterfaces", saved >= 0 && saved <= entries - 1 ? saved : 0);
@@ -82,15 +82,11 @@ void frmBandWidth::Start() {
   form_->SetTimerEnabled("tmrUpdate", true);
 }
 
-// Entry i stands for the record at position i of a reading, as the sampler expects. A record
-// that a later reading no longer has is left out, as a failed statement would be.
-void frmBandWidth::FillInterfaceList() {
+// Entry i stands for the record at position i of a reading, as the sampler expects.
+void frmBandWidth::FillInterfaceList(const CInterfaces& reading) {
   form_->ListAdd("cmbInterfaces", kAllInterfaces);
-  const int32_t count = IpHelper->Interfaces()->Count();
-  for (int32_t i = 1; i <= count; ++i) {
-    if (auto record = IpHelper->Interfaces()->Item(i)) {
-      form_->ListAdd("cmbInterfaces", CutAtNull(record->InterfaceDescription() + " "));
-    }
+  for (const auto& record : reading) {
+    form_->ListAdd("cmbInterfaces", CutAtNull(record->InterfaceDescription() + " "));
   }
 }
 

@@ -59,7 +59,7 @@ class frmBandWidth : public FormEvents {
     Form_MouseMove(button, shift, x, y);
   }
 
-  void FillInterfaceList();
+  void FillInterfaceList(const CInterfaces& reading);
   void ShowRestored();
 
   Platform& platform_;
@@ -67,6 +67,8 @@ class frmBandWidth : public FormEvents {
   std::unique_ptr<Form> form_;
   std::unique_ptr<CIpHelper> IpHelper;
   int64_t LastSampleTime = 0;
+  // The list entry the last processed tick sampled; -1 before the first.
+  int sampledEntry_ = -1;
   TrafficSampler sampler_;
   NotifyIconData NotifyData_;
   bool OpaqueActive_ = false;

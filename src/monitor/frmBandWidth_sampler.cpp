@@ -1,32 +1,28 @@
 #include <cstdint>
 
+#include "monitor/entry_octets.h"
 #include "monitor/frmBandWidth.h"
-#include "text/cut_at_null.h"
 
 namespace lintrel {
 
 // About once a second: the eight figures for the chosen entry, the list kept in step with the
-// interfaces present, then the information window and the translucency.
+// interfaces present, then the information window and the translucency. One reading serves the
+// whole tick.
 void frmBandWidth::tmrUpdate_Timer() {
-  if (platform_.clock.LocalSeconds() - LastSampleTime < 1) return;
+  // A clock set back (the end of summer time, a time server's step) is taken as it stands: the
+  // meter goes on at once rather than freezing until the clock is past the last tick again.
+  const int64_t now = platform_.clock.LocalSeconds();
+  if (now >= LastSampleTime && now - LastSampleTime < 1) return;
   form_->SetTimerEnabled("tmrUpdate", false);
 
   const int selected = form_->ListIndex("cmbInterfaces");
-  IpHelper->Interfaces();
-  uint64_t currentReceived = 0;
-  uint64_t currentSent = 0;
-  if (selected == 0) {
-    currentReceived = static_cast<uint64_t>(IpHelper->BytesReceived());
-    currentSent = static_cast<uint64_t>(IpHelper->BytesSent());
-  } else {
-    // An entry that the reading does not have (or no entry) leaves the value at 0 for this tick.
-    if (auto record = IpHelper->Interfaces()->Item(selected))
-      currentReceived = static_cast<uint32_t>(record->OctetsReceived());
-    if (auto record = IpHelper->Interfaces()->Item(selected))
-      currentSent = static_cast<uint32_t>(record->OctetsSent());
-  }
+  const std::shared_ptr<CInterfaces> reading = IpHelper->Interfaces();
+  // Other interfaces than last time: nothing to compare with. A failed reading is empty, so it
+  // compares nothing and leaves nothing for the next tick to compare with either.
+  if (selected != sampledEntry_) sampler_.Forget();
+  sampledEntry_ = selected;
 
-  const SampleResult sample = sampler_.Sample(currentReceived, currentSent);
+  const SampleResult sample = sampler_.Sample(OctetsOfEntry(*reading, selected));
   if (sample.topRaised) {
     form_->SetTimerEnabled("tmrReset", false);
     form_->SetTimerEnabled("tmrReset", true);
@@ -43,9 +39,10 @@ void frmBandWidth::tmrUpdate_Timer() {
 
   LastSampleTime = platform_.clock.LocalSeconds();
 
-  if (IpHelper->Interfaces()->Count() != form_->ListCount("cmbInterfaces") - 1) {
+  // A reading that failed says nothing about the interfaces: the list and the choice stay.
+  if (!IpHelper->LastReadingFailed() && reading->Count() != form_->ListCount("cmbInterfaces") - 1) {
     form_->ListClear("cmbInterfaces");
-    FillInterfaceList();
+    FillInterfaceList(*reading);
     form_->SetListIndex("cmbInterfaces", 0);
   }
 

@@ -1,5 +1,8 @@
 #include "monitor/traffic_sampler.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "text/number_format.h"
 
 namespace lintrel {
@@ -10,23 +13,63 @@ constexpr const char* kRatePattern = "###,###,###,###,#0.#0 KB/s";
 constexpr const char* kKilobytesPattern = "0.#0 KBS ";
 constexpr const char* kBytesPattern = "0 BS ";
 
-// The bytes moved between two readings of a counter. The platform's counters are 32 bits wide,
-// so a reading below the previous one is either a counter that wrapped (the difference modulo
-// 2^32 is below 2^31) or one that dropped through a reset or an interface that went away (0,
-// never a negative amount). Sums over several interfaces follow the same rule, so one wrapped
-// counter among them still counts.
-uint64_t CounterAmount(uint64_t previous, uint64_t current) {
-  if (current >= previous) return current - previous;
-  const uint32_t wrapped = static_cast<uint32_t>(current - previous);
-  return wrapped < (uint32_t{1} << 31) ? wrapped : 0;
+// The bytes one counter moved between two readings. A 64-bit counter that reads lower was reset
+// (the interface went away and came back): nothing can be said, so 0. A 32-bit counter that
+// reads lower either wrapped (the difference modulo 2^32 is below 2^31) or was reset (0).
+// Counters of two widths, when the platform gave its 64-bit ones for only one of the readings,
+// measure different things: 0.
+uint64_t CounterChange(const InterfaceOctets& before, const InterfaceOctets& now,
+                       uint64_t InterfaceOctets::*counter) {
+  const uint64_t previous = before.*counter;
+  const uint64_t current = now.*counter;
+  if (before.wide != now.wide) return 0;
+  if (now.wide) return current >= previous ? current - previous : 0;
+  const uint32_t change = static_cast<uint32_t>(current) - static_cast<uint32_t>(previous);
+  return change < (uint32_t{1} << 31) ? change : 0;
 }
+
+bool ByIndex(const InterfaceOctets& a, const InterfaceOctets& b) { return a.index < b.index; }
 
 }  // namespace
 
-TrafficSampler::TrafficSampler(Locale& locale, const SamplerState& start)
-    : locale_(locale), state_(start) {}
+TrafficSampler::TrafficSampler(Locale& locale, SamplerState start)
+    : locale_(locale), state_(std::move(start)) {
+  std::sort(state_.Previous.begin(), state_.Previous.end(), ByIndex);
+}
 
-SampleResult TrafficSampler::Sample(uint64_t currentReceived, uint64_t currentSent) {
+SampleResult TrafficSampler::Sample(std::vector<InterfaceOctets> current) {
+  SampleResult result;
+  std::sort(current.begin(), current.end(), ByIndex);
+  for (const InterfaceOctets& octets : current) {
+    result.received += octets.received;
+    result.sent += octets.sent;
+  }
+  // Both lists are in index order: one walk pairs each interface with its previous counters.
+  auto previous = state_.Previous.begin();
+  for (const InterfaceOctets& now : current) {
+    while (previous != state_.Previous.end() && previous->index < now.index) ++previous;
+    if (previous == state_.Previous.end() || previous->index != now.index) continue;
+    result.compared = true;
+    result.receivedAmount += CounterChange(*previous, now, &InterfaceOctets::received);
+    result.sentAmount += CounterChange(*previous, now, &InterfaceOctets::sent);
+  }
+  state_.Previous = std::move(current);
+
+  const double received = static_cast<double>(result.receivedAmount);
+  const double sent = static_cast<double>(result.sentAmount);
+  if (result.compared) {
+    if (received > state_.TopDownload) {
+      state_.TopDownload = received;
+      result.topRaised = true;
+    }
+    if (sent > state_.TopUpload) {
+      state_.TopUpload = sent;
+      result.topRaised = true;
+    }
+    state_.AverageDownload = (received + state_.AverageDownload) / 2;
+    state_.AverageUpload = (sent + state_.AverageUpload) / 2;
+  }
+
   // Read on every tick, so that a change of the user's settings shows at the next one.
   const std::string thousands = locale_.ThousandsSeparator();
   const std::string decimal = locale_.DecimalSeparator();
@@ -38,42 +81,20 @@ SampleResult TrafficSampler::Sample(uint64_t currentReceived, uint64_t currentSe
     return kilobytes >= 1 ? format(kilobytes, kKilobytesPattern)
                           : format(static_cast<double>(amount), kBytesPattern);
   };
-
-  SampleResult result;
-  result.texts.Recv =
-      "Received: " + format(static_cast<double>(currentReceived) / 1024, kTotalPattern);
-  result.texts.Sent = "Sent: " + format(static_cast<double>(currentSent) / 1024, kTotalPattern);
-
-  result.receivedAmount = CounterAmount(state_.PreviousReceived, currentReceived);
-  result.sentAmount = CounterAmount(state_.PreviousSent, currentSent);
-  const double received = static_cast<double>(result.receivedAmount);
-  const double sent = static_cast<double>(result.sentAmount);
-
-  if (received > state_.TopDownload) {
-    state_.TopDownload = received;
-    result.topRaised = true;
-  }
-  if (sent > state_.TopUpload) {
-    state_.TopUpload = sent;
-    result.topRaised = true;
-  }
-  state_.AverageDownload = (received + state_.AverageDownload) / 2;
-  state_.AverageUpload = (sent + state_.AverageUpload) / 2;
-
-  result.texts.DownloadSpeedTop =
-      "Top download: " + format(state_.TopDownload / 1024, kRatePattern);
-  result.texts.UploadSpeedTop = "Top upload: " + format(state_.TopUpload / 1024, kRatePattern);
-  result.texts.DownloadSpeedAverage =
+  SamplerTexts& texts = result.texts;
+  texts.Recv = "Received: " + format(static_cast<double>(result.received) / 1024, kTotalPattern);
+  texts.Sent = "Sent: " + format(static_cast<double>(result.sent) / 1024, kTotalPattern);
+  texts.DownloadSpeedTop = "Top download: " + format(state_.TopDownload / 1024, kRatePattern);
+  texts.UploadSpeedTop = "Top upload: " + format(state_.TopUpload / 1024, kRatePattern);
+  texts.DownloadSpeedAverage =
       "Avg. download: " + format(state_.AverageDownload / 1024, kRatePattern);
-  result.texts.UploadSpeedAverage =
-      "Avg upload: " + format(state_.AverageUpload / 1024, kRatePattern);
-  result.texts.DSpeed = "Down: " + currentAmount(result.receivedAmount);
-  result.texts.USpeed = "Up: " + currentAmount(result.sentAmount);
-
-  state_.PreviousReceived = currentReceived;
-  state_.PreviousSent = currentSent;
+  texts.UploadSpeedAverage = "Avg upload: " + format(state_.AverageUpload / 1024, kRatePattern);
+  texts.DSpeed = "Down: " + currentAmount(result.receivedAmount);
+  texts.USpeed = "Up: " + currentAmount(result.sentAmount);
   return result;
 }
+
+void TrafficSampler::Forget() { state_.Previous.clear(); }
 
 void TrafficSampler::ResetTops() {
   state_.TopDownload = 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/locale.h"
 
@@ -12,30 +13,44 @@ struct SamplerTexts {
   std::string DownloadSpeedTop, UploadSpeedTop, DownloadSpeedAverage, UploadSpeedAverage;
 };
 
+// One interface's octet counters at one reading.
+struct InterfaceOctets {
+  int32_t index = 0;  // the platform's interface index: what ties two readings' rows together
+  uint64_t received = 0, sent = 0;
+  bool wide = false;  // 64-bit counters; otherwise 32-bit ones, which wrap every 4 GiB
+};
+
 // What the sampler carries from one tick to the next, in bytes.
 struct SamplerState {
-  uint64_t PreviousReceived = 0, PreviousSent = 0;  // the counters of the last processed tick
-  double TopDownload = 0, TopUpload = 0;            // highest amounts since the tops were reset
-  double AverageDownload = 0, AverageUpload = 0;    // running averages of the amounts
+  std::vector<InterfaceOctets> Previous;          // the counters of the last processed tick
+  double TopDownload = 0, TopUpload = 0;          // highest amounts since the tops were reset
+  double AverageDownload = 0, AverageUpload = 0;  // running averages of the amounts
 };
 
 struct SampleResult {
-  bool topRaised = false;  // either top went up: the caller restarts the tops' reset timer
+  // At least one interface was in both readings. When none was (the first tick, a new entry, a
+  // failed reading) the amounts are 0 and neither the tops nor the averages move.
+  bool compared = false;
+  bool topRaised = false;           // either top went up: the caller restarts the tops' reset timer
+  uint64_t received = 0, sent = 0;  // the totals shown
   uint64_t receivedAmount = 0, sentAmount = 0;
   SamplerTexts texts;
 };
 
 // The arithmetic and the texts of the traffic sampler, shared by the monitor window and the
-// terminal view. It knows no clock and no interface table: the caller gates the ticks and reads
-// the counters.
+// terminal view. It knows no clock and no interface table: the caller gates the ticks and hands
+// over the counters of the interfaces the chosen entry stands for.
 class TrafficSampler {
  public:
   // A sampler of a new window starts from zero; a test may start it where a running one stands.
-  explicit TrafficSampler(Locale& locale, const SamplerState& start = {});
+  explicit TrafficSampler(Locale& locale, SamplerState start = {});
 
-  // One processed tick with the current counters, read as unsigned values; for all interfaces
-  // the exact sum of the rows.
-  SampleResult Sample(uint64_t currentReceived, uint64_t currentSent);
+  // One processed tick. The totals are the sums of the given counters; the amounts the sums of
+  // the changes of the interfaces that the previous tick had too, each against its own previous
+  // counters.
+  SampleResult Sample(std::vector<InterfaceOctets> current);
+  // The next tick has nothing to compare with: the caller chose other interfaces.
+  void Forget();
   // The tops go back to 0; no text changes until the next sample.
   void ResetTops();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,29 +23,48 @@ constexpr const char* kLabels[] = {"lblRecv",
                                    "lblUploadSpeedAverage"};
 
 using fake::DescribedRow;
+using fake::IfRowSpec;
+using Rows = std::vector<IfRowSpec>;
+using Texts = std::vector<std::string>;
 
-// The sampler ticks of the monitor window on the in-memory platform, with a hand-moved clock.
-class MonitorSampler : public ::testing::Test, public fake::FakePlatform {
- protected:
-  void SetUp() override {
+constexpr uint64_t k2To32 = uint64_t{1} << 32;
+constexpr uint64_t k2To40 = uint64_t{1} << 40;
+
+IfRowSpec Typed(IfRowSpec row, uint32_t type) {
+  row.type = type;
+  return row;
+}
+// The interfaces of these tests, with 64-bit counters unless said otherwise; listed in this order
+// entry 1 is Ethernet and entry 2 the loopback.
+IfRowSpec Eth(uint64_t in, uint64_t out) { return Typed(fake::Row64("Ethernet", 2, in, out), 6); }
+IfRowSpec Lo(uint64_t in, uint64_t out) { return Typed(fake::Row64("Loopback", 1, in, out), 24); }
+IfRowSpec Wifi(uint64_t in, uint64_t out) { return Typed(fake::Row64("Wi-Fi", 3, in, out), 71); }
+// Ethernet as a platform without 64-bit counters gives it.
+IfRowSpec Eth32(uint32_t in, uint32_t out) {
+  IfRowSpec row = Typed(DescribedRow("Ethernet", in, out), 6);
+  row.index = 2;
+  return row;
+}
+
+// A machine that has been up a while: 3 GB through the loopback, 1,000 KB in and 200 KB out
+// through Ethernet.
+constexpr uint64_t kLo = 3'200'000'000;
+constexpr uint64_t kIn = 1'024'000;
+constexpr uint64_t kOut = 204'800;
+
+// The monitor window on the in-memory platform, started over the given rows.
+struct Meter : fake::FakePlatform {
+  Meter(const Rows& rows, int16_t savedEntry) {
     clock.seconds = 3'900'000'000;
-    SetRows(
-        {DescribedRow("Ethernet", 1'000'000, 200'000), DescribedRow("Loopback", 24'000, 24'000)});
+    interfaceTable.SetRows(rows);
+    settings.SavedConnectionIndex = savedEntry;
     monitor.Load();
     monitor.Start();
   }
-
-  void SetRows(const std::vector<fake::IfRowSpec>& rows) {
-    interfaceTable.table = fake::BuildIfTable(rows);
-  }
   fake::FakeForm& form() { return ui.LastForm(); }
   bool Tick() { return form().FireTimer("tmrUpdate"); }
-  void ProcessedTick() {
-    clock.seconds += 1;
-    ASSERT_TRUE(Tick());
-  }
-  std::vector<std::string> Labels() {
-    std::vector<std::string> texts;
+  Texts Labels() {
+    Texts texts;
     for (const char* label : kLabels) texts.push_back(form().Text(label));
     return texts;
   }
@@ -52,42 +73,253 @@ class MonitorSampler : public ::testing::Test, public fake::FakePlatform {
   frmBandWidth monitor{platform, settings};
 };
 
+// One tick of a sequence, and what comes before it: by default the clock moves one second and
+// nothing else changes.
+struct Step {
+  Step With(Rows table) const { return Changed(&Step::rows, std::optional<Rows>(table)); }
+  Step Choose(int entry) const { return Changed(&Step::choose, std::optional<int>(entry)); }
+  Step Clock(int64_t seconds) const { return Changed(&Step::clock, seconds); }
+  Step Grows(int times) const { return Changed(&Step::grows, times); }
+  Step Fails() const { return Changed(&Step::fails, true); }
+  Step Gated() const { return Changed(&Step::processed, false); }
+
+  std::optional<Rows> rows;   // the table from this tick on
+  std::optional<int> choose;  // the list entry the user chooses before the tick
+  int64_t clock = 1;          // seconds the clock moves before the tick
+  int grows = 0;              // fill calls that find the table grown since the size call
+  bool fails = false;         // the table cannot be read at this tick
+  bool processed = true;
+
+ private:
+  template <typename T>
+  Step Changed(T Step::*field, T value) const {
+    Step step = *this;
+    step.*field = std::move(value);
+    return step;
+  }
+};
+const Step kNext;
+
+struct Sequence {
+  const char* what;
+  Rows start;
+  int16_t savedEntry;
+  std::vector<Step> steps;
+  Texts texts;  // the eight labels after the last step
+  struct {
+    int entries, selected;
+  } list = {3, 0};  // the interface list after the last step
+};
+
+TEST(MonitorTicks, EachSequenceComparesLikeWithLikeAndGivesItsEightTexts) {
+  const Rows start = {Eth(kIn, kOut), Lo(kLo, kLo)};
+  const Texts quietStart = {"Received: 1,000 KB",
+                            "Sent: 200 KB",
+                            "Down: 0 BS ",
+                            "Up: 0 BS ",
+                            "Top download: 0.00 KB/s",
+                            "Top upload: 0.00 KB/s",
+                            "Avg. download: 0.00 KB/s",
+                            "Avg upload: 0.00 KB/s"};
+  const Sequence sequences[] = {
+      {"the first tick after the start has nothing to compare with", start, 0, {kNext}, quietStart},
+      {"a tick that stops at the gate changes nothing",
+       start,
+       0,
+       {kNext, kNext.With({Eth(kIn + 5000, kOut), Lo(kLo, kLo)}).Clock(0).Gated()},
+       quietStart},
+      {"a table that grows between the size and the fill call is read all the same",
+       start,
+       0,
+       {kNext, kNext.With({Eth(kIn + 10240, kOut + 2048), Lo(kLo, kLo)}).Grows(3)},
+       {"Received: 1,010 KB", "Sent: 202 KB", "Down: 10.00 KBS ", "Up: 2.00 KBS ",
+        "Top download: 10.00 KB/s", "Top upload: 2.00 KB/s", "Avg. download: 5.00 KB/s",
+        "Avg upload: 1.00 KB/s"}},
+      {"loopback traffic stays out of All Interfaces",
+       start,
+       0,
+       {kNext, kNext.With({Eth(kIn + 2048, kOut + 1024), Lo(kLo + 50'000'000, kLo + 50'000'000)})},
+       {"Received: 1,002 KB", "Sent: 201 KB", "Down: 2.00 KBS ", "Up: 1.00 KBS ",
+        "Top download: 2.00 KB/s", "Top upload: 1.00 KB/s", "Avg. download: 1.00 KB/s",
+        "Avg upload: 0.50 KB/s"}},
+      {"from All Interfaces to the loopback: no spike, then its own traffic",
+       start,
+       0,
+       {kNext, kNext.Choose(2), kNext.With({Eth(kIn + 2048, kOut), Lo(kLo + 4096, kLo + 1024)})},
+       {"Received: 3,125,004 KB", "Sent: 3,125,001 KB", "Down: 4.00 KBS ", "Up: 1.00 KBS ",
+        "Top download: 4.00 KB/s", "Top upload: 1.00 KB/s", "Avg. download: 2.00 KB/s",
+        "Avg upload: 0.50 KB/s"},
+       {3, 2}},
+      {"from an interface to All Interfaces: no spike",
+       start,
+       1,
+       {kNext, kNext.With({Eth(kIn + 1024, kOut + 1024), Lo(kLo, kLo)}),
+        kNext.With({Eth(kIn + 9000, kOut + 9000), Lo(kLo, kLo)}).Choose(0)},
+       {"Received: 1,009 KB", "Sent: 209 KB", "Down: 0 BS ", "Up: 0 BS ", "Top download: 1.00 KB/s",
+        "Top upload: 1.00 KB/s", "Avg. download: 0.50 KB/s", "Avg upload: 0.50 KB/s"}},
+      {"from one interface to another: no spike, then its own traffic",
+       {Eth(kIn, kOut), Lo(kLo, kLo), Wifi(5'000'000'512, 1024)},
+       1,
+       {kNext, kNext.With({Eth(kIn + 2048, kOut), Lo(kLo, kLo), Wifi(5'000'000'512, 1024)}),
+        kNext.Choose(3),
+        kNext.With({Eth(kIn + 2048, kOut), Lo(kLo, kLo), Wifi(5'000'001'536, 2048)})},
+       {"Received: 4,882,814 KB", "Sent: 2 KB", "Down: 1.00 KBS ", "Up: 1.00 KBS ",
+        "Top download: 2.00 KB/s", "Top upload: 1.00 KB/s", "Avg. download: 1.00 KB/s",
+        "Avg upload: 0.50 KB/s"},
+       {4, 3}},
+      {"an interface that appears under All Interfaces counts from its second tick",
+       start,
+       0,
+       {kNext, kNext.With({Eth(kIn + 2048, kOut), Lo(kLo, kLo), Wifi(5'000'000'512, 1024)}),
+        kNext.With({Eth(kIn + 2048, kOut), Lo(kLo, kLo), Wifi(5'000'001'536, 2048)})},
+       {"Received: 4,883,816 KB", "Sent: 202 KB", "Down: 1.00 KBS ", "Up: 1.00 KBS ",
+        "Top download: 2.00 KB/s", "Top upload: 1.00 KB/s", "Avg. download: 1.00 KB/s",
+        "Avg upload: 0.50 KB/s"},
+       {4, 0}},
+      {"an interface that goes away under All Interfaces takes only its total along",
+       {Eth(kIn, kOut), Lo(kLo, kLo), Wifi(5'000'000'512, 1024)},
+       0,
+       {kNext, kNext.With({Eth(kIn + 1024, kOut + 1024), Lo(kLo, kLo)})},
+       {"Received: 1,001 KB", "Sent: 201 KB", "Down: 1.00 KBS ", "Up: 1.00 KBS ",
+        "Top download: 1.00 KB/s", "Top upload: 1.00 KB/s", "Avg. download: 0.50 KB/s",
+        "Avg upload: 0.50 KB/s"},
+       {3, 0}},
+      {"a failed reading between two good ones: no spike, the choice kept",
+       start,
+       1,
+       {kNext, kNext.With({Eth(kIn + 1024, kOut), Lo(kLo, kLo)}), kNext.Fails(),
+        kNext.With({Eth(kIn + 900'000, kOut), Lo(kLo, kLo)}),
+        kNext.With({Eth(kIn + 900'512, kOut), Lo(kLo, kLo)})},
+       {"Received: 1,879 KB", "Sent: 200 KB", "Down: 512 BS ", "Up: 0 BS ",
+        "Top download: 1.00 KB/s", "Top upload: 0.00 KB/s", "Avg. download: 0.50 KB/s",
+        "Avg upload: 0.00 KB/s"},
+       {3, 1}},
+      {"the failed reading itself shows totals of 0 and keeps the list",
+       start,
+       1,
+       {kNext, kNext.Fails()},
+       {"Received: 0 KB", "Sent: 0 KB", "Down: 0 BS ", "Up: 0 BS ", "Top download: 0.00 KB/s",
+        "Top upload: 0.00 KB/s", "Avg. download: 0.00 KB/s", "Avg upload: 0.00 KB/s"},
+       {3, 1}},
+      {"a 64-bit counter past 2^32",
+       {Eth(k2To32 - 1024, 0), Lo(0, 0)},
+       1,
+       {kNext, kNext.With({Eth(k2To32 + 2048, 3072), Lo(0, 0)})},
+       {"Received: 4,194,306 KB", "Sent: 3 KB", "Down: 3.00 KBS ", "Up: 3.00 KBS ",
+        "Top download: 3.00 KB/s", "Top upload: 3.00 KB/s", "Avg. download: 1.50 KB/s",
+        "Avg upload: 1.50 KB/s"},
+       {3, 1}},
+      {"a 64-bit counter past 2^40",
+       {Eth(k2To40 - 512, 0), Lo(0, 0)},
+       0,
+       {kNext, kNext.With({Eth(k2To40 + 1'048'576, 0), Lo(0, 0)})},
+       {"Received: 1,073,742,848 KB", "Sent: 0 KB", "Down: 1024.50 KBS ", "Up: 0 BS ",
+        "Top download: 1,024.50 KB/s", "Top upload: 0.00 KB/s", "Avg. download: 512.25 KB/s",
+        "Avg upload: 0.00 KB/s"}},
+      {"32-bit counters without 64-bit ones: a wrap counts what came in",
+       {Eth32(4'294'967'000u, 5'000'000), Lo(0, 0)},
+       1,
+       {kNext, kNext.With({Eth32(200, 1'000), Lo(0, 0)})},
+       {"Received: 0 KB", "Sent: 1 KB", "Down: 496 BS ", "Up: 0 BS ", "Top download: 0.48 KB/s",
+        "Top upload: 0.00 KB/s", "Avg. download: 0.24 KB/s", "Avg upload: 0.00 KB/s"},
+       {3, 1}},
+      {"the clock set back an hour goes on at once, once a second",
+       start,
+       0,
+       {kNext, kNext.With({Eth(kIn + 1024, kOut), Lo(kLo, kLo)}).Clock(-3600),
+        kNext.With({Eth(kIn + 9999, kOut), Lo(kLo, kLo)}).Clock(0).Gated(),
+        kNext.With({Eth(kIn + 3072, kOut), Lo(kLo, kLo)})},
+       {"Received: 1,003 KB", "Sent: 200 KB", "Down: 2.00 KBS ", "Up: 0 BS ",
+        "Top download: 2.00 KB/s", "Top upload: 0.00 KB/s", "Avg. download: 1.25 KB/s",
+        "Avg upload: 0.00 KB/s"}},
+      {"the clock set forward an hour goes on",
+       start,
+       0,
+       {kNext, kNext.With({Eth(kIn + 2048, kOut), Lo(kLo, kLo)}).Clock(3600)},
+       {"Received: 1,002 KB", "Sent: 200 KB", "Down: 2.00 KBS ", "Up: 0 BS ",
+        "Top download: 2.00 KB/s", "Top upload: 0.00 KB/s", "Avg. download: 1.00 KB/s",
+        "Avg upload: 0.00 KB/s"}},
+  };
+  for (const Sequence& sequence : sequences) {
+    SCOPED_TRACE(sequence.what);
+    Meter meter(sequence.start, sequence.savedEntry);
+    for (size_t n = 0; n < sequence.steps.size(); ++n) {
+      const Step& step = sequence.steps[n];
+      SCOPED_TRACE("tick " + std::to_string(n + 1));
+      if (step.rows) meter.interfaceTable.SetRows(*step.rows);
+      if (step.choose) meter.form().SetListIndex("cmbInterfaces", *step.choose);
+      meter.clock.seconds += step.clock;
+      meter.interfaceTable.growsBeforeFill = step.grows;
+      if (step.fails) meter.interfaceTable.failWith = InterfaceTableService::kNotSupported;
+      const size_t callsBefore = meter.interfaceTable.calls.size();
+      ASSERT_TRUE(meter.Tick());
+      meter.interfaceTable.failWith.reset();
+      EXPECT_EQ(meter.interfaceTable.calls.size() > callsBefore, step.processed);
+    }
+    EXPECT_EQ(meter.Labels(), sequence.texts);
+    EXPECT_EQ(meter.form().ListCount("cmbInterfaces"), sequence.list.entries);
+    EXPECT_EQ(meter.form().ListIndex("cmbInterfaces"), sequence.list.selected);
+    EXPECT_TRUE(meter.form().TimerEnabled("tmrUpdate"));
+  }
+}
+
+// The sampler ticks of the monitor window on the in-memory platform, with a hand-moved clock.
+class MonitorSampler : public ::testing::Test, public Meter {
+ protected:
+  MonitorSampler() : Meter({Eth(kIn, kOut), Lo(kLo, kLo)}, 0) {}
+
+  void SetRows(const Rows& rows) { interfaceTable.SetRows(rows); }
+  void ProcessedTick() {
+    clock.seconds += 1;
+    ASSERT_TRUE(Tick());
+  }
+};
+
 TEST_F(MonitorSampler, TicksWithinTheSameSecondChangeNothingAndLeaveTheTimerOn) {
   const size_t callsBefore = interfaceTable.calls.size();
   for (int i = 0; i < 9; ++i) EXPECT_TRUE(Tick());
-  EXPECT_EQ(Labels(), std::vector<std::string>(8, ""));
+  EXPECT_EQ(Labels(), Texts(8, ""));
   EXPECT_TRUE(form().TimerEnabled("tmrUpdate"));
   EXPECT_EQ(interfaceTable.calls.size(), callsBefore) << "a gated tick reads nothing";
 }
 
-TEST_F(MonitorSampler, TheFirstProcessedTickTakesTheWholeTotalAsItsAmount) {
+TEST_F(MonitorSampler, AProcessedTickReadsTheTableOnceEvenWhenTheListIsRebuilt) {
+  form().SetListIndex("cmbInterfaces", 1);
+  size_t callsBefore = interfaceTable.calls.size();
   ProcessedTick();
-  EXPECT_EQ(Labels(),
-            (std::vector<std::string>{"Received: 1,000 KB", "Sent: 219 KB", "Down: 1000.00 KBS ",
-                                      "Up: 218.75 KBS ", "Top download: 1,000.00 KB/s",
-                                      "Top upload: 218.75 KB/s", "Avg. download: 500.00 KB/s",
-                                      "Avg upload: 109.38 KB/s"}));
-  EXPECT_TRUE(form().TimerEnabled("tmrUpdate"));
+  EXPECT_EQ(interfaceTable.calls.size() - callsBefore, 2u) << "one size and one fill call";
+
+  SetRows({Eth(kIn, kOut), Lo(kLo, kLo), Wifi(0, 0)});
+  callsBefore = interfaceTable.calls.size();
+  ProcessedTick();
+  EXPECT_EQ(interfaceTable.calls.size() - callsBefore, 2u);
+  EXPECT_EQ(form().ListCount("cmbInterfaces"), 4);
+  EXPECT_EQ(form().ListItem("cmbInterfaces", 3), "Wi-Fi");
 }
 
 TEST_F(MonitorSampler, TheTopsRestartTheResetTimerOnlyWhenRaised) {
   ProcessedTick();
-  const int startsAfterFirst = form().timerStarts["tmrReset"];
-  EXPECT_GT(startsAfterFirst, 1) << "Start turned it on and the first tick restarted it";
+  SetRows({Eth(kIn + 2048, kOut), Lo(kLo, kLo)});
+  ProcessedTick();
+  const int startsAfterRaise = form().timerStarts["tmrReset"];
+  EXPECT_GT(startsAfterRaise, 1) << "Start turned it on and the raised top restarted it";
 
   // The same amount again: equal to the tops, nothing restarts.
-  SetRows({DescribedRow("Ethernet", 2'000'000, 400'000), DescribedRow("Loopback", 48'000, 48'000)});
+  SetRows({Eth(kIn + 4096, kOut), Lo(kLo, kLo)});
   ProcessedTick();
-  EXPECT_EQ(form().timerStarts["tmrReset"], startsAfterFirst);
+  EXPECT_EQ(form().timerStarts["tmrReset"], startsAfterRaise);
 
-  SetRows({DescribedRow("Ethernet", 4'000'000, 400'000), DescribedRow("Loopback", 48'000, 48'000)});
+  SetRows({Eth(kIn + 9000, kOut), Lo(kLo, kLo)});
   ProcessedTick();
-  EXPECT_GT(form().timerStarts["tmrReset"], startsAfterFirst);
+  EXPECT_GT(form().timerStarts["tmrReset"], startsAfterRaise);
 }
 
 TEST_F(MonitorSampler, TheResetTimerClearsTheTopsWithoutTouchingALabel) {
   ProcessedTick();
+  SetRows({Eth(kIn + 2048, kOut), Lo(kLo, kLo)});
+  ProcessedTick();
   const auto before = Labels();
+  ASSERT_EQ(before[4], "Top download: 2.00 KB/s");
   ASSERT_TRUE(form().FireTimer("tmrReset"));
   EXPECT_EQ(Labels(), before);
   EXPECT_EQ(monitor.Sampler().State().TopDownload, 0);
@@ -95,34 +327,16 @@ TEST_F(MonitorSampler, TheResetTimerClearsTheTopsWithoutTouchingALabel) {
   EXPECT_EQ(form().Text("lblDownloadSpeedTop"), "Top download: 0.00 KB/s");
 }
 
-TEST_F(MonitorSampler, TheSelectedInterfaceIsSampledOnItsOwn) {
-  form().SetListIndex("cmbInterfaces", 2);
-  ProcessedTick();
-  EXPECT_EQ(form().Text("lblRecv"), "Received: 23 KB");
-  EXPECT_EQ(form().Text("lblDSpeed"), "Down: 23.44 KBS ");
-}
-
 TEST_F(MonitorSampler, AnInterfaceThatHasReceivedThreeGigabytesShowsThem) {
-  SetRows({DescribedRow("Ethernet", 3'000'000'000u, 0), DescribedRow("Loopback", 0, 0)});
+  SetRows({Eth32(3'000'000'000u, 0), Lo(0, 0)});
   form().SetListIndex("cmbInterfaces", 1);
   ProcessedTick();
   EXPECT_EQ(form().Text("lblRecv"), "Received: 2,929,688 KB");
 }
 
-TEST_F(MonitorSampler, ACounterThatWrapsCountsWhatCameInAndOneThatDropsCountsNothing) {
-  SetRows({DescribedRow("Ethernet", 4'294'967'000u, 5'000'000), DescribedRow("Loopback", 0, 0)});
-  form().SetListIndex("cmbInterfaces", 1);
-  ProcessedTick();
-  SetRows({DescribedRow("Ethernet", 200, 1'000), DescribedRow("Loopback", 0, 0)});
-  ProcessedTick();
-  EXPECT_EQ(form().Text("lblDSpeed"), "Down: 496 BS ");
-  EXPECT_EQ(form().Text("lblUSpeed"), "Up: 0 BS ");
-  for (const auto& text : Labels()) EXPECT_EQ(text.find('-'), std::string::npos) << text;
-}
-
 TEST_F(MonitorSampler, AnEntryTheReadingNoLongerHasCountsZeroAndTheListIsRebuilt) {
   form().SetListIndex("cmbInterfaces", 2);
-  SetRows({DescribedRow("Ethernet", 1'000'000, 200'000)});
+  SetRows({Eth(kIn, kOut)});
   ProcessedTick();
   EXPECT_EQ(form().Text("lblRecv"), "Received: 0 KB");
   EXPECT_EQ(form().ListCount("cmbInterfaces"), 2);
@@ -130,8 +344,7 @@ TEST_F(MonitorSampler, AnEntryTheReadingNoLongerHasCountsZeroAndTheListIsRebuilt
 }
 
 TEST_F(MonitorSampler, ANewInterfaceRebuildsTheListAndSelectsAllInterfaces) {
-  SetRows({DescribedRow("Ethernet", 0, 0), DescribedRow("Loopback", 0, 0),
-           DescribedRow("Wi-Fi", 0, 0)});
+  SetRows({Eth(0, 0), Lo(0, 0), Wifi(0, 0)});
   form().SetListIndex("cmbInterfaces", 1);
   ProcessedTick();
   EXPECT_EQ(form().ListCount("cmbInterfaces"), 4);
@@ -142,26 +355,6 @@ TEST_F(MonitorSampler, ANewInterfaceRebuildsTheListAndSelectsAllInterfaces) {
   form().SetListIndex("cmbInterfaces", 2);
   ProcessedTick();
   EXPECT_EQ(form().ListIndex("cmbInterfaces"), 2);
-}
-
-TEST_F(MonitorSampler, AClockSetBackStopsTheTicksUntilItPassesTheLastOneAndForwardGoesOn) {
-  ProcessedTick();
-  const int64_t last = clock.seconds;
-  clock.seconds = last - 3600;
-  SetRows({DescribedRow("Ethernet", 2'000'000, 200'000), DescribedRow("Loopback", 24'000, 24'000)});
-  EXPECT_TRUE(Tick());
-  EXPECT_EQ(form().Text("lblRecv"), "Received: 1,000 KB");
-  clock.seconds = last;
-  EXPECT_TRUE(Tick());
-  EXPECT_EQ(form().Text("lblRecv"), "Received: 1,000 KB");
-  clock.seconds = last + 1;
-  EXPECT_TRUE(Tick());
-  EXPECT_EQ(form().Text("lblRecv"), "Received: 1,977 KB");
-
-  clock.seconds += 7200;
-  SetRows({DescribedRow("Ethernet", 2'001'024, 200'000), DescribedRow("Loopback", 24'000, 24'000)});
-  EXPECT_TRUE(Tick());
-  EXPECT_EQ(form().Text("lblDSpeed"), "Down: 1.00 KBS ");
 }
 
 // Translucency follows the foreground at every processed tick while the box is ticked.

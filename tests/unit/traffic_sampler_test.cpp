@@ -22,11 +22,15 @@ std::vector<std::string> AllTexts(const SamplerTexts& t) {
           t.UploadSpeedAverage};
 }
 
+// One interface with 64-bit counters.
+std::vector<InterfaceOctets> One(uint64_t received, uint64_t sent, int32_t index = 1) {
+  return {{index, received, sent, true}};
+}
+
 // The state before the tick of the worked example.
 SamplerState WorkedExampleStart() {
   SamplerState start;
-  start.PreviousReceived = 10000000;
-  start.PreviousSent = 2000000;
+  start.Previous = One(10000000, 2000000);
   start.TopDownload = 40960;
   start.TopUpload = 1000;
   start.AverageDownload = 20480;
@@ -37,19 +41,23 @@ SamplerState WorkedExampleStart() {
 TEST(TrafficSampler, WorkedExampleGivesItsEightTexts) {
   FakeLocale locale;
   TrafficSampler sampler(locale, WorkedExampleStart());
-  const SampleResult result = sampler.Sample(10051200, 2000700);
+  const SampleResult result = sampler.Sample(One(10051200, 2000700));
 
   EXPECT_EQ(
       AllTexts(result.texts),
       (std::vector<std::string>{"Received: 9,816 KB", "Sent: 1,954 KB", "Down: 50.00 KBS ",
                                 "Up: 700 BS ", "Top download: 50.00 KB/s", "Top upload: 0.98 KB/s",
                                 "Avg. download: 35.00 KB/s", "Avg upload: 0.49 KB/s"}));
+  EXPECT_TRUE(result.compared);
   EXPECT_TRUE(result.topRaised);
+  EXPECT_EQ(result.received, 10051200u);
+  EXPECT_EQ(result.sent, 2000700u);
   EXPECT_EQ(result.receivedAmount, 51200u);
   EXPECT_EQ(result.sentAmount, 700u);
   const SamplerState& after = sampler.State();
-  EXPECT_EQ(after.PreviousReceived, 10051200u);
-  EXPECT_EQ(after.PreviousSent, 2000700u);
+  ASSERT_EQ(after.Previous.size(), 1u);
+  EXPECT_EQ(after.Previous[0].received, 10051200u);
+  EXPECT_EQ(after.Previous[0].sent, 2000700u);
   EXPECT_EQ(after.TopDownload, 51200);
   EXPECT_EQ(after.TopUpload, 1000);
   EXPECT_EQ(after.AverageDownload, 35840);
@@ -61,13 +69,13 @@ TEST(TrafficSampler, WritesWithTheLocaleOfEachTick) {
   locale.thousands = ".";
   locale.decimal = ",";
   TrafficSampler sampler(locale, WorkedExampleStart());
-  SampleResult result = sampler.Sample(10051200, 2000700);
+  SampleResult result = sampler.Sample(One(10051200, 2000700));
   EXPECT_EQ(result.texts.Recv, "Received: 9.816 KB");
   EXPECT_EQ(result.texts.DSpeed, "Down: 50,00 KBS ");
   EXPECT_EQ(result.texts.UploadSpeedTop, "Top upload: 0,98 KB/s");
 
   locale.thousands = "\u202F";
-  result = sampler.Sample(10051200 + 1024, 2000700);
+  result = sampler.Sample(One(10051200 + 1024, 2000700));
   EXPECT_EQ(result.texts.Recv, "Received: 9\u202F817 KB");
   EXPECT_EQ(result.texts.DSpeed, "Down: 1,00 KBS ");
 }
@@ -86,9 +94,9 @@ TEST(TrafficSampler, ShowsSmallAmountsInBytesAndTheRestInKilobytes) {
   for (const auto& c : cases) {
     FakeLocale locale;
     SamplerState start;
-    start.PreviousReceived = start.PreviousSent = 5000;
+    start.Previous = One(5000, 5000);
     TrafficSampler sampler(locale, start);
-    const SampleResult result = sampler.Sample(5000 + c.amount, 5000 + c.amount);
+    const SampleResult result = sampler.Sample(One(5000 + c.amount, 5000 + c.amount));
     EXPECT_EQ(result.texts.DSpeed, c.down);
     EXPECT_EQ(result.texts.USpeed, c.up);
   }
@@ -108,10 +116,11 @@ TEST(TrafficSampler, RaisesATopOnlyWhenAnAmountExceedsIt) {
   for (const auto& c : cases) {
     FakeLocale locale;
     SamplerState start;
+    start.Previous = One(0, 0);
     start.TopDownload = 1000;
     start.TopUpload = 700;
     TrafficSampler sampler(locale, start);
-    const SampleResult result = sampler.Sample(c.received, c.sent);
+    const SampleResult result = sampler.Sample(One(c.received, c.sent));
     EXPECT_EQ(result.topRaised, c.raised) << c.received << "/" << c.sent;
     EXPECT_EQ(sampler.State().TopDownload, c.topDownload);
     EXPECT_EQ(sampler.State().TopUpload, c.topUpload);
@@ -121,92 +130,123 @@ TEST(TrafficSampler, RaisesATopOnlyWhenAnAmountExceedsIt) {
 TEST(TrafficSampler, ResetTopsShowsOnlyFromTheNextSample) {
   FakeLocale locale;
   TrafficSampler sampler(locale, WorkedExampleStart());
-  const SampleResult before = sampler.Sample(10051200, 2000700);
+  const SampleResult before = sampler.Sample(One(10051200, 2000700));
   sampler.ResetTops();
   EXPECT_EQ(sampler.State().TopDownload, 0);
   EXPECT_EQ(sampler.State().TopUpload, 0);
   // Everything else a tick carries over is untouched.
-  EXPECT_EQ(sampler.State().PreviousReceived, 10051200u);
+  EXPECT_EQ(sampler.State().Previous[0].received, 10051200u);
   EXPECT_EQ(sampler.State().AverageDownload, 35840);
 
   // A quiet tick after the reset raises nothing; the next traffic sets new, smaller tops.
-  SampleResult result = sampler.Sample(10051200, 2000700);
+  SampleResult result = sampler.Sample(One(10051200, 2000700));
   EXPECT_FALSE(result.topRaised);
   EXPECT_EQ(result.texts.DownloadSpeedTop, "Top download: 0.00 KB/s");
   EXPECT_EQ(result.texts.UploadSpeedTop, "Top upload: 0.00 KB/s");
   EXPECT_NE(result.texts.DownloadSpeedTop, before.texts.DownloadSpeedTop);
 
-  result = sampler.Sample(10051200 + 2048, 2000700 + 512);
+  result = sampler.Sample(One(10051200 + 2048, 2000700 + 512));
   EXPECT_TRUE(result.topRaised);
   EXPECT_EQ(result.texts.DownloadSpeedTop, "Top download: 2.00 KB/s");
   EXPECT_EQ(result.texts.UploadSpeedTop, "Top upload: 0.50 KB/s");
 }
 
-TEST(TrafficSampler, FirstSampleTakesTheWholeTotal) {
-  FakeLocale locale;
-  TrafficSampler sampler(locale);
-  // A 3 GB counter is past the signed 32-bit range and still shows as 3 GB.
-  const SampleResult result = sampler.Sample(3000000000, 10240);
-
-  EXPECT_EQ(AllTexts(result.texts),
-            (std::vector<std::string>{
-                "Received: 2,929,688 KB", "Sent: 10 KB", "Down: 2929687.50 KBS ", "Up: 10.00 KBS ",
-                "Top download: 2,929,687.50 KB/s", "Top upload: 10.00 KB/s",
-                "Avg. download: 1,464,843.75 KB/s", "Avg upload: 5.00 KB/s"}));
-  EXPECT_TRUE(result.topRaised);
-  EXPECT_EQ(result.receivedAmount, 3000000000u);
-  EXPECT_EQ(sampler.State().TopDownload, 3000000000.0);
-  EXPECT_EQ(sampler.State().AverageDownload, 1500000000.0);
-}
-
-TEST(TrafficSampler, CountsWrappedCountersAndNeverANegativeAmount) {
-  constexpr uint64_t k2To31 = uint64_t{1} << 31;
-  constexpr uint64_t k2To32 = uint64_t{1} << 32;
+// A tick with no interface in common with the last one shows its totals and moves nothing else,
+// however large the counters are.
+TEST(TrafficSampler, ATickWithNothingToCompareShowsTheTotalsAndMovesNoTopOrAverage) {
   const struct {
     const char* what;
-    uint64_t previous, current, amount;
+    std::vector<InterfaceOctets> previous;
+    bool forget;
+    std::vector<InterfaceOctets> current;
+    const char* recv;
   } cases[] = {
-      {"counter wrapped past 4,294,967,295", 4294967000, 200, 496},
-      {"counter dropped", 5000000, 1000, 0},
-      {"counter back to 0", 123456, 0, 0},
-      {"just below half the range back: a wrap", k2To31 + 11, 10, k2To31 - 1},
-      {"half the range back: a drop", k2To31 + 10, 10, 0},
-      {"sum of two, one counter wrapped", 4294967000 + 7000, 200 + 7000, 496},
-      {"sum past 2^32, one counter wrapped", 6000000000, 6000000000 - k2To32 + 500, 500},
-      {"sum of two, one interface gone", 9000000 + 4000000, 9000000, 0},
-      {"64-bit sum grows past 2^32", k2To32 - 100, k2To32 + 400, 500},
+      {"first tick", {}, false, One(3000000000, 10240), "Received: 2,929,688 KB"},
+      {"after Forget", One(1000, 1000), true, One(3000000000, 10240), "Received: 2,929,688 KB"},
+      {"other interfaces", One(1000, 1000, 1), false, One(3000000000, 10240, 2),
+       "Received: 2,929,688 KB"},
+      {"failed reading", One(1000, 1000), false, {}, "Received: 0 KB"},
   };
   for (const auto& c : cases) {
     FakeLocale locale;
     SamplerState start;
-    start.PreviousReceived = start.PreviousSent = c.previous;
-    start.TopDownload = start.TopUpload = 100;
+    start.Previous = c.previous;
+    start.TopDownload = start.TopUpload = 2048;
+    start.AverageDownload = start.AverageUpload = 1024;
+    TrafficSampler sampler(locale, start);
+    if (c.forget) sampler.Forget();
+
+    const SampleResult result = sampler.Sample(c.current);
+
+    EXPECT_FALSE(result.compared) << c.what;
+    EXPECT_FALSE(result.topRaised) << c.what;
+    EXPECT_EQ(result.receivedAmount, 0u) << c.what;
+    EXPECT_EQ(result.texts.Recv, c.recv) << c.what;
+    EXPECT_EQ(result.texts.DSpeed, "Down: 0 BS ") << c.what;
+    EXPECT_EQ(result.texts.USpeed, "Up: 0 BS ") << c.what;
+    EXPECT_EQ(result.texts.DownloadSpeedTop, "Top download: 2.00 KB/s") << c.what;
+    EXPECT_EQ(result.texts.DownloadSpeedAverage, "Avg. download: 1.00 KB/s") << c.what;
+    // The next tick compares with this one's counters.
+    EXPECT_EQ(sampler.State().Previous.size(), c.current.size()) << c.what;
+  }
+}
+
+TEST(TrafficSampler, EachInterfaceIsComparedWithItsOwnPreviousCounters) {
+  constexpr uint64_t k2To31 = uint64_t{1} << 31;
+  constexpr uint64_t k2To32 = uint64_t{1} << 32;
+  constexpr uint64_t k2To40 = uint64_t{1} << 40;
+  const auto wide = [](int32_t index, uint64_t value) {
+    return InterfaceOctets{index, value, value, true};
+  };
+  const auto narrow = [](int32_t index, uint64_t value) {
+    return InterfaceOctets{index, value, value, false};
+  };
+  const struct {
+    const char* what;
+    std::vector<InterfaceOctets> previous, current;
+    uint64_t amount;
+  } cases[] = {
+      {"64-bit past 2^32", {wide(1, k2To32 - 100)}, {wide(1, k2To32 + 400)}, 500},
+      {"64-bit past 2^40", {wide(1, k2To40 - 1000)}, {wide(1, k2To40 + 24)}, 1024},
+      {"64-bit reset", {wide(1, 6000000000)}, {wide(1, 1000)}, 0},
+      {"32-bit wrapped", {narrow(1, 4294967000)}, {narrow(1, 200)}, 496},
+      {"32-bit reset", {narrow(1, 5000000)}, {narrow(1, 1000)}, 0},
+      {"32-bit just below half the range back: a wrap",
+       {narrow(1, k2To31 + 11)},
+       {narrow(1, 10)},
+       k2To31 - 1},
+      {"32-bit half the range back: a reset", {narrow(1, k2To31 + 10)}, {narrow(1, 10)}, 0},
+      {"64-bit counters gone for a reading", {wide(1, 6000000000)}, {narrow(1, 1705032704 + 9)}, 0},
+      {"one wrapped 32-bit, one 64-bit",
+       {narrow(1, 4294967000), wide(2, k2To40)},
+       {narrow(1, 200), wide(2, k2To40 + 4)},
+       500},
+      {"an interface appeared", {wide(1, 1000)}, {wide(1, 1500), wide(2, 9000000000)}, 500},
+      {"an interface went away", {wide(1, 1000), wide(2, 9000000000)}, {wide(1, 1500)}, 500},
+      {"matched by index, not by place",
+       {wide(7, 100), wide(3, 5000)},
+       {wide(3, 5010), wide(7, 300)},
+       210},
+  };
+  for (const auto& c : cases) {
+    FakeLocale locale;
+    SamplerState start;
+    start.Previous = c.previous;
     start.AverageDownload = start.AverageUpload = 64;
     TrafficSampler sampler(locale, start);
-    const SampleResult result = sampler.Sample(c.current, c.current);
+    const SampleResult result = sampler.Sample(c.current);
 
+    EXPECT_TRUE(result.compared) << c.what;
     EXPECT_EQ(result.receivedAmount, c.amount) << c.what;
     EXPECT_EQ(result.sentAmount, c.amount) << c.what;
     EXPECT_EQ(sampler.State().AverageDownload, (static_cast<double>(c.amount) + 64) / 2) << c.what;
-    EXPECT_EQ(sampler.State().PreviousReceived, c.current) << c.what;
+    uint64_t total = 0;
+    for (const InterfaceOctets& octets : c.current) total += octets.received;
+    EXPECT_EQ(result.received, total) << c.what;
     for (const std::string& text : AllTexts(result.texts)) {
       EXPECT_EQ(text.find('-'), std::string::npos) << c.what << ": " << text;
     }
   }
-}
-
-TEST(TrafficSampler, DroppedCounterShowsZeroAndKeepsTheTops) {
-  FakeLocale locale;
-  SamplerState start;
-  start.PreviousReceived = 5000000;
-  start.PreviousSent = 5000000;
-  start.TopDownload = 40960;
-  TrafficSampler sampler(locale, start);
-  const SampleResult result = sampler.Sample(1000, 5000000);
-  EXPECT_EQ(result.texts.Recv, "Received: 1 KB");
-  EXPECT_EQ(result.texts.DSpeed, "Down: 0 BS ");
-  EXPECT_EQ(result.texts.DownloadSpeedTop, "Top download: 40.00 KB/s");
-  EXPECT_FALSE(result.topRaised);
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+#include <vector>
+
+#include "monitor/traffic_sampler.h"
+#include "stats/CInterfaces.h"
+
+namespace lintrel {
+
+// The counters of the interfaces that an entry of the interface list stands for, in one reading:
+// for entry 0, "All Interfaces", every interface but the software loopback (on Windows its row
+// carries no octets, so "All Interfaces" is the network there, and now on every platform); for
+// entry k the record at position k, if the reading has it. Nothing for any other entry.
+std::vector<InterfaceOctets> OctetsOfEntry(const CInterfaces& reading, int entry);
+
+}  // namespace lintrel
