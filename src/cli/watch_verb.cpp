@@ -128,10 +128,14 @@ void PrintJson(const SampleResult& result, const SamplerState& state) {
   std::printf("%s}\n", line.c_str());
 }
 
-void SleepPastTheNextSecond() {
+// Sleeps to just past the next turn of a second and gives the second it woke in, read from the
+// clock it slept by: another clock (time() reads a coarser one) could still show the old second
+// and cost a whole second more.
+std::chrono::sys_seconds SleepPastTheNextSecond() {
   using namespace std::chrono;
   const auto now = system_clock::now();
-  std::this_thread::sleep_for(ceil<seconds>(now) - now + milliseconds(2));
+  std::this_thread::sleep_for(floor<seconds>(now) + seconds(1) - now + milliseconds(2));
+  return floor<seconds>(system_clock::now());
 }
 
 }  // namespace
@@ -142,29 +146,29 @@ int RunWatch(const std::vector<std::string>& args) {
 
   const std::unique_ptr<InterfaceTableService> table = MakeSystemInterfaceTable();
   const std::unique_ptr<Locale> locale = MakeSystemLocale();
-  const std::unique_ptr<Clock> clock = MakeSystemClock();
   CIpHelper helper(*table, *locale);
   TrafficSampler sampler(*locale);
   bool missingReported = false;
 
-  // As the window does from its start: the first sample once the local clock has moved to a later
-  // second, then one a second. A clock set back waits until it is past the last sample again.
+  // As the window does from its start: one sample a second, the first once the clock has moved to
+  // a later second. A clock set back is taken as it stands; never two samples in one second.
   // Unlike the window's 100 ms timer the watch sleeps to just past the next whole second, so it
   // wakes once a second and no more.
-  int64_t lastSampleTime = clock->LocalSeconds();
+  std::chrono::sys_seconds lastSampleTime =
+      std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
   auto topsResetDue = std::chrono::steady_clock::now() + kTopsResetInterval;
   for (int ticks = 0; !options->count || ticks < *options->count;) {
-    SleepPastTheNextSecond();
+    const std::chrono::sys_seconds now = SleepPastTheNextSecond();
     if (std::chrono::steady_clock::now() >= topsResetDue) {
       sampler.ResetTops();
       topsResetDue += kTopsResetInterval;
     }
-    if (clock->LocalSeconds() - lastSampleTime < 1) continue;
+    if (now == lastSampleTime) continue;  // woke early: the turn of the second is still to come
+    lastSampleTime = now;
 
     const SampleResult result =
         sampler.Sample(ReadOctets(helper, options->interfaceEntry, missingReported));
     if (result.topRaised) topsResetDue = std::chrono::steady_clock::now() + kTopsResetInterval;
-    lastSampleTime = clock->LocalSeconds();
 
     if (options->json) {
       PrintJson(result, sampler.State());
