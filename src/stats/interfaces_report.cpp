@@ -101,9 +101,9 @@ std::string InterfacesTable(const CInterfaces& reading) {
         record->AdapterAddress().empty() ? "-" : record->AdapterAddress(),
         AdminText(record->AdminStatus()),
         OperText(record->OperationalStatus()),
-        Number(Unsigned(record->OctetsReceived())),
+        Number(record->BytesReceived64()),
         Number(packetsIn),
-        Number(Unsigned(record->OctetsSent())),
+        Number(record->BytesSent64()),
         Number(packetsOut),
     });
   }
@@ -160,6 +160,8 @@ std::string InterfacesJson(const CInterfaces& reading) {
         {"OutgoingErrors", number(r->OutgoingErrors())},
         {"OutputQueueLength", number(r->OutputQueueLength())},
         {"InterfaceDescription", JsonString(r->InterfaceDescription())},
+        {"BytesReceived", Number(r->BytesReceived64())},
+        {"BytesSent", Number(r->BytesSent64())},
     };
     text += first ? "\n  {" : ",\n  {";
     first = false;

@@ -9,11 +9,13 @@ namespace lintrel {
 // as the unsigned value the platform reported; the record keeps the signed form.
 
 // A table with a heading line and one line per record: index, description (up to its NUL),
-// type, MTU, speed, address, admin and operational status, bytes and packets in and out.
+// type, MTU, speed, address, admin and operational status, bytes and packets in and out. The
+// bytes are the record's 64-bit counts.
 std::string InterfacesTable(const CInterfaces& reading);
 
-// A JSON array with one object per record, keyed by the record's 22 property names. LastChange is
-// ISO 8601 local date-time text; the name loses its trailing NUL padding.
+// A JSON array with one object per record, keyed by the record's 22 property names, then
+// "BytesReceived" and "BytesSent", its 64-bit counts. LastChange is ISO 8601 local date-time
+// text; the name loses its trailing NUL padding.
 std::string InterfacesJson(const CInterfaces& reading);
 
 // An OLE Automation date (days since 1899-12-30, the time of day as the fraction) as ISO 8601

@@ -9,7 +9,8 @@
 namespace lintrel {
 namespace {
 
-// A record as a busy Ethernet link reads after a few gigabytes: counters past 2^31 are negative.
+// A record as a busy Ethernet link reads after a few gigabytes: 32-bit counters past 2^31 are
+// negative, and the 64-bit count is past 2^32.
 std::shared_ptr<CInterface> BusyEthernet() {
   auto r = std::make_shared<CInterface>();
   r->InterfaceName("eth0" + std::string(252, '\0'));
@@ -34,6 +35,9 @@ std::shared_ptr<CInterface> BusyEthernet() {
   r->OutgoingErrors(11);
   r->OutputQueueLength(1000);
   r->InterfaceDescription(std::string("Intel \"PRO\"\0", 12));
+  r->BytesReceived64(7294967296);  // its low 32 bits are the 3,000,000,000 above
+  r->BytesSent64(7);
+  r->OctetsAre64Bit(true);
   return r;
 }
 
@@ -66,7 +70,8 @@ TEST(InterfacesJson, GivesEveryPropertyUnsignedWithIsoDateAndEscapedTexts) {
             "\"UnicastPacketsSent\": 8, \"NonunicastPacketsSent\": 9, "
             "\"DiscardedOutgoingPackets\": 10, \"OutgoingErrors\": 11, "
             "\"OutputQueueLength\": 1000, "
-            "\"InterfaceDescription\": \"Intel \\\"PRO\\\"\\u0000\"}\n"
+            "\"InterfaceDescription\": \"Intel \\\"PRO\\\"\\u0000\", "
+            "\"BytesReceived\": 7294967296, \"BytesSent\": 7}\n"
             "]\n");
   EXPECT_EQ(InterfacesJson(CInterfaces()), "[]\n");
 }
@@ -104,7 +109,7 @@ TEST(IsoDateTime, CountsDaysFrom1899WithTheFractionAsTimeOfDay) {
   for (const auto& c : cases) EXPECT_EQ(IsoDateTime(c.date), c.text) << c.date;
 }
 
-TEST(InterfacesTable, LinesUpOneRecordALineWithUnsignedCountersAndReadableStates) {
+TEST(InterfacesTable, LinesUpOneRecordALineWith64BitBytesUnsignedPacketsAndReadableStates) {
   CInterfaces reading;
   reading.Add(QuietLoopback());
   reading.Add(BusyEthernet());
@@ -115,7 +120,7 @@ TEST(InterfacesTable, LinesUpOneRecordALineWithUnsignedCountersAndReadableStates
             "    1  Loopback \xC3\xA9   loopback  65536  2500 kb/s  -                  down   "
             "disconnected           0           0          0            0\n"
             "    2  Intel \"PRO\"  ethernet   1500     1 Gb/s  02-0A-00-05-FF-10  up     "
-            "operational   3000000000  4294967298          7           17\n");
+            "operational   7294967296  4294967298          7           17\n");
 }
 
 }  // namespace
