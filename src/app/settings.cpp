@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "text/cut_at_null.h"
 
@@ -149,12 +150,15 @@ void Settings::LoadSettings(Ui& ui, Form& monitor) {
 }
 
 void Settings::SaveSettings(Form& monitor) {
-  WriteIniValue(kSettingsSection, kTopKey, std::to_string(monitor.Top()));
-  WriteIniValue(kSettingsSection, kLeftKey, std::to_string(monitor.Left()));
-  WriteIniValue(kSettingsSection, kConnectionIndexKey,
-                std::to_string(monitor.ListIndex(kInterfaceList)));
-  WriteIniValue(kSettingsSection, kTransparentKey,
-                monitor.CheckValue(kTransparentCheck) != 0 ? "True" : "False");
+  // One batch, so that a service that rewrites the file can bring the four values to the disk
+  // together: a save interrupted half-way never leaves a place that is half new.
+  const std::vector<ProfileEntry> entries = {
+      {kTopKey, std::to_string(monitor.Top())},
+      {kLeftKey, std::to_string(monitor.Left())},
+      {kConnectionIndexKey, std::to_string(monitor.ListIndex(kInterfaceList))},
+      {kTransparentKey, monitor.CheckValue(kTransparentCheck) != 0 ? "True" : "False"},
+  };
+  profiles_.WriteStrings(kSettingsSection, entries, fileName_);
 }
 
 }  // namespace lintrel

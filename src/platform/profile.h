@@ -1,8 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lintrel {
+
+struct ProfileEntry {
+  std::string key;
+  std::string value;
+};
 
 // Private profile (INI) files, shaped like GetPrivateProfileStringA and WritePrivateProfileStringA.
 // Section and key names match ignoring case.
@@ -17,6 +23,18 @@ class ProfileFiles {
   // Creates the file, the section or the key as needed; false when nothing could be written.
   virtual bool WriteString(const std::string& section, const std::string& key,
                            const std::string& value, const std::string& fileName) = 0;
+  // Writes several keys of one section, in their order, with the result that many WriteString
+  // calls would have; false when any was not written. By default it is those calls. A service
+  // that replaces the whole file at each write replaces it once, so that the keys reach the file
+  // together or not at all.
+  virtual bool WriteStrings(const std::string& section, const std::vector<ProfileEntry>& entries,
+                            const std::string& fileName) {
+    bool all = true;
+    for (const ProfileEntry& entry : entries) {
+      all = WriteString(section, entry.key, entry.value, fileName) && all;
+    }
+    return all;
+  }
   // Where the program keeps its settings file, given its own folder.
   virtual std::string SettingsFilePath(const std::string& appPath) = 0;
 };

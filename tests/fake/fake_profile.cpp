@@ -33,6 +33,15 @@ bool FakeProfileFiles::WriteString(const std::string& section, const std::string
   return true;
 }
 
+bool FakeProfileFiles::WriteStrings(const std::string& section,
+                                    const std::vector<ProfileEntry>& entries,
+                                    const std::string& fileName) {
+  if (failWrites) return false;
+  batches.push_back(entries);
+  for (const ProfileEntry& entry : entries) SetValue(fileName, section, entry.key, entry.value);
+  return true;
+}
+
 std::string FakeProfileFiles::SettingsFilePath(const std::string& appPath) {
   return appPath + "Lintrel.ini";
 }

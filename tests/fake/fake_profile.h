@@ -2,6 +2,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/profile.h"
 
@@ -16,6 +17,9 @@ class FakeProfileFiles : public ProfileFiles {
                      const std::string& fileName) override;
   bool WriteString(const std::string& section, const std::string& key, const std::string& value,
                    const std::string& fileName) override;
+  // Every key as WriteString writes it, and the batch kept in `batches`.
+  bool WriteStrings(const std::string& section, const std::vector<ProfileEntry>& entries,
+                    const std::string& fileName) override;
   std::string SettingsFilePath(const std::string& appPath) override;
 
   void SetValue(const std::string& fileName, const std::string& section, const std::string& key,
@@ -26,6 +30,8 @@ class FakeProfileFiles : public ProfileFiles {
 
   // While set, every write fails and changes nothing, as on a folder the user may not write to.
   bool failWrites = false;
+  // The entries of every batch written, in the order of the calls.
+  std::vector<std::vector<ProfileEntry>> batches;
 
  private:
   using Section = std::map<std::string, std::string>;  // by lower-case key

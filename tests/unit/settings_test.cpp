@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/settings.h"
 #include "fake/fake_profile.h"
@@ -188,6 +189,14 @@ TEST_F(SettingsTest, SaveWritesPlaceEntryAndCheckBoxAsText) {
     EXPECT_EQ(Stored("ConnectionIndex"), c.indexText);
     EXPECT_EQ(Stored("Transparent"), c.transparentText);
   }
+}
+
+TEST_F(SettingsTest, ASaveIsOneBatchOfTheFourKeysInTheirOrder) {
+  settings.SaveSettings(monitor);
+  ASSERT_EQ(profiles.batches.size(), 1u);
+  std::vector<std::string> keys;
+  for (const ProfileEntry& entry : profiles.batches[0]) keys.push_back(entry.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"BWTop", "BWLeft", "ConnectionIndex", "Transparent"}));
 }
 
 TEST_F(SettingsTest, WhatASaveWroteTheNextLoadReadsBack) {
