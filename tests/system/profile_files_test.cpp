@@ -8,17 +8,26 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "platform/system.h"
 
 #ifndef _WIN32
 #include <pwd.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
 #endif
 
 namespace lintrel {
@@ -44,6 +53,7 @@ struct ProfileCase {
   uint32_t size = 145;       // read buffer
   std::string expected;      // read: the value; write: the whole file after it
   std::optional<std::string> expectedOnWindows;  // none: the same as expected
+  std::vector<ProfileEntry> batch;  // written in one call instead of key and value
 };
 
 const char* const kDefault = "(default)";
@@ -51,26 +61,33 @@ const char* const kDefault = "(default)";
 ProfileCase Read(const char* what, std::optional<std::string> before, std::string section,
                  std::string key, std::string expected) {
   return {what, std::move(before), false, std::move(section), std::move(key), kDefault, 145,
-          std::move(expected), std::nullopt};
+          std::move(expected), std::nullopt, {}};
 }
 
 ProfileCase ReadInto(const char* what, std::string before, std::string key, uint32_t size,
                      std::string expected) {
   return {what, std::move(before), false, "General", std::move(key), kDefault, size,
-          std::move(expected), std::nullopt};
+          std::move(expected), std::nullopt, {}};
 }
 
 ProfileCase ReadWithDefault(const char* what, std::string key, std::string defaultValue,
                             std::string expected) {
   return {what, "[General]\r\nBWTop=1\r\n", false, "General", std::move(key),
-          std::move(defaultValue), 145, std::move(expected), std::nullopt};
+          std::move(defaultValue), 145, std::move(expected), std::nullopt, {}};
 }
 
 ProfileCase Write(const char* what, std::optional<std::string> before, std::string section,
                   std::string key, std::string value, std::string expected,
                   std::optional<std::string> expectedOnWindows = std::nullopt) {
   return {what, std::move(before), true, std::move(section), std::move(key), std::move(value),
-          0, std::move(expected), std::move(expectedOnWindows)};
+          0, std::move(expected), std::move(expectedOnWindows), {}};
+}
+
+ProfileCase Batch(const char* what, std::optional<std::string> before,
+                  std::vector<ProfileEntry> batch, std::string expected,
+                  std::optional<std::string> expectedOnWindows = std::nullopt) {
+  return {what, std::move(before), true, "General", "", "", 0, std::move(expected),
+          std::move(expectedOnWindows), std::move(batch)};
 }
 
 const std::string kLongValue(200, 'v');
@@ -170,6 +187,18 @@ const ProfileCase kCases[] = {
           "[General]\nBWTop=1\nBWLeft=2\n", "[General]\r\nBWTop=1\r\nBWLeft=2\r\n"),
     Write("an empty file gets the section", "", "General", "BWTop", "1",
           "[General]\nBWTop=1\n", "[General]\r\nBWTop=1\r\n"),
+
+    // Writing several keys of a section at once: the same as one write after the other.
+    Batch("a batch makes a missing file with its keys in their order", std::nullopt,
+          {{"BWTop", "2400"}, {"BWLeft", "15"}, {"ConnectionIndex", "-1"}, {"Transparent", "True"}},
+          "[General]\nBWTop=2400\nBWLeft=15\nConnectionIndex=-1\nTransparent=True\n",
+          "[General]\r\nBWTop=2400\r\nBWLeft=15\r\nConnectionIndex=-1\r\nTransparent=True\r\n"),
+    Batch("a batch replaces keys in place and adds the others to the end of their section",
+          "[general]\r\nbwleft=1\r\nOther=x\r\n[Next]\r\ny=2\r\n",
+          {{"BWTop", "5"}, {"BWLeft", "6"}},
+          "[general]\r\nbwleft=6\r\nOther=x\r\nBWTop=5\r\n[Next]\r\ny=2\r\n"),
+    Batch("a key twice in a batch keeps the later value", "[General]\r\nBWTop=1\r\n",
+          {{"BWTop", "2"}, {"bwtop", "3"}}, "[General]\r\nBWTop=3\r\n"),
 };
 
 std::string ReadFile(const fs::path& path) {
@@ -198,7 +227,9 @@ class ProfileFilesTest : public ::testing::Test {
     if (c.before) WriteFile(file, *c.before);
     SCOPED_TRACE(c.what);
     if (c.write) {
-      EXPECT_TRUE(profiles_->WriteString(c.section, c.key, c.value, file.string()));
+      EXPECT_TRUE(c.batch.empty()
+                      ? profiles_->WriteString(c.section, c.key, c.value, file.string())
+                      : profiles_->WriteStrings(c.section, c.batch, file.string()));
       const std::string& expected = kOnWindows && c.expectedOnWindows ? *c.expectedOnWindows
                                                                       : c.expected;
       EXPECT_EQ(Shown(ReadFile(file)), Shown(expected));
@@ -391,6 +422,212 @@ TEST_F(ProfileFilesTest, AWriteKeepsTheFilesModeAndALinkToIt) {
   EXPECT_EQ(ReadFile(kept), "[General]\nBWTop=2\n");
   EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write |
                                                 fs::perms::group_read | fs::perms::others_read);
+}
+
+// How a file or folder stands: enough to tell that nothing replaced, changed or took it.
+struct Standing {
+  ino_t inode;
+  uid_t owner;
+  mode_t mode;
+  std::string content;  // a regular file's bytes, a link's target
+  bool operator==(const Standing&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Standing& standing) {
+  return out << "inode " << standing.inode << ", owner " << standing.owner << ", mode " << std::oct
+             << standing.mode << std::dec << ", \"" << Shown(standing.content) << "\"";
+}
+
+// Everything under `folder`, by path.
+std::map<std::string, Standing> Everything(const fs::path& folder) {
+  std::map<std::string, Standing> found;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    struct stat info {};
+    lstat(entry.path().c_str(), &info);
+    std::string content;
+    if (S_ISREG(info.st_mode) && info.st_size < 4096) content = ReadFile(entry.path());
+    if (S_ISLNK(info.st_mode)) content = fs::read_symlink(entry.path()).string();
+    found[entry.path().string()] = {info.st_ino, info.st_uid, info.st_mode, content};
+  }
+  return found;
+}
+
+constexpr uid_t kOtherUser = 65534;  // nobody
+
+void GiveAway(const fs::path& path) { ASSERT_EQ(lchown(path.c_str(), kOtherUser, kOtherUser), 0); }
+
+TEST_F(ProfileFilesTest, NothingIsWrittenWhereTheUserMayNotWrite) {
+  const std::string before = "[General]\nBWTop=1\n";
+  const struct {
+    const char* what;
+    bool givesAway;  // makes something another user's, which only root can
+    std::function<fs::path(const fs::path& folder)> setUp;  // gives the settings file's name
+  } cases[] = {
+      {"a file whose mode forbids writing", false,
+       [&](const fs::path& folder) {
+         WriteFile(folder / "Lintrel.ini", before);
+         fs::permissions(folder / "Lintrel.ini", fs::perms::owner_read | fs::perms::group_read |
+                                                     fs::perms::others_read);
+         return folder / "Lintrel.ini";
+       }},
+      {"a file of another user", true,
+       [&](const fs::path& folder) {
+         WriteFile(folder / "Lintrel.ini", before);
+         GiveAway(folder / "Lintrel.ini");
+         return folder / "Lintrel.ini";
+       }},
+      {"a link to a file of another user", true,
+       [&](const fs::path& folder) {
+         fs::create_directories(folder / "dotfiles");
+         WriteFile(folder / "dotfiles" / "Lintrel.ini", before);
+         GiveAway(folder / "dotfiles" / "Lintrel.ini");
+         fs::create_symlink(folder / "dotfiles" / "Lintrel.ini", folder / "Lintrel.ini");
+         return folder / "Lintrel.ini";
+       }},
+      {"no file yet, in a folder of another user", true,
+       [&](const fs::path& folder) {
+         fs::create_directories(folder / "Lintrel");
+         GiveAway(folder / "Lintrel");
+         return folder / "Lintrel" / "Lintrel.ini";
+       }},
+      {"no settings folder yet, in a folder of another user", true,
+       [&](const fs::path& folder) {
+         fs::create_directories(folder / "config");
+         GiveAway(folder / "config");
+         return folder / "config" / "Lintrel" / "Lintrel.ini";
+       }},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.givesAway && geteuid() != 0) {
+      std::cout << "skipped, as only root can give files away: " << c.what << "\n";
+      continue;
+    }
+    const fs::path folder = folder_ / ("case" + std::to_string(++number));
+    fs::create_directories(folder);
+    const fs::path file = c.setUp(folder);
+    const auto standing = Everything(folder);
+
+    EXPECT_FALSE(profiles_->WriteString("General", "BWTop", "2", file.string()));
+    EXPECT_FALSE(profiles_->WriteStrings("General", {{"BWTop", "2"}, {"BWLeft", "3"}},
+                                         file.string()));
+    EXPECT_EQ(Everything(folder), standing);
+  }
+}
+
+TEST_F(ProfileFilesTest, OnlyARegularFileOfAtMost64MebibytesIsRead) {
+  constexpr uintmax_t kLargest = uintmax_t{64} << 20;
+  const std::string start = "[General]\nBWTop=1\n";
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& file)> make;
+    const char* read;  // what a read of BWTop gives
+  } cases[] = {
+      // Its open would wait for a writer for ever.
+      {"a FIFO", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+       kDefault},
+      // It never ends: the read would take every byte of memory.
+      {"a link to /dev/zero",
+       [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, kDefault},
+      {"a file one byte over 64 MiB",
+       [&](const fs::path& file) {
+         WriteFile(file, start);
+         fs::resize_file(file, kLargest + 1);
+       },
+       kDefault},
+      {"a file of 64 MiB",
+       [&](const fs::path& file) {
+         WriteFile(file, start);
+         fs::resize_file(file, kLargest);
+       },
+       "1"},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = folder_ / ("case" + std::to_string(++number));
+    fs::create_directories(folder);
+    const fs::path file = folder / "Lintrel.ini";
+    c.make(file);
+    const auto standing = Everything(folder);
+
+    // A read that hangs ends the test binary here rather than the whole run.
+    alarm(20);
+    char buffer[32];
+    profiles_->GetString("General", "BWTop", kDefault, buffer, sizeof buffer, file.string());
+    alarm(0);
+    EXPECT_STREQ(buffer, c.read);
+    if (c.read == kDefault) {
+      EXPECT_FALSE(profiles_->WriteString("General", "BWTop", "2", file.string()));
+      EXPECT_EQ(Everything(folder), standing);
+    }
+  }
+}
+
+TEST_F(ProfileFilesTest, ABatchReachesTheFileInOneReplacement) {
+  const fs::path file = folder_ / "Lintrel.ini";
+  WriteFile(file, "[General]\nBWTop=1\n");
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, folder_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+
+  EXPECT_TRUE(profiles_->WriteStrings(
+      "General",
+      {{"BWTop", "2400"}, {"BWLeft", "15"}, {"ConnectionIndex", "2"}, {"Transparent", "True"}},
+      file.string()));
+
+  int replacements = 0;
+  alignas(inotify_event) char events[4096];
+  for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      if ((event->mask & IN_MOVED_TO) != 0 && std::string(event->name) == "Lintrel.ini") {
+        ++replacements;
+      }
+      at += static_cast<ssize_t>(sizeof *event + event->len);
+    }
+  }
+  close(watch);
+  EXPECT_EQ(replacements, 1);
+  EXPECT_EQ(ReadFile(file),
+            "[General]\nBWTop=2400\nBWLeft=15\nConnectionIndex=2\nTransparent=True\n");
+}
+
+TEST_F(ProfileFilesTest, SavesKilledAtAnyMomentLeaveAWholeFileAndNoPileOfTemporaries) {
+  const fs::path file = folder_ / "Lintrel.ini";
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> microseconds(0, 4000);
+  size_t mostLeftBeside = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::fflush(nullptr);  // the child must not write the test's buffered output again
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      // Both keys of one save carry the same number: a file that mixes two saves shows it.
+      for (int save = 0;; ++save) {
+        const std::string number = std::to_string(round * 100000 + save);
+        profiles_->WriteStrings("General", {{"BWTop", number}, {"BWLeft", number}}, file.string());
+      }
+    }
+    usleep(static_cast<useconds_t>(microseconds(random)));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+
+    char top[32], left[32];
+    profiles_->GetString("General", "BWTop", "", top, sizeof top, file.string());
+    profiles_->GetString("General", "BWLeft", "", left, sizeof left, file.string());
+    ASSERT_STREQ(top, left) << "round " << round;
+    const size_t beside =
+        std::distance(fs::directory_iterator(folder_), fs::directory_iterator()) -
+        (fs::exists(file) ? 1 : 0);
+    mostLeftBeside = std::max(mostLeftBeside, beside);
+  }
+  EXPECT_LE(mostLeftBeside, 1u) << "temporary files left beside the settings file";
+
+  EXPECT_TRUE(profiles_->WriteString("General", "BWTop", "1", file.string()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
+      << "the next save clears away what a killed one left";
 }
 
 #endif

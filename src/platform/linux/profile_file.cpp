@@ -197,21 +197,30 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
 
 enum class ReadResult { kRead, kMissing, kFailed };
 
+// Far more than any settings file holds, and little enough to hold in memory.
+constexpr size_t kLargestFile = size_t{64} << 20;
+
+// Reads the file whole when it is a regular file of at most kLargestFile bytes. Anything else
+// under its name fails: a FIFO, whose open would wait for a writer, a device such as /dev/zero
+// that never ends, or a file too large to be settings. A failed read counts as no file for a
+// read and keeps a write from replacing what it could not read.
 ReadResult ReadWholeFile(const std::string& fileName, std::string& text) {
-  const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+  struct stat info;
+  ReadResult result =
+      fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ReadResult::kRead : ReadResult::kFailed;
   text.clear();
-  char chunk[4096];
-  ReadResult result = ReadResult::kRead;
-  for (;;) {
+  char chunk[65536];
+  while (result == ReadResult::kRead) {
     const ssize_t got = read(fd, chunk, sizeof chunk);
     if (got > 0) {
       text.append(chunk, static_cast<size_t>(got));
+      if (text.size() > kLargestFile) result = ReadResult::kFailed;
     } else if (got == 0) {
       break;
     } else if (errno != EINTR) {
       result = ReadResult::kFailed;
-      break;
     }
   }
   close(fd);
@@ -236,12 +245,22 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A folder where this user may put files of their own: one they own, or one meant to be shared
+// (sticky, as /tmp). A save never puts a file into another user's folder: run as root with that
+// user's environment, it would leave a file there that the user's own saves may not replace.
+bool OursToWriteIn(const std::string& folder) {
+  struct stat info;
+  return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         (info.st_uid == geteuid() || (info.st_mode & S_ISVTX) != 0);
+}
+
 // Like mkdir -p; folders it makes are the user's own (0700), as configuration folders should be.
 bool MakeFolders(const std::string& folder) {
   struct stat info;
   if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
   const std::string parent = FolderOf(folder);
   if (parent != folder && !MakeFolders(parent)) return false;
+  if (!OursToWriteIn(parent)) return false;
   return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
@@ -257,15 +276,26 @@ std::string FileToReplace(const std::string& fileName) {
   return resolved;
 }
 
+// The file as it stands may be replaced: it is missing, or it is a regular file of this user's
+// own that its mode lets them write. A file marked read-only stays read-only, even for root.
+bool MayReplace(const std::string& file) {
+  struct stat info;
+  if (stat(file.c_str(), &info) != 0) return errno == ENOENT;
+  return S_ISREG(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & S_IWUSR) != 0;
+}
+
 // Writes the new text beside the old file, makes it durable, then puts it in the old one's place
-// in one step.
+// in one step. The new text is written under one fixed name, so that a save cut off by a kill
+// leaves at most that one file behind, which the next save clears away.
 bool ReplaceFile(const std::string& fileName, std::string_view text) {
   const std::string target = FileToReplace(fileName);
   const std::string folder = FolderOf(target);
-  if (!MakeFolders(folder)) return false;
+  if (!MakeFolders(folder) || !OursToWriteIn(folder) || !MayReplace(target)) return false;
 
-  std::string temporary = target + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
+  const std::string temporary = target + ".tmp";
+  if (unlink(temporary.c_str()) != 0 && errno != ENOENT) return false;
+  const int fd =
+      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   struct stat old;
   bool ok = true;
@@ -322,10 +352,19 @@ uint32_t LinuxProfileFiles::GetString(const std::string& section, const std::str
 
 bool LinuxProfileFiles::WriteString(const std::string& section, const std::string& key,
                                     const std::string& value, const std::string& fileName) {
+  return WriteStrings(section, {{key, value}}, fileName);
+}
+
+bool LinuxProfileFiles::WriteStrings(const std::string& section,
+                                     const std::vector<ProfileEntry>& entries,
+                                     const std::string& fileName) {
   std::string text;
   // A file that exists but cannot be read is left alone rather than overwritten with one key.
   if (ReadWholeFile(fileName, text) == ReadResult::kFailed) return false;
-  return ReplaceFile(fileName, SetProfileValue(text, section, key, value));
+  for (const ProfileEntry& entry : entries) {
+    text = SetProfileValue(text, section, entry.key, entry.value);
+  }
+  return ReplaceFile(fileName, text);
 }
 
 std::string LinuxProfileFiles::SettingsFilePath(const std::string& appPath) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/profile.h"
 
@@ -15,9 +16,14 @@ class LinuxProfileFiles final : public ProfileFiles {
                      const std::string& defaultValue, char* buffer, uint32_t size,
                      const std::string& fileName) override;
   // Makes the file's folder (with its parents) when it is missing, then replaces the file as a
-  // whole: a crash or a full disk leaves the old file, never half a new one.
+  // whole: a crash or a full disk leaves the old file, never half a new one. Nothing is written
+  // where the user may not write: a file of another user, one whose mode forbids writing, a
+  // folder of another user, or anything that is not a regular file.
   bool WriteString(const std::string& section, const std::string& key, const std::string& value,
                    const std::string& fileName) override;
+  // All the keys in one replacement of the file.
+  bool WriteStrings(const std::string& section, const std::vector<ProfileEntry>& entries,
+                    const std::string& fileName) override;
   // $XDG_CONFIG_HOME/Lintrel/Lintrel.ini, by default under ~/.config.
   std::string SettingsFilePath(const std::string& appPath) override;
 };
