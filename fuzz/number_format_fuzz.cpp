@@ -154,8 +154,8 @@ int Compare(Decimal a, Decimal b) {
 // The shortest decimal text that reads back as `magnitude`, the text the pattern rounds.
 Decimal ShortestDecimal(double magnitude) {
   char buffer[400];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                 std::chars_format::fixed).ptr;
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed).ptr;
   const std::string_view text(buffer, static_cast<size_t>(end - buffer));
   const size_t point = text.find('.');
   if (point == std::string_view::npos) return {std::string(text), 0};
