@@ -2,6 +2,9 @@
 # The autorun switches of the real Windows program under Wine: they write the value QuenLintrel
 # under the machine-wide Run key and end with their status, without any window.
 source "$(dirname "$0")/wine.bash"
+# Wine spells Unix file names through the locale's character set: a folder named with letters
+# outside the ANSI code page needs UTF-8, whatever locale the caller has.
+export LC_ALL=C.UTF-8
 
 run_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
 scratch=$(mktemp -d "$LINTREL_BUILD/autorun-e2e.XXXXXX")
@@ -17,14 +20,21 @@ cleanup() {
 trap cleanup EXIT
 
 
-# The value's data as `reg query` shows it, or "<none>" when there is no such value.
+# The value's data as UTF-8, or "<none>" when there is no such value. `reg query` writes in the
+# console's code page, which spells no letter outside it; regedit exports the key as UTF-16 with
+# every backslash and quote of a value escaped by a backslash.
+export_file="$scratch/run.reg"
+export_path=$("$WINE_RUN" winepath -w "$export_file" 2>/dev/null | tr -d '\r')
 run_value() {
-  local out
-  out=$("$WINE_RUN" reg query "$run_key" /v QuenLintrel 2>/dev/null | tr -d '\r') || {
-    echo "<none>"
-    return
-  }
-  printf '%s\n' "$out" | sed -n 's/^ *QuenLintrel *REG_SZ *//p'
+  local line
+  rm -f "$export_file"
+  "$WINE_RUN" regedit /E "$export_path" \
+    'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Run' >/dev/null 2>&1 || true
+  line=$(iconv -f UTF-16 -t UTF-8 "$export_file" 2>/dev/null | tr -d '\r' |
+    grep '^"QuenLintrel"="' || true)
+  [ -n "$line" ] || { echo "<none>" && return; }
+  line=${line#'"QuenLintrel"="'}
+  printf '%s\n' "${line%'"'}" | sed 's/\\\(.\)/\1/g'
 }
 
 # Runs a copy of the program with the given arguments and gives its exit status.
@@ -75,6 +85,16 @@ wanted="\"$spaced\\Lintrel.exe\""
 value=$(run_value)
 [ "${value,,}" = "${wanted,,}" ] || fail "the value is '$value', wanted '$wanted'"
 
+note "in a folder of letters outside the ANSI code page the command keeps them"
+snow="$scratch/Lintrel ☃ 雪"
+mkdir -p "$snow"
+cp "$PROGRAM" "$snow/Lintrel.exe"
+status=$(run "$snow/Lintrel.exe" -installautorun)
+[ "$status" = 0 ] || fail "status $status, wanted 0: $(cat "$scratch/out")"
+wanted="\"$("$WINE_RUN" winepath -w "$snow" 2>/dev/null | tr -d '\r')\\Lintrel.exe\""
+value=$(run_value)
+[ "${value,,}" = "${wanted,,}" ] || fail "the value is '$value', wanted '$wanted'"
+
 note "from a drive's root, whatever the file is called: one backslash, then Lintrel.exe"
 for letter in q r s t u v w x y; do
   if [ ! -e "$WINEPREFIX/dosdevices/$letter:" ]; then
@@ -90,6 +110,7 @@ letter=${drive##*/}
 status=$(run "${letter}\\Renamed.exe" -installautorun)
 [ "$status" = 0 ] || fail "status $status, wanted 0: $(cat "$scratch/out")"
 value=$(run_value)
-[ "${value,,}" = "${letter,,}\\lintrel.exe" ] || fail "the value is '$value', wanted '${letter}\\Lintrel.exe'"
+[ "${value,,}" = "${letter,,}\\lintrel.exe" ] ||
+  fail "the value is '$value', wanted '${letter}\\Lintrel.exe'"
 
 echo "PASS"

@@ -2,8 +2,12 @@
 # The real program's settings file under Wine: the first start opens at the screen's top left
 # corner; a click on the Transparent label writes the file; the close box hides the window and
 # writes its place, its interface choice and its translucency box beside the program; Exit writes
-# nothing; the next start comes up as saved.
+# nothing; the next start comes up as saved. All of it holds in a folder whose name the ANSI code
+# page cannot spell.
 source "$(dirname "$0")/common.bash"
+# Wine spells Unix file names through the locale's character set: a folder named with letters
+# outside the ANSI code page needs UTF-8, whatever locale the caller has.
+export LC_ALL=C.UTF-8
 
 desktop_start
 
@@ -76,5 +80,27 @@ lintrel_start
   fail "the window came up at $(info_of "$MONITOR" left),$(info_of "$MONITOR" top), not $left,$top"
 chosen_entry_is 1 || fail "the saved entry is not chosen"
 box_is 1 || fail "the box is not ticked"
+
+note "in a folder of letters outside the ANSI code page the settings are written and read there"
+stop_pids "$LINTREL_PID"
+wait_until 20 lintrel_ended || fail "the program did not end"
+APP_DIR="$SCRATCH/Lintrel ☃ 雪"
+SETTINGS="$APP_DIR/Lintrel.ini"
+mkdir -p "$APP_DIR"
+cp "$PROGRAM" "$APP_DIR/Lintrel.exe"
+lintrel_start
+move_to 200 150 0
+left=$(info_of "$MONITOR" left)
+top=$(info_of "$MONITOR" top)
+driver syscommand "$MONITOR" close
+driver wait "$MONITOR" 10 hidden >/dev/null || fail "the close box did not hide the window"
+wait_until 5 test -f "$SETTINGS" || fail "no settings file in $APP_DIR"
+[ "$(setting BWLeft)" = $((left * 15)) ] || fail "BWLeft=$(setting BWLeft), wanted $((left * 15))"
+[ "$(setting BWTop)" = $((top * 15)) ] || fail "BWTop=$(setting BWTop), wanted $((top * 15))"
+stop_pids "$LINTREL_PID"
+wait_until 20 lintrel_ended || fail "the program did not end"
+lintrel_start
+[ "$(info_of "$MONITOR" left),$(info_of "$MONITOR" top)" = "$left,$top" ] ||
+  fail "the window came up at $(info_of "$MONITOR" left),$(info_of "$MONITOR" top), not $left,$top"
 
 echo "PASS"
