@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/qt/display_check.h"
 #include "platform/qt/qt_form.h"
 
 // Qt's resources in a static library register only when something names them.
@@ -49,6 +50,7 @@ QtUi::~QtUi() = default;
 QApplication& QtUi::Application() {
   if (application_) return *application_;
   PreferXcbOnWayland();
+  EndUnlessDisplayReachable(argc_, argv_);
   application_ = std::make_unique<QApplication>(argc_, argv_);
   RegisterResources();
   // The monitor window hides into the tray; that is no reason to end.
