@@ -10,6 +10,9 @@ namespace lintrel::qt {
 
 namespace {
 
+// Each ends the session the same way: none may end the program without saving.
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
 int pipeEnds[2] = {-1, -1};
 
 void OnSignal(int) {
@@ -33,14 +36,12 @@ EndSignals::EndSignals(std::function<void()> onEnd) : onEnd_(std::move(onEnd)) {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
+  for (const int end : kEndSignals) sigaction(end, &action, nullptr);
 }
 
 EndSignals::~EndSignals() {
   if (!notifier_) return;
-  signal(SIGTERM, SIG_DFL);
-  signal(SIGHUP, SIG_DFL);
+  for (const int end : kEndSignals) signal(end, SIG_DFL);
   notifier_.reset();
   close(pipeEnds[0]);
   close(pipeEnds[1]);

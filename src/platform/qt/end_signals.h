@@ -6,8 +6,9 @@
 
 namespace lintrel::qt {
 
-// SIGTERM and SIGHUP, as a log-out without a session manager sends them, turned into a call on
-// the GUI thread: the signal handler only writes a byte to a pipe that the event loop watches.
+// SIGTERM and SIGHUP, as a log-out without a session manager sends them, and SIGINT, as Ctrl+C in
+// the terminal that started the program sends it, turned into a call on the GUI thread: the
+// signal handler only writes a byte to a pipe that the event loop watches.
 class EndSignals {
  public:
   explicit EndSignals(std::function<void()> onEnd);
