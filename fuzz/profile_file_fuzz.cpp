@@ -1,0 +1,235 @@
+// The Linux profile-file code on arbitrary file contents, on a real file. A read never fails and
+// is cut as asked; a write of a key changes that key's line or adds its lines and leaves every
+// other line, invalid ones included, byte for byte as it was; the key then reads back as
+// written, and another key reads as before. A batch write gives what one write a key gives.
+//
+// Input: five lines (section, key, value, another section, another key), then the file's bytes.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "platform/linux/profile_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDefault = "(default)";
+
+// A folder of its own for the file, removed when the fuzzer ends.
+const std::string& FilePath() {
+  static const std::string path = [] {
+    const char* temporary = std::getenv("TMPDIR");
+    std::string folder = std::string(temporary != nullptr ? temporary : "/tmp") + "/profileXXXXXX";
+    FUZZ_CHECK(mkdtemp(folder.data()) != nullptr);
+    static const fs::path made = folder;
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(made, ignored);
+    });
+    return folder + "/Lintrel.ini";
+  }();
+  return path;
+}
+
+void PutFile(std::string_view text) {
+  std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  FUZZ_CHECK(out.good());
+}
+
+std::string FileText() {
+  std::ifstream in(FilePath(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A name or value the program can write and read back: one line, no NUL, no blanks around it.
+bool IsPlainText(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos &&
+         Trimmed(text) == text;
+}
+
+// A key whose line reads as a key line: no "=" in it, and not starting a section header.
+bool IsPlainKey(std::string_view key) {
+  return IsPlainText(key) && !key.empty() && key.find('=') == std::string_view::npos &&
+         key.front() != '[';
+}
+
+// What a read gives for a written value: blanks around it dropped, then one pair of quotes.
+std::string ReadBack(std::string_view value) {
+  value = Trimmed(value);
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return std::string(value);
+}
+
+struct Line {
+  std::string_view text, ending;
+  bool operator==(const Line&) const = default;
+};
+
+// Lines end in LF, CR LF or a lone CR. A UTF-8 byte order mark first is no part of a line: it
+// counts as a line of its own without an ending.
+std::vector<Line> Lines(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::vector<Line> lines;
+  if (text.starts_with(kByteOrderMark)) {
+    lines.push_back({text.substr(0, kByteOrderMark.size()), {}});
+    text.remove_prefix(kByteOrderMark.size());
+  }
+  while (!text.empty()) {
+    const size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    size_t next = end;
+    if (next < text.size() && text[next] == '\r') ++next;
+    if (next < text.size() && text[next] == '\n') ++next;
+    lines.push_back({text.substr(0, end), text.substr(end, next - end)});
+    text.remove_prefix(next);
+  }
+  return lines;
+}
+
+// The key's line rewritten: the key as the file has it (without blanks around it), "=", value.
+bool IsRewrittenKeyLine(const Line& before, const Line& after, std::string_view key,
+                        std::string_view value) {
+  const size_t equals = before.text.find('=');
+  if (equals == std::string_view::npos || before.ending != after.ending) return false;
+  const std::string_view fileKey = Trimmed(before.text.substr(0, equals));
+  return SameName(fileKey, key) && after.text.size() == fileKey.size() + 1 + value.size() &&
+         after.text.starts_with(fileKey) && after.text[fileKey.size()] == '=' &&
+         after.text.ends_with(value);
+}
+
+// `after` is `before` with the `added` lines (each with a line ending) put in at one place,
+// every other line as it was.
+bool IsInsertion(const std::vector<Line>& before, const std::vector<Line>& after,
+                 const std::vector<std::string>& added) {
+  if (after.size() != before.size() + added.size()) return false;
+  size_t prefix = 0;
+  while (prefix < before.size() && before[prefix] == after[prefix]) ++prefix;
+  size_t suffix = 0;
+  while (suffix < before.size() &&
+         before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  for (size_t at = before.size() - suffix; at <= prefix; ++at) {
+    bool same = true;
+    for (size_t k = 0; k < added.size() && same; ++k) {
+      same = after[at + k].text == added[k] && !after[at + k].ending.empty();
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+// The file before and after a write of the key: one line rewritten, or the key's line (after
+// the section's header when the section was missing) added.
+void CheckOneKeyWritten(std::string_view beforeText, std::string_view afterText,
+                        const std::string& section, const std::string& key,
+                        const std::string& value) {
+  const std::vector<Line> before = Lines(beforeText);
+  const std::vector<Line> after = Lines(afterText);
+  if (before.size() == after.size()) {
+    size_t changed = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+      if (before[i] == after[i]) continue;
+      ++changed;
+      FUZZ_CHECK(IsRewrittenKeyLine(before[i], after[i], key, value));
+    }
+    FUZZ_CHECK(changed <= 1);
+    return;
+  }
+  // The file's last line, when it had no line ending, gets one if the new lines follow it.
+  std::vector<Line> ended = before;
+  if (!ended.empty() && ended.back().ending.empty() && after.size() > before.size()) {
+    ended.back().ending = after[before.size() - 1].ending;
+  }
+  const std::vector<std::string> keyLine = {key + "=" + value};
+  const std::vector<std::string> sectionAndKey = {"[" + section + "]", key + "=" + value};
+  bool inserted = false;
+  for (const auto& added : {keyLine, sectionAndKey}) {
+    inserted = inserted || IsInsertion(before, after, added) || IsInsertion(ended, after, added);
+  }
+  FUZZ_CHECK(inserted);
+}
+
+std::string Read(lintrel::LinuxProfileFiles& files, const std::string& section,
+                 const std::string& key, uint32_t size) {
+  std::vector<char> buffer(size + 1, '\x7f');
+  const uint32_t length = files.GetString(section, key, kDefault, buffer.data(), size, FilePath());
+  if (size == 0) {
+    FUZZ_CHECK(length == 0);
+    return {};
+  }
+  FUZZ_CHECK(length < size && buffer[length] == '\0');
+  FUZZ_CHECK(buffer[size] == '\x7f');  // nothing written past the buffer's size
+  return std::string(buffer.data(), length);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::string fields[5];
+  for (std::string& field : fields) {
+    const size_t newline = input.find('\n');
+    if (newline == std::string_view::npos) return 0;
+    field = input.substr(0, newline);
+    input.remove_prefix(newline + 1);
+  }
+  const auto& [section, key, value, otherSection, otherKey] = fields;
+  const std::string_view original = input;
+  lintrel::LinuxProfileFiles files;
+
+  // Reads of any file: whole, and cut to every shorter buffer the value allows.
+  PutFile(original);
+  const std::string whole = Read(files, section, key, static_cast<uint32_t>(original.size()) + 16);
+  for (uint32_t cut : {0u, 1u, 2u, static_cast<uint32_t>(whole.size())}) {
+    FUZZ_CHECK(Read(files, section, key, cut) == whole.substr(0, cut == 0 ? 0 : cut - 1));
+  }
+  if (!IsPlainText(section) || !IsPlainKey(key) || !IsPlainText(value)) return 0;
+  const bool otherIsSameKey = SameName(otherSection, section) && SameName(otherKey, key);
+  const std::string otherBefore = Read(files, otherSection, otherKey, 4096);
+
+  FUZZ_CHECK(files.WriteString(section, key, value, FilePath()));
+  const std::string written = FileText();
+  CheckOneKeyWritten(original, written, section, key, value);
+  FUZZ_CHECK(Read(files, section, key, 4096) == ReadBack(value));
+  if (!otherIsSameKey) FUZZ_CHECK(Read(files, otherSection, otherKey, 4096) == otherBefore);
+
+  // A batch of two keys gives the file that the two writes one after the other give.
+  if (!IsPlainKey(otherKey)) return 0;
+  FUZZ_CHECK(files.WriteString(section, otherKey, "2", FilePath()));
+  const std::string oneByOne = FileText();
+  PutFile(original);
+  FUZZ_CHECK(files.WriteStrings(section, {{key, value}, {otherKey, "2"}}, FilePath()));
+  FUZZ_CHECK(FileText() == oneByOne);
+  return 0;
+}
