@@ -24,8 +24,8 @@ std::vector<uint8_t> BuildIfTable(const std::vector<IfRowSpec>& rows) {
     put(if_row::kSpeed, fields.speed);
     put(if_row::kPhysAddrLen, static_cast<uint32_t>(fields.physAddrLen.value_or(
                                   static_cast<int32_t>(fields.physAddr.size()))));
-    std::memcpy(row + if_row::kPhysAddr, fields.physAddr.data(),
-                std::min(fields.physAddr.size(), if_row::kPhysAddrSize));
+    std::copy_n(fields.physAddr.begin(), std::min(fields.physAddr.size(), if_row::kPhysAddrSize),
+                row + if_row::kPhysAddr);
     put(if_row::kAdminStatus, fields.adminStatus);
     put(if_row::kOperStatus, fields.operStatus);
     put(if_row::kLastChange, fields.lastChange);
