@@ -8,6 +8,11 @@ fail() {
 
 note() { echo "-- $*"; }
 
+# The first N lines of the input, read to its end: a writer that head leaves behind dies of
+# SIGPIPE, and pipefail takes that for the failure of the whole pipe (and set -e ends the test
+# without a word).
+first_lines() { sed -n "1,${1}p"; }
+
 # Runs "$@" every 0.1 s until it succeeds or the (whole) seconds are over; false when they are.
 # The command runs anew each time: give it a function, not a "$(...)" worked out once.
 wait_until() {

@@ -116,7 +116,7 @@ list_entries() {
 
 # The monitor window's X window id, once it is mapped.
 monitor_window() {
-  xdotool search --onlyvisible --name '^Quen Lintrel$' 2>/dev/null | head -n 1
+  xdotool search --onlyvisible --name '^Quen Lintrel$' 2>/dev/null | first_lines 1
 }
 
 wait_for_monitor() {
@@ -179,7 +179,7 @@ other_window_start() {
   OTHER=$(_other_window)
   xdotool windowactivate --sync "$OTHER"
 }
-_other_window() { xdotool search --onlyvisible --class xmessage | head -n 1; }
+_other_window() { xdotool search --onlyvisible --class xmessage | first_lines 1; }
 
 # The window that owns the tray (the _NET_SYSTEM_TRAY_S0 selection), or failure when none does.
 tray_owner() {
@@ -203,7 +203,7 @@ PYTHON
 # The icons that trayer holds: the client window inside each of its sockets, one id a line.
 tray_icons() {
   local panel socket
-  panel=$(xdotool search --name '^panel$' 2>/dev/null | head -n 1)
+  panel=$(xdotool search --name '^panel$' 2>/dev/null | first_lines 1)
   [ -n "$panel" ] || return 0
   for socket in $(_children "$panel"); do
     _children "$socket"

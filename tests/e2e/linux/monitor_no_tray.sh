@@ -17,7 +17,7 @@ sleep 1
 tray_start
 wait_until 10 has_output tray_icons || fail "no icon in the tray that appeared"
 sleep 0.5
-click_window "$(tray_icons | head -n 1)" 1
+click_window "$(tray_icons | first_lines 1)" 1
 wait_until 10 output_is Normal wm_state ||
   fail "a left click on the icon left the window $(wm_state)"
 window_property "$MONITOR" _NET_WM_STATE | grep _NET_WM_STATE_ABOVE >/dev/null ||

@@ -11,7 +11,7 @@ wait_until 10 has_output tray_icons || fail "no tray icon"
 [ ! -e "$(settings_file)" ] || fail "a settings file before the first close"
 
 # The icon's tip, shown while the pointer rests on the icon: the product name, exactly.
-read -r x y _ <<<"$(client_geometry "$(tray_icons | head -n 1)")"
+read -r x y _ <<<"$(client_geometry "$(tray_icons | first_lines 1)")"
 xdotool mousemove --sync $((x + 5)) $((y + 5)) sleep 0.2 mousemove --sync $((x + 8)) $((y + 8))
 tip() { read_window | awk -F '\t' '$2 == "tool tip" { print $3 }'; }
 wait_until 10 has_output tip || fail "the tray icon shows no tip"
@@ -28,7 +28,7 @@ frame_left() { ! frame_at "$1"; }
 # right double click, which Qt's tray icon does not report at all.
 click_tray() {
   sleep 0.5
-  click_window "$(tray_icons | head -n 1)" "$1"
+  click_window "$(tray_icons | first_lines 1)" "$1"
 }
 
 # A left click on the icon while the window is hidden: back, in front, where it was.
@@ -51,8 +51,8 @@ open_tray_menu() {
 }
 _menu_window() {
   local icon
-  icon=$(printf '%d' "$(tray_icons | head -n 1)")
-  xdotool search --onlyvisible --class '^lintrel$' | grep -v -x "$icon" | head -n 1
+  icon=$(printf '%d' "$(tray_icons | first_lines 1)")
+  xdotool search --onlyvisible --class '^lintrel$' | grep -v -x "$icon" | first_lines 1
 }
 
 # Exit in the icon's menu (its access key E), and the question answered with a key: Escape for
@@ -67,7 +67,7 @@ answer_exit_question() {
     fail "the exit question reads otherwise"
   xdotool windowactivate --sync "$question" key "$1"
 }
-_question_window() { xdotool search --onlyvisible --name '^Lintrel$' | head -n 1; }
+_question_window() { xdotool search --onlyvisible --name '^Lintrel$' | first_lines 1; }
 
 # The first hide and show: Qt builds a new X window for a window made topmost, which must come
 # back where the old one stood, here the default top left corner.

@@ -86,7 +86,7 @@ lintrel_ended() { ! lintrel_running; }
 # The X windows of the tray icons docked in trayer (Wine's tray icons belong to explorer.exe).
 tray_icons() {
   local panel
-  panel=$(xdotool search --name '^panel$' | head -n 1)
+  panel=$(xdotool search --name '^panel$' | first_lines 1)
   xwininfo -tree -id "$panel" | awk '/"explorer.exe"/ {print $1}'
 }
 
@@ -97,7 +97,7 @@ tray_is_empty() { [ -z "$(tray_icons)" ]; }
 # tray_click --repeat 2 1 (a double click).
 tray_click() {
   local icon x y w h
-  icon=$(tray_icons | head -n 1)
+  icon=$(tray_icons | first_lines 1)
   [ -n "$icon" ] || fail "no icon in the tray"
   read -r x y w h < <(xwininfo -id "$icon" | awk '
     /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
@@ -142,7 +142,7 @@ label_number() {
 # A picture of the monitor window, frame included, into the build's e2e-shots folder.
 screenshot() {
   local window
-  window=$(xdotool search --name "^$MONITOR\$" | head -n 1)
+  window=$(xdotool search --name "^$MONITOR\$" | first_lines 1)
   import -frame -window "$window" "$SHOTS/$1.png"
 }
 

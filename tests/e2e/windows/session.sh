@@ -9,7 +9,7 @@ lintrel_start
 wait_until 10 tray_has_icon || fail "no icon in the tray"
 
 note "hidden in the tray, the window's place is that of the shown window"
-xdotool windowmove "$(xdotool search --name "^$MONITOR\$" | head -n 1)" 240 160
+xdotool windowmove "$(xdotool search --name "^$MONITOR\$" | first_lines 1)" 240 160
 left_moved() { [ "$(info_of "$MONITOR" left)" != 0 ]; }
 wait_until 5 left_moved || fail "the window did not move"
 left=$(info_of "$MONITOR" left)

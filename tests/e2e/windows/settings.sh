@@ -16,7 +16,7 @@ lintrel_start
 [ "$(info_of "$MONITOR" left),$(info_of "$MONITOR" top)" = 0,0 ] ||
   fail "the window opened at $(info_of "$MONITOR" left),$(info_of "$MONITOR" top)"
 
-monitor_xid() { xdotool search --name "^$MONITOR\$" | head -n 1; }
+monitor_xid() { xdotool search --name "^$MONITOR\$" | first_lines 1; }
 left_is_not() { [ "$(info_of "$MONITOR" left)" != "$1" ]; }
 list_reads() { driver items "$MONITOR" | grep -x "$1" >/dev/null; }
 chosen_entry_is() { list_reads "selected=$1"; }
@@ -39,7 +39,7 @@ xdotool mousemove --window "$(monitor_xid)" 100 11 click 1
 wait_until 5 list_reads dropped=1 || fail "the list did not drop down"
 xdotool key Down Return
 wait_until 5 chosen_entry_is 1 ||
-  fail "the list did not take the choice: $(driver items "$MONITOR" | head -n 2)"
+  fail "the list did not take the choice: $(driver items "$MONITOR" | first_lines 2)"
 driver click "$MONITOR" Button ""
 wait_until 5 box_is 1 || fail "the box did not tick"
 

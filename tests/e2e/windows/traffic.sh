@@ -101,12 +101,12 @@ print(next(i for i, r in enumerate(rows, 1) if r["InterfaceType"] == 24))' \
   "$SCRATCH/interfaces.json")
 read -r _ _ lo_in3 lo_out3 <"$SCRATCH/totals"
 list_reads() { driver items "$MONITOR" | grep -x "$1" >/dev/null; }
-xdotool mousemove --window "$(xdotool search --name "^$MONITOR\$" | head -n 1)" 100 11 click 1
+xdotool mousemove --window "$(xdotool search --name "^$MONITOR\$" | first_lines 1)" 100 11 click 1
 wait_until 5 list_reads dropped=1 || fail "the list did not drop down"
 for _ in $(seq "$position"); do xdotool key Down; done
 xdotool key Return
 wait_until 5 list_reads "selected=$position" ||
-  fail "the list did not take the loopback: $(driver items "$MONITOR" | head -n 2)"
+  fail "the list did not take the loopback: $(driver items "$MONITOR" | first_lines 2)"
 loopback_total() { (($(label_number 'Received:') >= lo_in3 / 1024)); }
 wait_until 5 loopback_total ||
   fail "Received: shows $(label_number 'Received:') KB, not the loopback's"

@@ -7,7 +7,7 @@ source "$(dirname "$0")/common.bash"
 
 desktop_start
 lintrel_start
-monitor=$(xdotool search --name "^$MONITOR\$" | head -n 1)
+monitor=$(xdotool search --name "^$MONITOR\$" | first_lines 1)
 OTHER="Lintrel driver" # the caption of the driver's own window
 
 # The X window's opacity, as Wine hands the layered alpha to the window manager.
@@ -43,7 +43,7 @@ driver wait "$MONITOR" 2 alpha=120 >/dev/null || fail "not translucent: $(driver
 
 note "the window stays above the window in front"
 stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, / /g')
-other=$(xdotool search --name "^$OTHER\$" | head -n 1)
+other=$(xdotool search --name "^$OTHER\$" | first_lines 1)
 above=$(echo "$stacking" | awk -v m="$(printf '0x%x' "$monitor")" -v o="$(printf '0x%x' "$other")" '
   {for (i = 1; i <= NF; i++) {if ($i == m) mi = i; if ($i == o) oi = i}} END {print (mi > oi)}')
 [ "$above" = 1 ] || fail "the window is below the one in front: $stacking"

@@ -60,7 +60,7 @@ EOF
 note "the controls show their colours: backgrounds, and text in the table's colour"
 wait_until 15 labels_filled || fail "the labels stay empty"
 sleep 0.5
-client=$(xdotool search --name "^$MONITOR\$" | head -n 1)
+client=$(xdotool search --name "^$MONITOR\$" | first_lines 1)
 import -window "$client" "$SCRATCH/client.png"
 pixel() { convert "$SCRATCH/client.png" -format '%[hex:p{'"$1,$2"'}]' info: | cut -c1-6; }
 # Counts the pixels of exactly one colour inside a rectangle of the client area.
