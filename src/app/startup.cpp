@@ -52,8 +52,8 @@ bool WriteMachineValue(Registry& registry, const std::string& keyName, const std
 long SetRegistryValue(Registry& registry, Registry::Key key, const std::string& valueName,
                       uint32_t valueType, const RegistryData& value) {
   if (valueType == Registry::kString) {
-    // The program's texts are already in the narrow code page: its paths come from the narrow
-    // system calls. The size counts the one NUL that ends the text.
+    // The program's texts are UTF-8 on every platform; the Windows service converts them for
+    // the wide call. The size counts the one NUL that ends the text.
     std::string text = std::holds_alternative<std::string>(value)
                            ? std::get<std::string>(value)
                            : std::to_string(std::get<int32_t>(value));

@@ -10,13 +10,13 @@ struct ProfileEntry {
   std::string value;
 };
 
-// Private profile (INI) files, shaped like GetPrivateProfileStringA and WritePrivateProfileStringA.
-// Section and key names match ignoring case.
+// Private profile (INI) files, shaped like GetPrivateProfileString and WritePrivateProfileString.
+// Every text, the file's name included, is UTF-8. Section and key names match ignoring case.
 class ProfileFiles {
  public:
   virtual ~ProfileFiles() = default;
   // Copies the value (or the default when the key or the file is missing) into buffer, cut to
-  // size - 1 characters and followed by a NUL; returns the number of characters copied.
+  // size - 1 bytes (never inside a character) and followed by a NUL; returns the bytes copied.
   virtual uint32_t GetString(const std::string& section, const std::string& key,
                              const std::string& defaultValue, char* buffer, uint32_t size,
                              const std::string& fileName) = 0;

@@ -4,8 +4,9 @@
 
 namespace lintrel {
 
-// The few registry calls the autorun switches need, shaped like RegOpenKeyExA, RegSetValueExA and
-// RegCloseKey. Results are Win32 error codes: 0 on success.
+// The few registry calls the autorun switches need, shaped like RegOpenKeyEx, RegSetValueEx and
+// RegCloseKey. Names and text values are UTF-8 (the Windows service stores them through the wide
+// calls). Results are Win32 error codes: 0 on success.
 class Registry {
  public:
   using Key = uintptr_t;
