@@ -310,6 +310,10 @@ const ProfileCase kLinuxLayoutCases[] = {
           "General", "BWTop", "3", "[General]\r\nBWTop=3\nBWLeft=2\r\n"),
     Write("a byte order mark stays first", "\xEF\xBB\xBF[General]\nBWTop=1\n", "General",
           "BWTop", "2", "\xEF\xBB\xBF[General]\nBWTop=2\n"),
+    // Were the new line to end as the file's first line does (a lone CR), that CR and the LF of
+    // the blank line after it would read as one CR LF, and the blank line would be gone.
+    Write("a new key ends as the line before it, never merging with the next line's ending",
+          "[S]\rx=1\n\n[T]\r", "S", "k", "v", "[S]\rx=1\nk=v\n\n[T]\r"),
     Read("a byte order mark is no part of the first section line",
          "\xEF\xBB\xBF[General]\nBWTop=1\n", "General", "BWTop", "1"),
 };

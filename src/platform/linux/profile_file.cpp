@@ -186,11 +186,14 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
   // the next section keeps doing so.
   size_t last = found->pastLast - 1;
   while (last > found->header && IsBlankLine(text, lines[last])) --last;
+  // The new line ends as the one it follows. The file's first ending could be a lone CR, which
+  // the LF of a blank line after it would join into one CR LF, losing that blank line.
   const Line& after = lines[last];
+  const std::string_view afterEnding = text.substr(after.end, after.next - after.end);
   result = text.substr(0, after.next);
-  if (after.next == after.end) result += ending;  // the file's last line had no line ending
+  if (afterEnding.empty()) result += ending;  // the file's last line had no line ending
   result += entry;
-  result += ending;
+  result += afterEnding.empty() ? ending : afterEnding;
   result += text.substr(after.next);
   return result;
 }
