@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/system.h"
+#include "text/date_time_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -59,6 +60,8 @@ class LinuxLocaleTest : public testing::Test {
         {"de_DE", "UTF-8", "de_DE.UTF-8"},
         {"fr_FR", "UTF-8", "fr_FR.UTF-8"},
         {"fr_FR", "ISO-8859-1", "fr_FR.ISO-8859-1"},
+        {"en_US", "UTF-8", "en_US.UTF-8"},
+        {"ja_JP", "EUC-JP", "ja_JP.EUC-JP"},
     };
     compiled_ = true;
     for (const auto& l : locales) {
@@ -117,6 +120,53 @@ TEST_F(LinuxLocaleTest, LeavesTheProcessLocaleAlone) {
   EXPECT_STREQ(std::localeconv()->decimal_point, ".");
 }
 
+// 1 January 2000 at 13:05:09.
+constexpr double kNewYearAfternoon = 36526.0 + (13 * 3600 + 5 * 60 + 9) / 86400.0;
+
+TEST_F(LinuxLocaleTest, WritesTheTimeLocalesFormsAsUtf8OrFixedFormsForTheCLocale) {
+  const ScopedEnv locpath("LOCPATH", folder_->string());
+  const struct {
+    const char* localeName;
+    std::string dateAndTime, timeAlone;
+  } cases[] = {
+      {"de_DE.UTF-8", "01.01.2000 13:05:09", "00:00:00"},
+      {"en_US.UTF-8", "01/01/2000 01:05:09 PM", "12:00:00 AM"},
+      {"fr_FR.ISO-8859-1", "01/01/2000 13:05:09", "00:00:00"},
+      // Converted from the locale's own character set.
+      {"ja_JP.EUC-JP", "2000\u5E7401\u670801\u65E5 13\u664205\u520609\u79D2",
+       "00\u664200\u520600\u79D2"},
+      // The C library's own defaults are no user's choice: ISO date, 24-hour time.
+      {"C", "2000-01-01 13:05:09", "00:00:00"},
+      {"POSIX", "2000-01-01 13:05:09", "00:00:00"},
+      {"C.UTF-8", "2000-01-01 13:05:09", "00:00:00"},
+      {"xx_YY.UTF-8", "2000-01-01 13:05:09", "00:00:00"},  // not on this machine
+  };
+  for (const auto& c : cases) {
+    const ScopedEnv all("LC_ALL", c.localeName);
+    const std::unique_ptr<Locale> locale = MakeSystemLocale();
+    EXPECT_EQ(GeneralDateTimeText(kNewYearAfternoon, *locale), c.dateAndTime) << c.localeName;
+    EXPECT_EQ(GeneralDateTimeText(0.0, *locale), c.timeAlone) << c.localeName;
+  }
+}
+
+TEST_F(LinuxLocaleTest, TakesTheTimeCategoryBeforeTheLanguage) {
+  const ScopedEnv locpath("LOCPATH", folder_->string());
+  const ScopedEnv all("LC_ALL", "");
+  const ScopedEnv lang("LANG", "de_DE.UTF-8");
+  {
+    const ScopedEnv time("LC_TIME", "en_US.UTF-8");
+    EXPECT_EQ(GeneralDateTimeText(kNewYearAfternoon, *MakeSystemLocale()),
+              "01/01/2000 01:05:09 PM");
+  }
+  const ScopedEnv time("LC_TIME", "C");
+  const std::unique_ptr<Locale> locale = MakeSystemLocale();
+  EXPECT_EQ(locale->ShortDate(2000, 1, 1), "");
+  EXPECT_EQ(locale->LongTime(13, 5, 9), "");
+  EXPECT_EQ(GeneralDateTimeText(kNewYearAfternoon, *locale), "2000-01-01 13:05:09");
+  // The numbers still follow the language.
+  EXPECT_EQ(locale->DecimalSeparator(), ",");
+}
+
 TEST(LinuxLocale, PassesNarrowTextThrough) {
   const std::string text = "Ethernet \xC3\xA9\0"s;
   EXPECT_EQ(MakeSystemLocale()->DecodeNarrow(text), text);
@@ -128,7 +178,7 @@ TEST(LinuxLocale, PassesNarrowTextThrough) {
 class ScopedUserSetting {
  public:
   ScopedUserSetting(LCTYPE item, const wchar_t* value) : item_(item) {
-    saved_ = GetLocaleInfoW(LOCALE_USER_DEFAULT, item, old_, 16) > 0;
+    saved_ = GetLocaleInfoW(LOCALE_USER_DEFAULT, item, old_, kLength) > 0;
     set_ = SetLocaleInfoW(LOCALE_USER_DEFAULT, item, value) != 0;
   }
   ~ScopedUserSetting() {
@@ -137,8 +187,10 @@ class ScopedUserSetting {
   bool set() const { return set_; }
 
  private:
+  // The longest setting, a date form, has 80 characters.
+  static constexpr int kLength = 81;
   LCTYPE item_;
-  wchar_t old_[16] = {};
+  wchar_t old_[kLength] = {};
   bool saved_ = false;
   bool set_ = false;
 };
@@ -168,6 +220,37 @@ TEST(Win32Locale, DecodesTheAnsiCodePageKeepingNuls) {
   EXPECT_EQ(locale->DecodeNarrow(""), "");
   if (GetACP() != 1252) GTEST_SKIP() << "the ANSI code page here is " << GetACP();
   EXPECT_EQ(locale->DecodeNarrow("Carte r\xE9seau \x80"), "Carte r\u00E9seau \u20AC");
+}
+
+// 1 January 2000 at 13:05:09.
+constexpr double kNewYearAfternoon = 36526.0 + (13 * 3600 + 5 * 60 + 9) / 86400.0;
+
+TEST(Win32Locale, WritesTheUsersShortDateAndLongTimeAsUtf8) {
+  const struct {
+    const wchar_t *shortDate, *longTime;
+    std::string dateAndTime, timeAlone;
+  } cases[] = {
+      {L"dd.MM.yyyy", L"HH:mm:ss", "01.01.2000 13:05:09", "00:00:00"},
+      {L"M/d/yyyy", L"h:mm:ss tt", "1/1/2000 1:05:09 PM", "12:00:00 AM"},
+      {L"yyyy'\u5E74'M'\u6708'd'\u65E5'", L"H'\u6642'mm'\u5206'ss'\u79D2'",
+       "2000\u5E741\u67081\u65E5 13\u664205\u520609\u79D2", "0\u664200\u520600\u79D2"},
+  };
+  const std::unique_ptr<Locale> locale = MakeSystemLocale();
+  for (const auto& c : cases) {
+    const ScopedUserSetting shortDate(LOCALE_SSHORTDATE, c.shortDate);
+    const ScopedUserSetting longTime(LOCALE_STIMEFORMAT, c.longTime);
+    ASSERT_TRUE(shortDate.set() && longTime.set());
+    EXPECT_EQ(GeneralDateTimeText(kNewYearAfternoon, *locale), c.dateAndTime);
+    EXPECT_EQ(GeneralDateTimeText(0.0, *locale), c.timeAlone);
+  }
+}
+
+TEST(Win32Locale, GivesNoShortDateForYearsTheCallsCannotTake) {
+  const std::unique_ptr<Locale> locale = MakeSystemLocale();
+  EXPECT_EQ(locale->ShortDate(1600, 12, 31), "");
+  EXPECT_NE(locale->ShortDate(1601, 1, 1), "");
+  // 1 January 1500: the fixed form.
+  EXPECT_EQ(GeneralDateTimeText(-146095.0, *locale), "1500-01-01");
 }
 
 #endif
