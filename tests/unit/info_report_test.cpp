@@ -1,0 +1,195 @@
+#include "info/info_report.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fake/fake_locale.h"
+#include "fake/if_table_builder.h"
+#include "stats/CIpHelper.h"
+
+namespace lintrel {
+namespace {
+
+using fake::FakeInterfaceTable;
+using fake::IfRowSpec;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Key;
+using testing::Not;
+using testing::Pair;
+using namespace std::string_literals;
+
+using Lines = std::vector<std::pair<int, std::string>>;
+
+TEST(InfoLine, ShowsEachValueFormWithItsEdgeValues) {
+  const struct {
+    int line;
+    std::function<void(CInterface&)> set;
+    std::string expected;
+  } cases[] = {
+      // Grouped: 0 is no text at all, the line ends with its label's blank.
+      {1, [](CInterface&) {}, "Speed: "},
+      {1, [](CInterface& r) { r.Speed(999); }, "Speed: 999"},
+      {1, [](CInterface& r) { r.Speed(1000); }, "Speed: 1,000"},
+      {1, [](CInterface& r) { r.Speed(100000000); }, "Speed: 100,000,000"},
+      {1, [](CInterface& r) { r.Speed(-1); }, "Speed: 4,294,967,295"},  // unsigned, never -1
+      // The byte lines take the 64-bit counts, not the 32-bit fields beside them.
+      {4, [](CInterface& r) { r.OctetsReceived(5); }, "Bytes Received: "},
+      {4, [](CInterface& r) { r.BytesReceived64(4294967295); }, "Bytes Received: 4,294,967,295"},
+      {4, [](CInterface& r) { r.BytesReceived64(7294967296); }, "Bytes Received: 7,294,967,296"},
+      {5, [](CInterface& r) { r.BytesSent64(1000); }, "Bytes Sent: 1,000"},
+      // Plain: every digit, no separator; 0 is "0".
+      {3, [](CInterface& r) { r.MaximumTransmissionUnit(1500); },
+       "Maximum Transmission Unit: 1500"},
+      {3, [](CInterface&) {}, "Maximum Transmission Unit: 0"},
+      {7, [](CInterface& r) { r.UnicastPacketsReceived(-1); },
+       "Unicast Packets Received: 4294967295"},
+      {8, [](CInterface& r) { r.UnicastPacketsSent(1234567); }, "Unicast Packets Sent: 1234567"},
+      {9, [](CInterface& r) { r.NonunicastPacketsReceived(-2); },
+       "NonUnicast Packets Received: 4294967294"},
+      {10, [](CInterface& r) { r.NonunicastPacketsSent(7); }, "NonUnicast Packets Sent: 7"},
+      {11, [](CInterface& r) { r.OperationalStatus(5); }, "Operational Status: 5"},
+      {12, [](CInterface&) {}, "Unknown Protocol Packets: 0"},
+      // Texts as stored, the description up to its NUL.
+      {0, [](CInterface& r) { r.InterfaceDescription("Ethernet\0"s); }, "Description: Ethernet"},
+      {0, [](CInterface& r) { r.InterfaceDescription("Wi-Fi\0old"s); }, "Description: Wi-Fi"},
+      {0, [](CInterface& r) { r.InterfaceDescription("Carte r\u00E9seau"); },
+       "Description: Carte r\u00E9seau"},
+      {0, [](CInterface&) {}, "Description: "},
+      {2, [](CInterface& r) { r.AdapterAddress("02-0A-00-05-FF-10"); },
+       "Adapter Address: 02-0A-00-05-FF-10"},
+      {2, [](CInterface&) {}, "Adapter Address: "},
+      {6, [](CInterface&) {}, "Last Change: 12:00:00 AM"},
+      {6, [](CInterface& r) { r.LastChange(36526); }, "Last Change: 1/1/2000"},
+  };
+  FakeLocale locale;
+  for (const auto& c : cases) {
+    CInterface record;
+    c.set(record);
+    EXPECT_EQ(InfoLine(c.line, record, locale), c.expected);
+  }
+
+  locale.thousands = "\u202F";
+  CInterface record;
+  record.Speed(100000000);
+  EXPECT_EQ(InfoLine(1, record, locale), "Speed: 100\u202F000\u202F000");
+}
+
+// The interface at position 2 of a table of two, every field that a line shows distinct.
+std::vector<IfRowSpec> TwoInterfaces() {
+  IfRowSpec ethernet = fake::Row64("Intel(R) Ethernet", 12, 7294967296, 1000);
+  ethernet.speed = 100000000;
+  ethernet.physAddr = {0x02, 0x0A, 0x00, 0x05, 0xFF, 0x10};
+  ethernet.mtu = 1500;
+  ethernet.lastChange = 36526;
+  ethernet.inUcastPkts = 4294967295;
+  ethernet.outUcastPkts = 22;
+  ethernet.inNUcastPkts = 33;
+  ethernet.outNUcastPkts = 44;
+  ethernet.operStatus = 5;
+  ethernet.inUnknownProtos = 6;
+  ethernet.inDiscards = 99;  // not shown
+  return {fake::DescribedRow("Loopback", 1, 2), ethernet};
+}
+
+int SizeCalls(const FakeInterfaceTable& table) {
+  int count = 0;
+  for (const auto& call : table.calls) count += call.withBuffer ? 0 : 1;
+  return count;
+}
+
+struct ReaderFixture {
+  FakeInterfaceTable table;
+  FakeLocale locale;
+  CIpHelper helper{table, locale};
+  Lines written;
+
+  void Write(int position) {
+    WriteInfoLines(
+        position, [this] { return helper.Interfaces(); },
+        [this](int line, const std::string& text) { written.emplace_back(line, text); }, locale);
+  }
+};
+
+TEST(WriteInfoLines, WritesTheThirteenLinesEachFromANewReading) {
+  ReaderFixture f;
+  f.table.SetRows(TwoInterfaces());
+  f.Write(2);
+  EXPECT_THAT(f.written, ElementsAre(Pair(0, "Description: Intel(R) Ethernet"),
+                                     Pair(1, "Speed: 100,000,000"),
+                                     Pair(2, "Adapter Address: 02-0A-00-05-FF-10"),
+                                     Pair(3, "Maximum Transmission Unit: 1500"),
+                                     Pair(4, "Bytes Received: 7,294,967,296"),
+                                     Pair(5, "Bytes Sent: 1,000"),
+                                     Pair(6, "Last Change: 1/1/2000"),
+                                     Pair(7, "Unicast Packets Received: 4294967295"),
+                                     Pair(8, "Unicast Packets Sent: 22"),
+                                     Pair(9, "NonUnicast Packets Received: 33"),
+                                     Pair(10, "NonUnicast Packets Sent: 44"),
+                                     Pair(11, "Operational Status: 5"),
+                                     Pair(12, "Unknown Protocol Packets: 6")));
+  EXPECT_EQ(SizeCalls(f.table), 13);
+}
+
+TEST(WriteInfoLines, AllInterfacesWritesLineZeroAloneAndReadsNothing) {
+  ReaderFixture f;
+  f.table.SetRows(TwoInterfaces());
+  f.Write(0);
+  EXPECT_THAT(f.written, ElementsAre(Pair(0, " No interface selected.")));
+  EXPECT_THAT(f.table.calls, IsEmpty());
+}
+
+TEST(WriteInfoLines, WritesNothingWhereTheReadingsLackThePosition) {
+  const struct {
+    const char* what;
+    int position;
+    bool tableFails;
+  } cases[] = {
+      {"position 3 of two interfaces", 3, false},
+      {"nothing chosen", -1, false},
+      {"the platform gives no table", 2, true},
+  };
+  for (const auto& c : cases) {
+    ReaderFixture f;
+    f.table.SetRows(TwoInterfaces());
+    if (c.tableFails) f.table.failWith = 50;
+    f.Write(c.position);
+    EXPECT_THAT(f.written, IsEmpty()) << c.what;
+    EXPECT_EQ(SizeCalls(f.table), 13) << c.what;  // every line still tries its own reading
+  }
+}
+
+// Readings a test scripts one by one: the n-th (from 1) shows the interface with n thousand bytes
+// and n unicast packets received, except where it is empty.
+TEST(WriteInfoLines, EachLineShowsItsOwnReadingAndAnEmptyOneSkipsItsLine) {
+  int readings = 0;
+  auto read = [&readings] {
+    auto reading = std::make_shared<CInterfaces>();
+    if (++readings == 7) return reading;  // the reading for line 6 failed
+    auto record = std::make_shared<CInterface>();
+    record->BytesReceived64(1000u * readings);
+    record->UnicastPacketsReceived(readings);
+    reading->Add(std::move(record));
+    return reading;
+  };
+  Lines written;
+  FakeLocale locale;
+  WriteInfoLines(
+      1, read, [&](int line, const std::string& text) { written.emplace_back(line, text); },
+      locale);
+
+  ASSERT_EQ(written.size(), 12u);
+  EXPECT_THAT(written[4], Pair(4, "Bytes Received: 5,000"));
+  EXPECT_THAT(written[6], Pair(7, "Unicast Packets Received: 8"));
+  EXPECT_THAT(written, Not(Contains(Key(6))));
+}
+
+}  // namespace
+}  // namespace lintrel
