@@ -8,5 +8,6 @@ namespace lintrel::cli {
 // 0 done, 1 the readings could not be taken, 2 a bad option (after a one-line message on stderr).
 int RunInterfaces(const std::vector<std::string>& args);
 int RunWatch(const std::vector<std::string>& args);
+int RunInfo(const std::vector<std::string>& args);
 
 }  // namespace lintrel::cli
