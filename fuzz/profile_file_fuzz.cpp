@@ -1,19 +1,15 @@
 // The Linux profile-file code on arbitrary file contents, on a real file. A read never fails and
 // is cut as asked; a write of a key changes that key's line or adds its lines and leaves every
 // other line, invalid ones included, byte for byte as it was; the key then reads back as
-// written, and another key reads as before. A batch write gives what one write a key gives.
+// written, and another key reads as before. A batch write gives what one write per key gives.
 //
 // Input: five lines (section, key, value, another section, another key), then the file's bytes.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -208,21 +204,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view original = input;
   lintrel::LinuxProfileFiles files;
 
-  // Reads of any file: whole, and cut to every shorter buffer the value allows.
+  // Room for any value the file or the write can hold.
+  const auto roomy = static_cast<uint32_t>(original.size() + value.size() + 16);
+
+  // Reads of any file: whole, and cut short.
   PutFile(original);
-  const std::string whole = Read(files, section, key, static_cast<uint32_t>(original.size()) + 16);
+  const std::string whole = Read(files, section, key, roomy);
   for (uint32_t cut : {0u, 1u, 2u, static_cast<uint32_t>(whole.size())}) {
     FUZZ_CHECK(Read(files, section, key, cut) == whole.substr(0, cut == 0 ? 0 : cut - 1));
   }
   if (!IsPlainText(section) || !IsPlainKey(key) || !IsPlainText(value)) return 0;
   const bool otherIsSameKey = SameName(otherSection, section) && SameName(otherKey, key);
-  const std::string otherBefore = Read(files, otherSection, otherKey, 4096);
+  const std::string otherBefore = Read(files, otherSection, otherKey, roomy);
 
   FUZZ_CHECK(files.WriteString(section, key, value, FilePath()));
   const std::string written = FileText();
   CheckOneKeyWritten(original, written, section, key, value);
-  FUZZ_CHECK(Read(files, section, key, 4096) == ReadBack(value));
-  if (!otherIsSameKey) FUZZ_CHECK(Read(files, otherSection, otherKey, 4096) == otherBefore);
+  FUZZ_CHECK(Read(files, section, key, roomy) == ReadBack(value));
+  if (!otherIsSameKey) FUZZ_CHECK(Read(files, otherSection, otherKey, roomy) == otherBefore);
 
   // A batch of two keys gives the file that the two writes one after the other give.
   if (!IsPlainKey(otherKey)) return 0;
