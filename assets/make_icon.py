@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Draws the program icon, a white and blue computer monitor seen at an angle, and writes it as
 lintrel.ico (32 x 32, 256-colour palette with a 1-bit transparency mask, for the Windows
-resource) and lintrel.png (RGBA, for the Linux desktop and the Qt resources).
+resource) and lintrel.png (the same pixels as RGBA, for the Qt resources: the window and the
+tray), and as icons/lintrel-N.png at every size the desktop's icon theme takes (16 to 256
+pixels, RGBA with smooth edges). Each size is drawn from the shapes themselves, not scaled from
+another size.
 
 Run from anywhere: python3 assets/make_icon.py. Only the standard library is used, so the
 output is the same on every machine and the committed files can be regenerated at will.
@@ -12,7 +15,10 @@ import os
 import struct
 import zlib
 
-SIZE = 32
+# The shapes are laid out on a 32 x 32 grid, the size of the program's own icon.
+DESIGN = 32
+SIZE = DESIGN  # the program's icon
+THEME_SIZES = [16, 32, 48, 64, 128, 256]
 SUBSAMPLES = 4  # per axis: smooths the borders between the parts of the picture
 
 OUTLINE = (52, 60, 76)
@@ -96,33 +102,58 @@ PARTS = [
 ]
 
 
-def colour_at(x, y):
+def colour_at(x, y, width_scale):
     for part in PARTS:
         inside = part.distance_inside(x, y)
         if inside > 0:
-            return part.outline if inside < part.outline_width else part.fill(x, y)
+            return part.outline if inside < part.outline_width * width_scale else part.fill(x, y)
     return None
+
+
+def outline_scale(size):
+    """How much wider than on the design grid the outlines are drawn at a size. Scaled with the
+    picture they would turn heavy at 256 pixels, and a whole pixel wide they would swallow the
+    thin bezel at 16, so they grow with the square root of the size (at 32, as designed)."""
+    return math.sqrt(size / DESIGN) * DESIGN / size
+
+
+def samples(size):
+    """Returns size rows of size pixels, each the list of the colours of the pixel's subsamples
+    that the icon covers."""
+    scale = DESIGN / size
+    widths = outline_scale(size)
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            hits = []
+            for sy in range(SUBSAMPLES):
+                for sx in range(SUBSAMPLES):
+                    colour = colour_at((px + (sx + 0.5) / SUBSAMPLES) * scale,
+                                       (py + (sy + 0.5) / SUBSAMPLES) * scale, widths)
+                    if colour is not None:
+                        hits.append(colour)
+            row.append(hits)
+        rows.append(row)
+    return rows
+
+
+def average(colours):
+    return tuple(round(sum(c[i] for c in colours) / len(colours)) for i in range(3))
 
 
 def render():
     """Returns SIZE rows of SIZE pixels, each an (r, g, b) or None where the icon is clear."""
-    rows = []
-    for py in range(SIZE):
-        row = []
-        for px in range(SIZE):
-            hits = []
-            for sy in range(SUBSAMPLES):
-                for sx in range(SUBSAMPLES):
-                    colour = colour_at(px + (sx + 0.5) / SUBSAMPLES, py + (sy + 0.5) / SUBSAMPLES)
-                    if colour is not None:
-                        hits.append(colour)
-            # The mask has one bit per pixel, so a pixel is either wholly there or not at all.
-            if len(hits) * 2 < SUBSAMPLES * SUBSAMPLES:
-                row.append(None)
-            else:
-                row.append(tuple(round(sum(c[i] for c in hits) / len(hits)) for i in range(3)))
-        rows.append(row)
-    return rows
+    # The mask has one bit per pixel, so a pixel is either wholly there or not at all.
+    return [[None if len(hits) * 2 < SUBSAMPLES * SUBSAMPLES else average(hits) for hits in row]
+            for row in samples(SIZE)]
+
+
+def render_smooth(size):
+    """Returns size rows of size (r, g, b, a) pixels, the alpha the part of the pixel covered."""
+    whole = SUBSAMPLES * SUBSAMPLES
+    return [[average(hits) + (round(255 * len(hits) / whole),) if hits else (0, 0, 0, 0)
+             for hits in row] for row in samples(size)]
 
 
 def median_cut(colours, count):
@@ -178,23 +209,28 @@ def ico_bytes(palette, indices, rows):
     return directory + entry + image
 
 
-def png_bytes(palette, indices, rows):
+def png_bytes(pixels):
+    """An RGBA PNG of rows of (r, g, b, a) pixels."""
+    size = len(pixels)
     raw = bytearray()
-    for y in range(SIZE):
+    for row in pixels:
         raw.append(0)  # no filter
-        for x in range(SIZE):
-            if rows[y][x] is None:
-                raw += bytes(4)
-            else:
-                raw += bytes(palette[indices[y][x]]) + b"\xff"
+        for pixel in row:
+            raw += bytes(pixel)
 
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
             chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def icon_pixels(palette, indices, rows):
+    """The program's icon as RGBA: its palette colours, wholly there or clear."""
+    return [[(0, 0, 0, 0) if rows[y][x] is None else palette[indices[y][x]] + (255,)
+             for x in range(SIZE)] for y in range(SIZE)]
 
 
 def main():
@@ -204,7 +240,11 @@ def main():
     with open(os.path.join(here, "lintrel.ico"), "wb") as f:
         f.write(ico_bytes(palette, indices, rows))
     with open(os.path.join(here, "lintrel.png"), "wb") as f:
-        f.write(png_bytes(palette, indices, rows))
+        f.write(png_bytes(icon_pixels(palette, indices, rows)))
+    os.makedirs(os.path.join(here, "icons"), exist_ok=True)
+    for size in THEME_SIZES:
+        with open(os.path.join(here, "icons", f"lintrel-{size}.png"), "wb") as f:
+            f.write(png_bytes(render_smooth(size)))
 
 
 if __name__ == "__main__":
