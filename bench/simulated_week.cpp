@@ -75,8 +75,9 @@ class Week {
       for (int tick = 0; tick < kTicksPerSecond; ++tick) {
         // The fake keeps every call it was given; a week of them would be the fake's memory.
         fakes_.interfaceTable.calls.clear();
-        const int entry = form().ListIndex("cmbInterfaces");
-        if (!form().FireTimer("tmrUpdate")) return Fail(second, "tmrUpdate was left off"), 1;
+        const int entry = form().ListIndex(frmBandWidth::cmbInterfaces);
+        if (!form().FireTimer(frmBandWidth::tmrUpdate))
+          return Fail(second, "tmrUpdate was left off"), 1;
         if (!fakes_.interfaceTable.calls.empty()) {
           if (tick != 0) return Fail(second, "two processed ticks in one second"), 1;
           if (!CheckTick(second, entry)) return 1;
@@ -111,7 +112,7 @@ class Week {
  private:
   static constexpr int64_t kStartClock = 3'900'000'000;
 
-  fake::FakeForm& form() { return fakes_.ui.LastForm(); }
+  fake::FakeForm& form() { return fakes_.ui.FormNamed(frmBandWidth::kName); }
 
   // An hour back on the second day, an hour forward on the fourth: as the end and the start of
   // summer time, or a time server's step.
@@ -158,8 +159,8 @@ class Week {
     }
     // The user picks another entry now and then.
     if (std::uniform_int_distribution<int>(0, 1799)(random_) == 0) {
-      const int entries = form().ListCount("cmbInterfaces");
-      form().SetListIndex("cmbInterfaces",
+      const int entries = form().ListCount(frmBandWidth::cmbInterfaces);
+      form().SetListIndex(frmBandWidth::cmbInterfaces,
                           std::uniform_int_distribution<int>(0, entries - 1)(random_));
       ++entryChanges_;
     }
@@ -208,13 +209,13 @@ class Week {
 
   // tmrReset as the real timer runs it: every 20 s counted from its last start.
   void RunTheResetTimer() {
-    const int starts = form().timerStarts["tmrReset"];
+    const int starts = form().timerStarts[frmBandWidth::tmrReset];
     if (starts != resetStarts_) {
       resetStarts_ = starts;
       resetCountdown_ = kResetTicks;
     }
     if (--resetCountdown_ == 0) {
-      form().FireTimer("tmrReset");
+      form().FireTimer(frmBandWidth::tmrReset);
       resetCountdown_ = kResetTicks;
     }
   }
@@ -259,25 +260,25 @@ class Week {
   // entry: the entry chosen when the tick began, the one it read.
   bool CheckTick(int64_t second, int entry) {
     ++processed_;
-    const std::string down = form().Text("lblDSpeed");
-    const std::string up = form().Text("lblUSpeed");
-    const std::string top = form().Text("lblDownloadSpeedTop");
-    const std::string topUp = form().Text("lblUploadSpeedTop");
+    const std::string down = form().Text(frmBandWidth::lblDSpeed);
+    const std::string up = form().Text(frmBandWidth::lblUSpeed);
+    const std::string top = form().Text(frmBandWidth::lblDownloadSpeedTop);
+    const std::string topUp = form().Text(frmBandWidth::lblUploadSpeedTop);
     const std::optional<double> downBytes = AmountBytes(down, "Down: ");
     const std::optional<double> upBytes = AmountBytes(up, "Up: ");
     const std::optional<double> topKb = Figure(top, "Top download: ");
     const std::optional<double> topUpKb = Figure(topUp, "Top upload: ");
     const std::optional<double> avgKb =
-        Figure(form().Text("lblDownloadSpeedAverage"), "Avg. download: ");
+        Figure(form().Text(frmBandWidth::lblDownloadSpeedAverage), "Avg. download: ");
     const std::optional<double> avgUpKb =
-        Figure(form().Text("lblUploadSpeedAverage"), "Avg upload: ");
-    const std::optional<double> received = Figure(form().Text("lblRecv"), "Received: ");
-    const std::optional<double> sent = Figure(form().Text("lblSent"), "Sent: ");
+        Figure(form().Text(frmBandWidth::lblUploadSpeedAverage), "Avg upload: ");
+    const std::optional<double> received = Figure(form().Text(frmBandWidth::lblRecv), "Received: ");
+    const std::optional<double> sent = Figure(form().Text(frmBandWidth::lblSent), "Sent: ");
     if (!downBytes || !upBytes || !topKb || !topUpKb || !avgKb || !avgUpKb || !received ||
         !sent) {
       return Fail(second, "a figure that is not a number of 0 or more: '" + down + "' '" + up +
-                              "' '" + top + "' '" + topUp + "' '" + form().Text("lblRecv") +
-                              "'");
+                              "' '" + top + "' '" + topUp + "' '" +
+                              form().Text(frmBandWidth::lblRecv) + "'");
     }
 
     uint64_t in = 0, out = 0;
@@ -312,12 +313,12 @@ class Week {
 
     // The list follows the links, unless the reading failed.
     if (!failNextReading_) {
-      if (form().ListCount("cmbInterfaces") != static_cast<int>(links_.size()) + 1)
+      if (form().ListCount(frmBandWidth::cmbInterfaces) != static_cast<int>(links_.size()) + 1)
         return Fail(second, "the list does not follow the links");
       for (size_t n = 0; n < links_.size(); ++n) {
-        if (form().ListItem("cmbInterfaces", static_cast<int>(n) + 1) != links_[n].name)
-          return Fail(second, "the list names another link: " +
-                                  form().ListItem("cmbInterfaces", static_cast<int>(n) + 1));
+        const std::string item =
+            form().ListItem(frmBandWidth::cmbInterfaces, static_cast<int>(n) + 1);
+        if (item != links_[n].name) return Fail(second, "the list names another link: " + item);
       }
     }
     return true;

@@ -40,7 +40,7 @@ int Main(Platform& platform) {
                     platform.profiles.SettingsFilePath(appPath));
   frmBandWidth monitor(platform, settings);
   monitor.Load();
-  settings.LoadSettings(platform.ui, monitor.form());
+  monitor.ApplySettings(settings.LoadSettings(monitor.Fit()));
   monitor.form().Move(settings.SavedLeft, settings.SavedTop);
   monitor.form().Show();
   monitor.Start();

@@ -17,8 +17,6 @@ const char* const kTopKey = "BWTop";
 const char* const kLeftKey = "BWLeft";
 const char* const kConnectionIndexKey = "ConnectionIndex";
 const char* const kTransparentKey = "Transparent";
-const char* const kTransparentCheck = "chkTransparent";
-const char* const kInterfaceList = "cmbInterfaces";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -124,7 +122,7 @@ void Settings::WriteIniValue(const std::string& section, const std::string& key,
   profiles_.WriteString(section, key, value, fileName_);
 }
 
-void Settings::LoadSettings(Ui& ui, Form& monitor) {
+MonitorSettings Settings::LoadSettings(const ScreenFit& fit) {
   const std::string separator = locale_.DecimalSeparator();
   SavedTop = ToLong(ReadIniValue(kSettingsSection, kTopKey), separator);
   SavedLeft = ToLong(ReadIniValue(kSettingsSection, kLeftKey), separator);
@@ -134,9 +132,9 @@ void Settings::LoadSettings(Ui& ui, Form& monitor) {
 
   // Keep the whole window on the screen. The negative check runs first, so a window larger
   // than the screen may still end up at a negative place.
-  const int64_t lowestTop = int64_t{ui.ScreenHeightTwips()} - monitor.Height();
+  const int64_t lowestTop = int64_t{fit.screenHeight} - fit.windowHeight;
   if (lowestTop < SavedTop) SavedTop = static_cast<int32_t>(lowestTop);
-  const int64_t rightmostLeft = int64_t{ui.ScreenWidthTwips()} - monitor.Width();
+  const int64_t rightmostLeft = int64_t{fit.screenWidth} - fit.windowWidth;
   if (rightmostLeft < SavedLeft) SavedLeft = static_cast<int32_t>(rightmostLeft);
 
   const int32_t index = ToLong(ReadIniValue(kSettingsSection, kConnectionIndexKey), separator);
@@ -146,17 +144,17 @@ void Settings::LoadSettings(Ui& ui, Form& monitor) {
   }
 
   const bool transparent = ToBoolean(ReadIniValue(kSettingsSection, kTransparentKey), separator);
-  monitor.SetCheckValue(kTransparentCheck, transparent ? 1 : 0);
+  return {SavedTop, SavedLeft, SavedConnectionIndex, transparent};
 }
 
-void Settings::SaveSettings(Form& monitor) {
+void Settings::SaveSettings(const MonitorSettings& values) {
   // One batch, so that a service that rewrites the file can bring the four values to the disk
   // together: a save interrupted half-way never leaves a place that is half new.
   const std::vector<ProfileEntry> entries = {
-      {kTopKey, std::to_string(monitor.Top())},
-      {kLeftKey, std::to_string(monitor.Left())},
-      {kConnectionIndexKey, std::to_string(monitor.ListIndex(kInterfaceList))},
-      {kTransparentKey, monitor.CheckValue(kTransparentCheck) != 0 ? "True" : "False"},
+      {kTopKey, std::to_string(values.top)},
+      {kLeftKey, std::to_string(values.left)},
+      {kConnectionIndexKey, std::to_string(values.connectionIndex)},
+      {kTransparentKey, values.transparent ? "True" : "False"},
   };
   profiles_.WriteStrings(kSettingsSection, entries, fileName_);
 }

@@ -3,16 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "monitor/monitor_settings.h"
 #include "platform/locale.h"
 #include "platform/profile.h"
-#include "platform/ui.h"
 
 namespace lintrel {
 
 inline constexpr const char* kSettingsSection = "General";
 
 // The monitor window's remembered place, interface choice and translucency, in its settings file.
-class Settings {
+class Settings : public MonitorSettingsStore {
  public:
   Settings(ProfileFiles& profiles, Locale& locale, std::string fileName);
 
@@ -20,11 +20,10 @@ class Settings {
   std::string ReadIniValue(const std::string& section, const std::string& key);
   void WriteIniValue(const std::string& section, const std::string& key, const std::string& value);
 
-  // Reads the four keys into the saved values and the monitor window's chkTransparent, keeping
-  // the window on the screen of ui.
-  void LoadSettings(Ui& ui, Form& monitor);
-  // Writes the monitor window's place, its cmbInterfaces entry and its chkTransparent.
-  void SaveSettings(Form& monitor);
+  // Reads the four keys into the saved values, the place keeping the whole window on the screen,
+  // and gives them with the translucency read.
+  MonitorSettings LoadSettings(const ScreenFit& fit) override;
+  void SaveSettings(const MonitorSettings& values) override;
 
   const std::string& FileName() const { return fileName_; }
 

@@ -18,8 +18,9 @@ int RunLintrel(int& argc, char** argv) {
     const auto locale = MakeSystemLocale();
     const auto ui = MakeDesktopUi(argc, argv);
     const auto notifyIcon = MakeDesktopNotifyIcon(*ui);
-    Platform platform{*interfaceTable, *registry, *profiles, *process,
-                      *clock,          *locale,   *ui,       *notifyIcon};
+    const auto pictures = MakeDesktopPictures(*ui);
+    Platform platform{*interfaceTable, *registry, *profiles,   *process, *clock,
+                      *locale,         *ui,       *notifyIcon, *pictures};
     return Main(platform);
   } catch (...) {
     // Nothing is shown: the program simply did not start.

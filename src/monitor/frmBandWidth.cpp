@@ -1,6 +1,5 @@
 #include "monitor/frmBandWidth.h"
 
-#include "app/startup.h"
 #include "text/cut_at_null.h"
 
 namespace lintrel {
@@ -17,47 +16,52 @@ ControlSpec Control(const char* name, ControlKind kind, int left, int top, int w
 constexpr Rgb kBlack = RgbFromHex(0x000000);
 constexpr Rgb kSkyBlue = RgbFromHex(0x92D8F5);
 
+// The eight figures: labels of one size in Arial 8.25 pt on black, each in its own colour.
+ControlSpec Figure(const char* name, int left, int top, uint32_t foreColour) {
+  return Control(name, ControlKind::Label, left, top, 2475, 285, RgbFromHex(foreColour), kBlack,
+                 8.25, false);
+}
+
 }  // namespace
 
 FormSpec frmBandWidth::Layout() {
   using K = ControlKind;
   // The box stands over the label's left end: the caption keeps to the right, clear of it.
-  ControlSpec lblAuto = Control("lblAuto", K::Label, 3330, 60, 1305, 285, RgbFromHex(0xFFFFFF),
-                                kSkyBlue, 8.25, true, "Transparent");
-  lblAuto.align = TextAlign::Right;
+  ControlSpec autoLabel = Control(lblAuto, K::Label, 3330, 60, 1305, 285, RgbFromHex(0xFFFFFF),
+                                  kSkyBlue, 8.25, true, "Transparent");
+  autoLabel.align = TextAlign::Right;
   FormSpec layout;
+  layout.name = kName;
   layout.clientWidth = 5055;
   layout.clientHeight = 1500;
   layout.minButton = true;
   layout.maxButton = false;
   // One row a control, as the layout table gives them: name, kind, left, top, width, height
   // in twips, text and background colours, font points and weight, caption.
-  // clang-format off
   layout.controls = {
-      Control("IMGB", K::Image, 0, 0, 0, 0, {}, {}, 8.25, false),
-      Control("cmbInterfaces", K::DropDownList, 30, 0, 3045, 345, RgbFromHex(0xC0C0C0), kBlack, 9, true),
-      Control("cmdInfo", K::Button, 3060, 0, 315, 315, {}, {}, 9.75, true, "i"),
-      lblAuto,
-      Control("chkTransparent", K::CheckBox, 3390, 90, 195, 165, {}, kSkyBlue, 9.75, true),
-      Control("cmdAbout", K::Button, 4710, 30, 315, 285, {}, {}, 9.75, true, "A"),
-      Control("lblDownloadSpeedTop", K::Label, 30, 360, 2475, 285, RgbFromHex(0x80FFFF), kBlack, 8.25, false),
-      Control("lblUploadSpeedTop", K::Label, 30, 630, 2475, 285, RgbFromHex(0xFFFF00), kBlack, 8.25, false),
-      Control("lblDownloadSpeedAverage", K::Label, 30, 900, 2475, 285, RgbFromHex(0x00FFFF), kBlack, 8.25, false),
-      Control("lblUploadSpeedAverage", K::Label, 30, 1170, 2475, 285, RgbFromHex(0xFFFF00), kBlack, 8.25, false),
-      Control("lblRecv", K::Label, 2550, 360, 2475, 285, RgbFromHex(0x00FF00), kBlack, 8.25, false),
-      Control("lblSent", K::Label, 2550, 630, 2475, 285, RgbFromHex(0xFF8000), kBlack, 8.25, false),
-      Control("lblDSpeed", K::Label, 2550, 900, 2475, 285, RgbFromHex(0x00FF00), kBlack, 8.25, false),
-      Control("lblUSpeed", K::Label, 2550, 1170, 2475, 285, RgbFromHex(0xFF8000), kBlack, 8.25, false),
+      Control(IMGB, K::Image, 0, 0, 0, 0, {}, {}, 8.25, false),
+      Control(cmbInterfaces, K::DropDownList, 30, 0, 3045, 345, RgbFromHex(0xC0C0C0), kBlack, 9,
+              true),
+      Control(cmdInfo, K::Button, 3060, 0, 315, 315, {}, {}, 9.75, true, "i"),
+      autoLabel,
+      Control(chkTransparent, K::CheckBox, 3390, 90, 195, 165, {}, kSkyBlue, 9.75, true),
+      Control(cmdAbout, K::Button, 4710, 30, 315, 285, {}, {}, 9.75, true, "A"),
+      Figure(lblDownloadSpeedTop, 30, 360, 0x80FFFF),
+      Figure(lblUploadSpeedTop, 30, 630, 0xFFFF00),
+      Figure(lblDownloadSpeedAverage, 30, 900, 0x00FFFF),
+      Figure(lblUploadSpeedAverage, 30, 1170, 0xFFFF00),
+      Figure(lblRecv, 2550, 360, 0x00FF00),
+      Figure(lblSent, 2550, 630, 0xFF8000),
+      Figure(lblDSpeed, 2550, 900, 0x00FF00),
+      Figure(lblUSpeed, 2550, 1170, 0xFF8000),
   };
-  // clang-format on
-  layout.timers = {{"tmrUpdate", 100}, {"tmrReset", 20000}};
+  layout.timers = {{tmrUpdate, 100}, {tmrReset, 20000}};
   layout.menus = {
-      {"mnuTray",
-       {{"mnuRestore", "&Restore", false}, {"mnuBar1", "", true}, {"mnuExit", "&Exit", false}}}};
+      {mnuTray, {{mnuRestore, "&Restore", false}, {mnuBar1, "", true}, {mnuExit, "&Exit", false}}}};
   return layout;
 }
 
-frmBandWidth::frmBandWidth(Platform& platform, Settings& settings)
+frmBandWidth::frmBandWidth(Platform& platform, MonitorSettingsStore& settings)
     : platform_(platform), settings_(settings), sampler_(platform.locale) {}
 
 frmBandWidth::~frmBandWidth() = default;
@@ -70,23 +74,38 @@ void frmBandWidth::Load() {
 // The skin is laid on the window here once the program carries one.
 void frmBandWidth::Form_Load() { TrayOn(); }
 
+MonitorSettings frmBandWidth::CurrentSettings() {
+  return {form_->Top(), form_->Left(), static_cast<int16_t>(form_->ListIndex(cmbInterfaces)),
+          form_->CheckValue(chkTransparent) != 0};
+}
+
+void frmBandWidth::ApplySettings(const MonitorSettings& loaded) {
+  SavedConnectionIndex = loaded.connectionIndex;
+  form_->SetCheckValue(chkTransparent, loaded.transparent ? 1 : 0);
+}
+
+ScreenFit frmBandWidth::Fit() {
+  return {platform_.ui.ScreenWidthTwips(), platform_.ui.ScreenHeightTwips(), form_->Width(),
+          form_->Height()};
+}
+
 void frmBandWidth::Start() {
   LastSampleTime = platform_.clock.LocalSeconds();
   IpHelper = std::make_unique<CIpHelper>(platform_.interfaceTable, platform_.locale);
   FillInterfaceList(*IpHelper->Interfaces());
-  const int saved = settings_.SavedConnectionIndex;
-  const int entries = form_->ListCount("cmbInterfaces");
-  form_->SetListIndex("cmbInterfaces", saved >= 0 && saved <= entries - 1 ? saved : 0);
+  const int saved = SavedConnectionIndex;
+  const int entries = form_->ListCount(cmbInterfaces);
+  form_->SetListIndex(cmbInterfaces, saved >= 0 && saved <= entries - 1 ? saved : 0);
   form_->SetCaption(kProductName);
-  form_->SetTimerEnabled("tmrReset", true);
-  form_->SetTimerEnabled("tmrUpdate", true);
+  form_->SetTimerEnabled(tmrReset, true);
+  form_->SetTimerEnabled(tmrUpdate, true);
 }
 
 // Entry i stands for the record at position i of a reading, as the sampler expects.
 void frmBandWidth::FillInterfaceList(const CInterfaces& reading) {
-  form_->ListAdd("cmbInterfaces", kAllInterfaces);
+  form_->ListAdd(cmbInterfaces, kAllInterfaces);
   for (const auto& record : reading) {
-    form_->ListAdd("cmbInterfaces", CutAtNull(record->InterfaceDescription() + " "));
+    form_->ListAdd(cmbInterfaces, CutAtNull(record->InterfaceDescription() + " "));
   }
 }
 
@@ -96,10 +115,10 @@ void frmBandWidth::Form_Resize() {
 }
 
 bool frmBandWidth::Form_QueryUnload(int unloadMode) {
-  settings_.SaveSettings(*form_);
+  settings_.SaveSettings(CurrentSettings());
   if (unloadMode == kUnloadAppWindows) {
     TrayOff();
-    EndApplication(platform_.process);
+    EndApplication();
     return false;
   }
   form_->SetState(kStateMinimised);
@@ -119,25 +138,27 @@ void frmBandWidth::mnuExit_Click() {
                                              kMbOkCancel, kAppTitle);
   if (answer != kIdOk) return;
   TrayOff();
-  EndApplication(platform_.process);
+  EndApplication();
 }
+
+void frmBandWidth::EndApplication() { platform_.process.Exit(0); }
 
 // The information window refreshes here while it is visible; the program has none yet.
 void frmBandWidth::UpdateInfo() {}
 
 void frmBandWidth::OnClick(const std::string& control) {
   // cmdAbout and cmdInfo open windows that the program does not carry yet.
-  if (control == "lblAuto") lblAuto_Click();
+  if (control == lblAuto) lblAuto_Click();
 }
 
 void frmBandWidth::OnTimer(const std::string& timer) {
-  if (timer == "tmrUpdate") tmrUpdate_Timer();
-  if (timer == "tmrReset") tmrReset_Timer();
+  if (timer == tmrUpdate) tmrUpdate_Timer();
+  if (timer == tmrReset) tmrReset_Timer();
 }
 
 void frmBandWidth::OnMenu(const std::string& item) {
-  if (item == "mnuRestore") mnuRestore_Click();
-  if (item == "mnuExit") mnuExit_Click();
+  if (item == mnuRestore) mnuRestore_Click();
+  if (item == mnuExit) mnuExit_Click();
 }
 
 }  // namespace lintrel

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/settings.h"
+#include "monitor/monitor_settings.h"
 #include "monitor/traffic_sampler.h"
 #include "platform/platform.h"
 #include "stats/CIpHelper.h"
@@ -18,7 +18,30 @@ inline constexpr const char* kAllInterfaces = "All Interfaces";
 // tray icon through which a hidden window comes back.
 class frmBandWidth : public FormEvents {
  public:
-  frmBandWidth(Platform& platform, Settings& settings);
+  // The names of the window, its controls, timers and menu items, as the layout gives them.
+  static constexpr const char* kName = "frmBandWidth";
+  static constexpr const char* IMGB = "IMGB";
+  static constexpr const char* cmbInterfaces = "cmbInterfaces";
+  static constexpr const char* cmdInfo = "cmdInfo";
+  static constexpr const char* chkTransparent = "chkTransparent";
+  static constexpr const char* lblAuto = "lblAuto";
+  static constexpr const char* cmdAbout = "cmdAbout";
+  static constexpr const char* lblDownloadSpeedTop = "lblDownloadSpeedTop";
+  static constexpr const char* lblUploadSpeedTop = "lblUploadSpeedTop";
+  static constexpr const char* lblDownloadSpeedAverage = "lblDownloadSpeedAverage";
+  static constexpr const char* lblUploadSpeedAverage = "lblUploadSpeedAverage";
+  static constexpr const char* lblRecv = "lblRecv";
+  static constexpr const char* lblSent = "lblSent";
+  static constexpr const char* lblDSpeed = "lblDSpeed";
+  static constexpr const char* lblUSpeed = "lblUSpeed";
+  static constexpr const char* tmrUpdate = "tmrUpdate";
+  static constexpr const char* tmrReset = "tmrReset";
+  static constexpr const char* mnuTray = "mnuTray";
+  static constexpr const char* mnuRestore = "mnuRestore";
+  static constexpr const char* mnuBar1 = "mnuBar1";
+  static constexpr const char* mnuExit = "mnuExit";
+
+  frmBandWidth(Platform& platform, MonitorSettingsStore& settings);
   ~frmBandWidth() override;
 
   static FormSpec Layout();
@@ -26,6 +49,13 @@ class frmBandWidth : public FormEvents {
   // Builds the window from its layout and runs its load handler.
   void Load();
   Form& form() { return *form_; }
+
+  // The settings as the window's controls hold them now, and loaded ones mapped to the controls
+  // (the translucency box; the saved entry is chosen by Start).
+  MonitorSettings CurrentSettings();
+  void ApplySettings(const MonitorSettings& loaded);
+  // The screen and this window's outer size, for a loaded place.
+  ScreenFit Fit();
 
   // Public operations.
   void TrayOn();
@@ -61,9 +91,13 @@ class frmBandWidth : public FormEvents {
 
   void FillInterfaceList(const CInterfaces& reading);
   void ShowRestored();
+  // Ends the whole program at once; no close-request handler runs.
+  void EndApplication();
 
   Platform& platform_;
-  Settings& settings_;
+  MonitorSettingsStore& settings_;
+  // The entry the last loaded settings chose, for Start.
+  int16_t SavedConnectionIndex = 0;
   std::unique_ptr<Form> form_;
   std::unique_ptr<CIpHelper> IpHelper;
   int64_t LastSampleTime = 0;

@@ -13,9 +13,9 @@ void frmBandWidth::tmrUpdate_Timer() {
   // meter goes on at once rather than freezing until the clock is past the last tick again.
   const int64_t now = platform_.clock.LocalSeconds();
   if (now >= LastSampleTime && now - LastSampleTime < 1) return;
-  form_->SetTimerEnabled("tmrUpdate", false);
+  form_->SetTimerEnabled(tmrUpdate, false);
 
-  const int selected = form_->ListIndex("cmbInterfaces");
+  const int selected = form_->ListIndex(cmbInterfaces);
   const std::shared_ptr<CInterfaces> reading = IpHelper->Interfaces();
   // Other interfaces than last time: nothing to compare with. A failed reading is empty, so it
   // compares nothing and leaves nothing for the next tick to compare with either.
@@ -24,38 +24,38 @@ void frmBandWidth::tmrUpdate_Timer() {
 
   const SampleResult sample = sampler_.Sample(OctetsOfEntry(*reading, selected));
   if (sample.topRaised) {
-    form_->SetTimerEnabled("tmrReset", false);
-    form_->SetTimerEnabled("tmrReset", true);
+    form_->SetTimerEnabled(tmrReset, false);
+    form_->SetTimerEnabled(tmrReset, true);
   }
   const SamplerTexts& texts = sample.texts;
-  form_->SetText("lblRecv", texts.Recv);
-  form_->SetText("lblSent", texts.Sent);
-  form_->SetText("lblDownloadSpeedTop", texts.DownloadSpeedTop);
-  form_->SetText("lblUploadSpeedTop", texts.UploadSpeedTop);
-  form_->SetText("lblDownloadSpeedAverage", texts.DownloadSpeedAverage);
-  form_->SetText("lblUploadSpeedAverage", texts.UploadSpeedAverage);
-  form_->SetText("lblDSpeed", texts.DSpeed);
-  form_->SetText("lblUSpeed", texts.USpeed);
+  form_->SetText(lblRecv, texts.Recv);
+  form_->SetText(lblSent, texts.Sent);
+  form_->SetText(lblDownloadSpeedTop, texts.DownloadSpeedTop);
+  form_->SetText(lblUploadSpeedTop, texts.UploadSpeedTop);
+  form_->SetText(lblDownloadSpeedAverage, texts.DownloadSpeedAverage);
+  form_->SetText(lblUploadSpeedAverage, texts.UploadSpeedAverage);
+  form_->SetText(lblDSpeed, texts.DSpeed);
+  form_->SetText(lblUSpeed, texts.USpeed);
 
   LastSampleTime = platform_.clock.LocalSeconds();
 
   // A reading that failed says nothing about the interfaces: the list and the choice stay.
-  if (!IpHelper->LastReadingFailed() && reading->Count() != form_->ListCount("cmbInterfaces") - 1) {
-    form_->ListClear("cmbInterfaces");
+  if (!IpHelper->LastReadingFailed() && reading->Count() != form_->ListCount(cmbInterfaces) - 1) {
+    form_->ListClear(cmbInterfaces);
     FillInterfaceList(*reading);
-    form_->SetListIndex("cmbInterfaces", 0);
+    form_->SetListIndex(cmbInterfaces, 0);
   }
 
   UpdateInfo();
   SetTransparency();
-  form_->SetTimerEnabled("tmrUpdate", true);
+  form_->SetTimerEnabled(tmrUpdate, true);
 }
 
 void frmBandWidth::tmrReset_Timer() { sampler_.ResetTops(); }
 
 void frmBandWidth::lblAuto_Click() {
-  settings_.SaveSettings(*form_);
-  settings_.LoadSettings(platform_.ui, *form_);
+  settings_.SaveSettings(CurrentSettings());
+  ApplySettings(settings_.LoadSettings(Fit()));
 }
 
 }  // namespace lintrel

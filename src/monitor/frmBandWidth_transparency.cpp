@@ -7,7 +7,7 @@ namespace lintrel {
 // box turns the second half on. A window never in front since the start stays opaque.
 void frmBandWidth::SetTransparency() {
   const WindowHandle window = form_->Handle();
-  if (form_->CheckValue("chkTransparent") == 0) {
+  if (form_->CheckValue(chkTransparent) == 0) {
     if (OpaqueActive_) return;
     RemoveTranslucency(platform_.ui, window);
   }

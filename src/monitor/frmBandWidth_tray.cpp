@@ -40,7 +40,7 @@ void frmBandWidth::Form_MouseMove(int /*button*/, int /*shift*/, float x, float 
     ShowRestored();
   } else if (event == kRightButtonUp) {
     platform_.ui.SetForegroundWindow(form_->Handle());
-    form_->PopupMenu("mnuTray");
+    form_->PopupMenu(mnuTray);
   }
 }
 

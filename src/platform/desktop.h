@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/notify_icon.h"
+#include "platform/picture.h"
 #include "platform/ui.h"
 
 namespace lintrel {
@@ -10,5 +11,7 @@ namespace lintrel {
 // argc and argv are those of main (Qt takes its own options from them).
 std::unique_ptr<Ui> MakeDesktopUi(int& argc, char** argv);
 std::unique_ptr<NotifyIcon> MakeDesktopNotifyIcon(Ui& ui);
+// The pictures the program carries, decoded for the windows of ui.
+std::unique_ptr<Pictures> MakeDesktopPictures(Ui& ui);
 
 }  // namespace lintrel

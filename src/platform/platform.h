@@ -3,6 +3,7 @@
 #include "platform/interface_table.h"
 #include "platform/locale.h"
 #include "platform/notify_icon.h"
+#include "platform/picture.h"
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
@@ -20,6 +21,7 @@ struct Platform {
   Locale& locale;
   Ui& ui;
   NotifyIcon& notifyIcon;
+  Pictures& pictures;
 };
 
 }  // namespace lintrel

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/picture.h"
+
 namespace lintrel {
 
 // Windows built from a layout table. Every position and size is in twips (1/1440 inch); the
@@ -32,11 +34,16 @@ enum class ControlKind {
   DropDownList,  // choose-only drop-down list
   CheckBox,      // check box without caption
   Button,        // ordinary platform push button
-  Image,         // picture placeholder, behind every other control
+  Image,         // a picture at its own size from the control's top-left corner, cut at its
+                 // bounds; behind every other control
 };
 
 // Where a label's text stands in its width.
-enum class TextAlign { Left, Right };
+enum class TextAlign { Left, Right, Centre };
+
+// Whether a label paints its own background (its backColour, or the system's) or lets what lies
+// behind it show through, with only its text drawn over that.
+enum class BackStyle { Opaque, Transparent };
 
 struct ControlSpec {
   std::string name;
@@ -47,6 +54,7 @@ struct ControlSpec {
   FontSpec font;
   std::string caption;
   TextAlign align = TextAlign::Left;
+  BackStyle backStyle = BackStyle::Opaque;  // labels only
 };
 
 struct TimerSpec {
@@ -66,11 +74,13 @@ struct MenuSpec {
 };
 
 struct FormSpec {
+  std::string name;  // the window's own name, such as "frmBandWidth"
   std::string caption;
   int clientWidth = 0, clientHeight = 0;
   bool minButton = true;
   bool maxButton = false;
   bool centred = false;  // else the platform's default place for a new window
+  std::optional<Rgb> backColour;  // the client area's; none: the system's window colour
   std::vector<ControlSpec> controls;
   std::vector<TimerSpec> timers;
   std::vector<MenuSpec> menus;  // pop-up menus only, never a menu bar
@@ -97,6 +107,12 @@ class FormEvents {
   virtual bool OnQueryUnload(int /*unloadMode*/) { return false; }
   // x and y in twips of the client area.
   virtual void OnMouseMove(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  // The window has just become the one with the user's input.
+  virtual void OnActivate() {}
+  // A close request was not refused and the window is gone for good: its Form answers nothing
+  // any more. It arrives once the backend is done with the window, so the owner may destroy the
+  // Form here.
+  virtual void OnClosed() {}
 };
 
 class Form {
@@ -136,6 +152,16 @@ class Form {
   virtual bool TimerEnabled(const std::string& timer) = 0;
   // Shows a pop-up menu at the pointer; its commands arrive as OnMenu.
   virtual void PopupMenu(const std::string& menu) = 0;
+
+  // The names of every control, in the layout's order.
+  virtual std::vector<std::string> ControlNames() = 0;
+  // Image controls: the picture they show (none: nothing), shared, never copied.
+  virtual void SetPicture(const std::string& control, std::shared_ptr<const Picture> picture) = 0;
+  // Any control: a new place and size, twips of the client area (negative places allowed).
+  virtual void MoveControl(const std::string& control, int left, int top, int width,
+                           int height) = 0;
+  // Puts the control at the back of the drawing order: every other control is drawn over it.
+  virtual void SendToBack(const std::string& control) = 0;
 };
 
 // Message box buttons and answers.
@@ -143,9 +169,12 @@ constexpr int kMbOkCancel = 1;
 constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
 
+// A control, timer or menu name that the layout lacks is a fault of the program: the fake throws,
+// and the real backends stop a debug build with the name (a release build ignores the call).
 class Ui {
  public:
   virtual ~Ui() = default;
+  // The window is made hidden, at its layout's place, and raises no event before this returns.
   virtual std::unique_ptr<Form> CreateForm(const FormSpec& layout, FormEvents& events) = 0;
   virtual int MessageBox(const std::string& text, int buttons, const std::string& caption) = 0;
   // Lets every pending window message be handled.

@@ -20,7 +20,9 @@ struct FakePlatform {
   FakeLocale locale;
   FakeUi ui;
   FakeNotifyIcon notifyIcon;
-  Platform platform{interfaceTable, registry, profiles, process, clock, locale, ui, notifyIcon};
+  FakePictures pictures;
+  Platform platform{interfaceTable, registry, profiles, process,    clock,
+                    locale,         ui,       notifyIcon, pictures};
 };
 
 }  // namespace lintrel::fake

@@ -11,21 +11,52 @@ FakeForm::FakeForm(FakeUi& ui, const FormSpec& layout, FormEvents& events, Windo
   width_ = layout.clientWidth + 90;
   height_ = layout.clientHeight + 375;
   for (const auto& control : layout.controls) {
+    placed_[control.name] = {control.left, control.top, control.width, control.height, nullptr};
     if (control.kind == ControlKind::CheckBox) checks_[control.name] = 0;
     if (control.kind == ControlKind::DropDownList) listIndexes_[control.name] = -1;
     if (control.kind == ControlKind::Label || control.kind == ControlKind::Button)
       texts_[control.name] = control.caption;
   }
   for (const auto& timer : layout.timers) timers_[timer.name] = false;
+  // As the backends stack them: images at the back, then what the form draws itself, then the
+  // controls with a window of their own, each group in the layout's order.
+  const auto depth = [](ControlKind kind) {
+    return kind == ControlKind::Image ? 0 : kind == ControlKind::Label ? 1 : 2;
+  };
+  for (int group = 0; group < 3; ++group)
+    for (const auto& control : layout.controls)
+      if (depth(control.kind) == group) drawingOrder_.push_back(control.name);
 }
 
 FakeForm::~FakeForm() { ui_.Forget(this); }
 
+// A window that is gone answers nothing: a program that still uses it has lost track of it.
+void FakeForm::RequireOpen() const {
+  if (closed_) throw std::logic_error("the window " + layout.name + " was closed");
+}
+
 // An unknown name is a fault in the program's layout: fail the test loudly.
 const ControlSpec& FakeForm::Control(const std::string& name, ControlKind kind) const {
+  const ControlSpec& control = Control(name);
+  if (control.kind != kind) throw std::invalid_argument("not that kind of control: " + name);
+  return control;
+}
+
+const ControlSpec& FakeForm::Control(const std::string& name) const {
+  RequireOpen();
   for (const auto& control : layout.controls)
-    if (control.name == name && control.kind == kind) return control;
+    if (control.name == name) return control;
   throw std::invalid_argument("no such control: " + name);
+}
+
+void FakeForm::SetCaption(const std::string& text) {
+  RequireOpen();
+  caption_ = text;
+}
+
+void FakeForm::Show() {
+  RequireOpen();
+  visible_ = true;
 }
 
 void FakeForm::SetState(int state) {
@@ -34,11 +65,13 @@ void FakeForm::SetState(int state) {
 }
 
 void FakeForm::SetText(const std::string& control, const std::string& text) {
+  RequireOpen();
   if (!texts_.count(control)) throw std::invalid_argument("no text on: " + control);
   texts_[control] = text;
 }
 
 std::string FakeForm::Text(const std::string& control) {
+  RequireOpen();
   if (!texts_.count(control)) throw std::invalid_argument("no text on: " + control);
   return texts_[control];
 }
@@ -86,12 +119,14 @@ void FakeForm::SetCheckValue(const std::string& control, int value) {
 }
 
 void FakeForm::SetTimerEnabled(const std::string& timer, bool enabled) {
+  RequireOpen();
   if (!timers_.count(timer)) throw std::invalid_argument("no such timer: " + timer);
   if (enabled) ++timerStarts[timer];
   timers_[timer] = enabled;
 }
 
 bool FakeForm::TimerEnabled(const std::string& timer) {
+  RequireOpen();
   if (!timers_.count(timer)) throw std::invalid_argument("no such timer: " + timer);
   return timers_[timer];
 }
@@ -102,11 +137,96 @@ bool FakeForm::FireTimer(const std::string& timer) {
   return true;
 }
 
+void FakeForm::Click(const std::string& control) {
+  Control(control);
+  events_.OnClick(control);
+}
+
+void FakeForm::ChooseMenu(const std::string& item) {
+  RequireOpen();
+  bool known = false;
+  for (const auto& menu : layout.menus)
+    for (const auto& entry : menu.items) known = known || (entry.name == item && !entry.separator);
+  if (!known) throw std::invalid_argument("no such menu item: " + item);
+  events_.OnMenu(item);
+}
+
+void FakeForm::PopupMenu(const std::string& menu) {
+  RequireOpen();
+  bool known = false;
+  for (const auto& spec : layout.menus) known = known || spec.name == menu;
+  if (!known) throw std::invalid_argument("no such menu: " + menu);
+  popups.push_back(menu);
+}
+
+bool FakeForm::RequestClose(int unloadMode) {
+  RequireOpen();
+  const bool refused = events_.OnQueryUnload(unloadMode);
+  // At the end of the session an answer is all that is asked: the session ends the process.
+  if (refused || unloadMode == kUnloadAppWindows) return refused;
+  visible_ = false;
+  closed_ = true;
+  events_.OnClosed();  // last: the owner may destroy this form
+  return false;
+}
+
+void FakeForm::Activate() {
+  RequireOpen();
+  ui_.foreground = handle_;
+  events_.OnActivate();
+}
+
+std::vector<std::string> FakeForm::ControlNames() {
+  RequireOpen();
+  std::vector<std::string> names;
+  for (const auto& control : layout.controls) names.push_back(control.name);
+  return names;
+}
+
+void FakeForm::SetPicture(const std::string& control, std::shared_ptr<const Picture> picture) {
+  Control(control, ControlKind::Image);
+  placed_[control].picture = std::move(picture);
+}
+
+void FakeForm::MoveControl(const std::string& control, int left, int top, int width, int height) {
+  Control(control);
+  Placed& place = placed_[control];
+  place.left = left, place.top = top, place.width = width, place.height = height;
+}
+
+void FakeForm::SendToBack(const std::string& control) {
+  Control(control);
+  std::erase(drawingOrder_, control);
+  drawingOrder_.insert(drawingOrder_.begin(), control);
+}
+
+const FakeForm::Placed& FakeForm::Placement(const std::string& control) const {
+  Control(control);
+  return placed_.at(control);
+}
+
 std::unique_ptr<Form> FakeUi::CreateForm(const FormSpec& layout, FormEvents& events) {
   auto form = std::make_unique<FakeForm>(*this, layout, events, nextHandle_);
   nextHandle_ += 0x10;
+  ++formsMade;
   forms.push_back(form.get());
   return form;
+}
+
+FakeForm& FakeUi::FormNamed(const std::string& name) {
+  FakeForm* found = nullptr;
+  for (FakeForm* form : forms) {
+    if (form->layout.name != name) continue;
+    if (found) throw std::logic_error("more than one window named " + name);
+    found = form;
+  }
+  if (!found) throw std::invalid_argument("no window named " + name);
+  return *found;
+}
+
+bool FakeUi::HasForm(const std::string& name) const {
+  return std::any_of(forms.begin(), forms.end(),
+                     [&](const FakeForm* form) { return form->layout.name == name; });
 }
 
 void FakeUi::Forget(FakeForm* form) { std::erase(forms, form); }
@@ -150,6 +270,12 @@ bool FakeUi::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int, in
   if (insertAfter == kHwndTopmost && flags == (kSwpNoSize | kSwpNoMove))
     s.extendedStyle |= kExStyleTopmost;
   return true;
+}
+
+std::shared_ptr<const Picture> FakePictures::DecodeSkin() {
+  ++decodes;
+  if (failDecode) return nullptr;
+  return std::make_shared<FakePicture>(789, 461);
 }
 
 bool FakeNotifyIcon::ShellNotifyIcon(uint32_t message, const NotifyIconData& data) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/notify_icon.h"
+#include "platform/picture.h"
 #include "platform/ui.h"
 
 namespace lintrel::fake {
@@ -19,9 +20,9 @@ class FakeForm : public Form {
   ~FakeForm() override;
 
   WindowHandle Handle() override { return handle_; }
-  void SetCaption(const std::string& text) override { caption_ = text; }
+  void SetCaption(const std::string& text) override;
   std::string Caption() override { return caption_; }
-  void Show() override { visible_ = true; }
+  void Show() override;
   void Hide() override { visible_ = false; }
   bool Visible() override { return visible_; }
   int State() override { return state_; }
@@ -43,15 +44,34 @@ class FakeForm : public Form {
   void SetCheckValue(const std::string& control, int value) override;
   void SetTimerEnabled(const std::string& timer, bool enabled) override;
   bool TimerEnabled(const std::string& timer) override;
-  void PopupMenu(const std::string& menu) override { popups.push_back(menu); }
+  void PopupMenu(const std::string& menu) override;
+  std::vector<std::string> ControlNames() override;
+  void SetPicture(const std::string& control, std::shared_ptr<const Picture> picture) override;
+  void MoveControl(const std::string& control, int left, int top, int width, int height) override;
+  void SendToBack(const std::string& control) override;
 
   // What a test does. FireTimer ticks only a timer that is on, and says whether it ticked.
   bool FireTimer(const std::string& timer);
-  void Click(const std::string& control) { events_.OnClick(control); }
-  void ChooseMenu(const std::string& item) { events_.OnMenu(item); }
-  bool RequestClose(int unloadMode) { return events_.OnQueryUnload(unloadMode); }
+  void Click(const std::string& control);
+  void ChooseMenu(const std::string& item);
+  // As the close box does: a request that is not refused takes the window away for good, and
+  // its owner hears it last (it may destroy this form then); at the end of the session the
+  // answer is all. Returns whether it was refused.
+  bool RequestClose(int unloadMode);
   void MouseMove(float x, float y = 0) { events_.OnMouseMove(0, 0, x, y); }
+  // The user brings the window to the front.
+  void Activate();
   void SetOuterSize(int width, int height) { width_ = width, height_ = height; }
+
+  // Where a control stands now, and its picture; a control moves only when the program moves it.
+  struct Placed {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::shared_ptr<const Picture> picture;
+  };
+  const Placed& Placement(const std::string& control) const;
+  // The controls from the back of the drawing order to the front.
+  const std::vector<std::string>& DrawingOrder() const { return drawingOrder_; }
+  bool Closed() const { return closed_; }
 
   const FormSpec layout;
   std::vector<std::string> popups;
@@ -60,6 +80,8 @@ class FakeForm : public Form {
 
  private:
   const ControlSpec& Control(const std::string& name, ControlKind kind) const;
+  const ControlSpec& Control(const std::string& name) const;
+  void RequireOpen() const;
 
   FakeUi& ui_;
   FormEvents& events_;
@@ -73,6 +95,9 @@ class FakeForm : public Form {
   std::map<std::string, int> listIndexes_;
   std::map<std::string, int> checks_;
   std::map<std::string, bool> timers_;
+  std::map<std::string, Placed> placed_;
+  std::vector<std::string> drawingOrder_;
+  bool closed_ = false;
 };
 
 struct FakeWindowStyle {
@@ -101,8 +126,9 @@ class FakeUi : public Ui {
   bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
                     uint32_t flags) override;
 
-  // The one form a test looks at: the last one made.
-  FakeForm& LastForm() { return *forms.back(); }
+  // The live form of that layout name; a test fails loudly when there is none or more than one.
+  FakeForm& FormNamed(const std::string& name);
+  bool HasForm(const std::string& name) const;
   void Forget(FakeForm* form);
 
   int screenWidth = 15360, screenHeight = 11520, twipsPerPixel = 15;
@@ -115,10 +141,30 @@ class FakeUi : public Ui {
   std::vector<Question> questions;
   int doEventsCalls = 0;
   std::vector<FakeForm*> forms;
+  int formsMade = 0;
   std::map<WindowHandle, FakeWindowStyle> styles;
 
  private:
   WindowHandle nextHandle_ = 0x1000;
+};
+
+// A picture of a given size; each decode is a new object, so a test sees what is shared.
+class FakePicture : public Picture {
+ public:
+  FakePicture(int width, int height) : width_(width), height_(height) {}
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+
+ private:
+  int width_, height_;
+};
+
+class FakePictures : public Pictures {
+ public:
+  std::shared_ptr<const Picture> DecodeSkin() override;
+
+  bool failDecode = false;
+  int decodes = 0;
 };
 
 class FakeNotifyIcon : public NotifyIcon {

@@ -2,6 +2,7 @@
 
 #include "app/main.h"
 #include "fake/fake_platform.h"
+#include "monitor/frmBandWidth.h"
 
 namespace lintrel {
 namespace {
@@ -23,13 +24,13 @@ class MainWindowSteps : public testing::Test, public fake::FakePlatform {
 class LoopSnapshotUi : public fake::FakeUi {
  public:
   int RunMessageLoop() override {
-    fake::FakeForm& form = LastForm();
+    fake::FakeForm& form = FormNamed(frmBandWidth::kName);
     visible = form.Visible();
     left = form.Left(), top = form.Top();
     caption = form.Caption();
-    selected = form.ListIndex("cmbInterfaces");
-    checked = form.CheckValue("chkTransparent");
-    updating = form.TimerEnabled("tmrUpdate");
+    selected = form.ListIndex(frmBandWidth::cmbInterfaces);
+    checked = form.CheckValue(frmBandWidth::chkTransparent);
+    updating = form.TimerEnabled(frmBandWidth::tmrUpdate);
     topmost = styles[form.Handle()].extendedStyle & kExStyleTopmost;
     return 0;
   }
@@ -40,7 +41,8 @@ class LoopSnapshotUi : public fake::FakeUi {
 
 TEST_F(MainWindowSteps, TheLoopStartsWithTheWindowShownAtItsSavedPlaceSamplingAndTopmost) {
   LoopSnapshotUi loopUi;
-  Platform p{interfaceTable, registry, profiles, process, clock, locale, loopUi, notifyIcon};
+  Platform p{interfaceTable, registry, profiles,   process, clock,
+             locale,         loopUi,   notifyIcon, pictures};
   profiles.SetValue(kIni, "General", "BWTop", "2400");
   profiles.SetValue(kIni, "General", "BWLeft", "99999");  // kept on the screen
   profiles.SetValue(kIni, "General", "ConnectionIndex", "2");

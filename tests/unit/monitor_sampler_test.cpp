@@ -13,14 +13,14 @@
 namespace lintrel {
 namespace {
 
-constexpr const char* kLabels[] = {"lblRecv",
-                                   "lblSent",
-                                   "lblDSpeed",
-                                   "lblUSpeed",
-                                   "lblDownloadSpeedTop",
-                                   "lblUploadSpeedTop",
-                                   "lblDownloadSpeedAverage",
-                                   "lblUploadSpeedAverage"};
+constexpr const char* kLabels[] = {frmBandWidth::lblRecv,
+                                   frmBandWidth::lblSent,
+                                   frmBandWidth::lblDSpeed,
+                                   frmBandWidth::lblUSpeed,
+                                   frmBandWidth::lblDownloadSpeedTop,
+                                   frmBandWidth::lblUploadSpeedTop,
+                                   frmBandWidth::lblDownloadSpeedAverage,
+                                   frmBandWidth::lblUploadSpeedAverage};
 
 using fake::DescribedRow;
 using fake::IfRowSpec;
@@ -57,12 +57,14 @@ struct Meter : fake::FakePlatform {
   Meter(const Rows& rows, int16_t savedEntry) {
     clock.seconds = 3'900'000'000;
     interfaceTable.SetRows(rows);
-    settings.SavedConnectionIndex = savedEntry;
     monitor.Load();
+    MonitorSettings saved;
+    saved.connectionIndex = savedEntry;
+    monitor.ApplySettings(saved);
     monitor.Start();
   }
-  fake::FakeForm& form() { return ui.LastForm(); }
-  bool Tick() { return form().FireTimer("tmrUpdate"); }
+  fake::FakeForm& form() { return ui.FormNamed(frmBandWidth::kName); }
+  bool Tick() { return form().FireTimer(frmBandWidth::tmrUpdate); }
   Texts Labels() {
     Texts texts;
     for (const char* label : kLabels) texts.push_back(form().Text(label));
@@ -247,7 +249,7 @@ TEST(MonitorTicks, EachSequenceComparesLikeWithLikeAndGivesItsEightTexts) {
       const Step& step = sequence.steps[n];
       SCOPED_TRACE("tick " + std::to_string(n + 1));
       if (step.rows) meter.interfaceTable.SetRows(*step.rows);
-      if (step.choose) meter.form().SetListIndex("cmbInterfaces", *step.choose);
+      if (step.choose) meter.form().SetListIndex(frmBandWidth::cmbInterfaces, *step.choose);
       meter.clock.seconds += step.clock;
       meter.interfaceTable.growsBeforeFill = step.grows;
       if (step.fails) meter.interfaceTable.failWith = InterfaceTableService::kNotSupported;
@@ -257,9 +259,9 @@ TEST(MonitorTicks, EachSequenceComparesLikeWithLikeAndGivesItsEightTexts) {
       EXPECT_EQ(meter.interfaceTable.calls.size() > callsBefore, step.processed);
     }
     EXPECT_EQ(meter.Labels(), sequence.texts);
-    EXPECT_EQ(meter.form().ListCount("cmbInterfaces"), sequence.list.entries);
-    EXPECT_EQ(meter.form().ListIndex("cmbInterfaces"), sequence.list.selected);
-    EXPECT_TRUE(meter.form().TimerEnabled("tmrUpdate"));
+    EXPECT_EQ(meter.form().ListCount(frmBandWidth::cmbInterfaces), sequence.list.entries);
+    EXPECT_EQ(meter.form().ListIndex(frmBandWidth::cmbInterfaces), sequence.list.selected);
+    EXPECT_TRUE(meter.form().TimerEnabled(frmBandWidth::tmrUpdate));
   }
 }
 
@@ -279,12 +281,12 @@ TEST_F(MonitorSampler, TicksWithinTheSameSecondChangeNothingAndLeaveTheTimerOn) 
   const size_t callsBefore = interfaceTable.calls.size();
   for (int i = 0; i < 9; ++i) EXPECT_TRUE(Tick());
   EXPECT_EQ(Labels(), Texts(8, ""));
-  EXPECT_TRUE(form().TimerEnabled("tmrUpdate"));
+  EXPECT_TRUE(form().TimerEnabled(frmBandWidth::tmrUpdate));
   EXPECT_EQ(interfaceTable.calls.size(), callsBefore) << "a gated tick reads nothing";
 }
 
 TEST_F(MonitorSampler, AProcessedTickReadsTheTableOnceEvenWhenTheListIsRebuilt) {
-  form().SetListIndex("cmbInterfaces", 1);
+  form().SetListIndex(frmBandWidth::cmbInterfaces, 1);
   size_t callsBefore = interfaceTable.calls.size();
   ProcessedTick();
   EXPECT_EQ(interfaceTable.calls.size() - callsBefore, 2u) << "one size and one fill call";
@@ -293,25 +295,25 @@ TEST_F(MonitorSampler, AProcessedTickReadsTheTableOnceEvenWhenTheListIsRebuilt) 
   callsBefore = interfaceTable.calls.size();
   ProcessedTick();
   EXPECT_EQ(interfaceTable.calls.size() - callsBefore, 2u);
-  EXPECT_EQ(form().ListCount("cmbInterfaces"), 4);
-  EXPECT_EQ(form().ListItem("cmbInterfaces", 3), "Wi-Fi");
+  EXPECT_EQ(form().ListCount(frmBandWidth::cmbInterfaces), 4);
+  EXPECT_EQ(form().ListItem(frmBandWidth::cmbInterfaces, 3), "Wi-Fi");
 }
 
 TEST_F(MonitorSampler, TheTopsRestartTheResetTimerOnlyWhenRaised) {
   ProcessedTick();
   SetRows({Eth(kIn + 2048, kOut), Lo(kLo, kLo)});
   ProcessedTick();
-  const int startsAfterRaise = form().timerStarts["tmrReset"];
+  const int startsAfterRaise = form().timerStarts[frmBandWidth::tmrReset];
   EXPECT_GT(startsAfterRaise, 1) << "Start turned it on and the raised top restarted it";
 
   // The same amount again: equal to the tops, nothing restarts.
   SetRows({Eth(kIn + 4096, kOut), Lo(kLo, kLo)});
   ProcessedTick();
-  EXPECT_EQ(form().timerStarts["tmrReset"], startsAfterRaise);
+  EXPECT_EQ(form().timerStarts[frmBandWidth::tmrReset], startsAfterRaise);
 
   SetRows({Eth(kIn + 9000, kOut), Lo(kLo, kLo)});
   ProcessedTick();
-  EXPECT_GT(form().timerStarts["tmrReset"], startsAfterRaise);
+  EXPECT_GT(form().timerStarts[frmBandWidth::tmrReset], startsAfterRaise);
 }
 
 TEST_F(MonitorSampler, TheResetTimerClearsTheTopsWithoutTouchingALabel) {
@@ -320,41 +322,41 @@ TEST_F(MonitorSampler, TheResetTimerClearsTheTopsWithoutTouchingALabel) {
   ProcessedTick();
   const auto before = Labels();
   ASSERT_EQ(before[4], "Top download: 2.00 KB/s");
-  ASSERT_TRUE(form().FireTimer("tmrReset"));
+  ASSERT_TRUE(form().FireTimer(frmBandWidth::tmrReset));
   EXPECT_EQ(Labels(), before);
   EXPECT_EQ(monitor.Sampler().State().TopDownload, 0);
   ProcessedTick();  // no traffic since
-  EXPECT_EQ(form().Text("lblDownloadSpeedTop"), "Top download: 0.00 KB/s");
+  EXPECT_EQ(form().Text(frmBandWidth::lblDownloadSpeedTop), "Top download: 0.00 KB/s");
 }
 
 TEST_F(MonitorSampler, AnInterfaceThatHasReceivedThreeGigabytesShowsThem) {
   SetRows({Eth32(3'000'000'000u, 0), Lo(0, 0)});
-  form().SetListIndex("cmbInterfaces", 1);
+  form().SetListIndex(frmBandWidth::cmbInterfaces, 1);
   ProcessedTick();
-  EXPECT_EQ(form().Text("lblRecv"), "Received: 2,929,688 KB");
+  EXPECT_EQ(form().Text(frmBandWidth::lblRecv), "Received: 2,929,688 KB");
 }
 
 TEST_F(MonitorSampler, AnEntryTheReadingNoLongerHasCountsZeroAndTheListIsRebuilt) {
-  form().SetListIndex("cmbInterfaces", 2);
+  form().SetListIndex(frmBandWidth::cmbInterfaces, 2);
   SetRows({Eth(kIn, kOut)});
   ProcessedTick();
-  EXPECT_EQ(form().Text("lblRecv"), "Received: 0 KB");
-  EXPECT_EQ(form().ListCount("cmbInterfaces"), 2);
-  EXPECT_EQ(form().ListIndex("cmbInterfaces"), 0);
+  EXPECT_EQ(form().Text(frmBandWidth::lblRecv), "Received: 0 KB");
+  EXPECT_EQ(form().ListCount(frmBandWidth::cmbInterfaces), 2);
+  EXPECT_EQ(form().ListIndex(frmBandWidth::cmbInterfaces), 0);
 }
 
 TEST_F(MonitorSampler, ANewInterfaceRebuildsTheListAndSelectsAllInterfaces) {
   SetRows({Eth(0, 0), Lo(0, 0), Wifi(0, 0)});
-  form().SetListIndex("cmbInterfaces", 1);
+  form().SetListIndex(frmBandWidth::cmbInterfaces, 1);
   ProcessedTick();
-  EXPECT_EQ(form().ListCount("cmbInterfaces"), 4);
-  EXPECT_EQ(form().ListItem("cmbInterfaces", 3), "Wi-Fi");
-  EXPECT_EQ(form().ListIndex("cmbInterfaces"), 0);
+  EXPECT_EQ(form().ListCount(frmBandWidth::cmbInterfaces), 4);
+  EXPECT_EQ(form().ListItem(frmBandWidth::cmbInterfaces, 3), "Wi-Fi");
+  EXPECT_EQ(form().ListIndex(frmBandWidth::cmbInterfaces), 0);
 
   // An unchanged count leaves the list and its choice alone.
-  form().SetListIndex("cmbInterfaces", 2);
+  form().SetListIndex(frmBandWidth::cmbInterfaces, 2);
   ProcessedTick();
-  EXPECT_EQ(form().ListIndex("cmbInterfaces"), 2);
+  EXPECT_EQ(form().ListIndex(frmBandWidth::cmbInterfaces), 2);
 }
 
 // Translucency follows the foreground at every processed tick while the box is ticked.
@@ -363,7 +365,7 @@ TEST_F(MonitorSampler, TheTickedBoxMakesTheWindowTranslucentWhileAnotherWindowIs
   const auto alpha = [&] {
     return ui.styles[self].extendedStyle & kExStyleLayered ? ui.styles[self].alpha : 255;
   };
-  form().SetCheckValue("chkTransparent", 1);
+  form().SetCheckValue(frmBandWidth::chkTransparent, 1);
 
   ui.foreground = 0x9999;  // never in front since the start: stays opaque
   ProcessedTick();
@@ -387,7 +389,7 @@ TEST_F(MonitorSampler, TheTickedBoxMakesTheWindowTranslucentWhileAnotherWindowIs
   ui.foreground = 0x9999;
   ProcessedTick();
   ASSERT_EQ(alpha(), 120);
-  form().SetCheckValue("chkTransparent", 0);
+  form().SetCheckValue(frmBandWidth::chkTransparent, 0);
   ProcessedTick();
   EXPECT_EQ(alpha(), 255);
   EXPECT_FALSE(monitor.OpaqueActive());

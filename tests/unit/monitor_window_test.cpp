@@ -35,18 +35,18 @@ class MonitorWindow : public ::testing::Test, public fake::FakePlatform {
     monitor.Start();
   }
 
-  fake::FakeForm& form() { return ui.LastForm(); }
+  fake::FakeForm& form() { return ui.FormNamed(frmBandWidth::kName); }
 
   // Moves the clock on one second and lets the timer tick: one processed tick.
   void ProcessedTick() {
     clock.seconds += 1;
-    ASSERT_TRUE(form().FireTimer("tmrUpdate"));
+    ASSERT_TRUE(form().FireTimer(frmBandWidth::tmrUpdate));
   }
 
   std::vector<std::string> ListEntries() {
     std::vector<std::string> entries;
-    for (int i = 0; i < form().ListCount("cmbInterfaces"); ++i)
-      entries.push_back(form().ListItem("cmbInterfaces", i));
+    for (int i = 0; i < form().ListCount(frmBandWidth::cmbInterfaces); ++i)
+      entries.push_back(form().ListItem(frmBandWidth::cmbInterfaces, i));
     return entries;
   }
 
@@ -88,8 +88,8 @@ TEST_F(MonitorWindow, StartListsAllInterfacesThenEachDescriptionCutAtItsNul) {
   LoadAndStart();
   EXPECT_EQ(ListEntries(),
             (std::vector<std::string>{"All Interfaces", "Ethernet", "Wi-Fi ", "Loopback"}));
-  EXPECT_TRUE(form().TimerEnabled("tmrUpdate"));
-  EXPECT_TRUE(form().TimerEnabled("tmrReset"));
+  EXPECT_TRUE(form().TimerEnabled(frmBandWidth::tmrUpdate));
+  EXPECT_TRUE(form().TimerEnabled(frmBandWidth::tmrReset));
 }
 
 TEST_F(MonitorWindow, StartSelectsTheSavedEntryWhenTheListHasIt) {
@@ -99,13 +99,18 @@ TEST_F(MonitorWindow, StartSelectsTheSavedEntryWhenTheListHasIt) {
   } cases[] = {{0, 0}, {3, 3}, {4, 0}, {-1, 0}, {1, 1}};
   for (const auto& c : cases) {
     fake::FakeUi freshUi;
-    Platform p{interfaceTable, registry, profiles, process, clock, locale, freshUi, notifyIcon};
+    Platform p{interfaceTable, registry, profiles, process, clock,
+               locale,         freshUi,  notifyIcon, pictures};
     Settings s{profiles, locale, kIni};
-    s.SavedConnectionIndex = c.saved;
     frmBandWidth window{p, s};
     window.Load();
+    MonitorSettings saved;
+    saved.connectionIndex = c.saved;
+    window.ApplySettings(saved);
     window.Start();
-    EXPECT_EQ(freshUi.LastForm().ListIndex("cmbInterfaces"), c.selected) << "saved " << c.saved;
+    EXPECT_EQ(freshUi.FormNamed(frmBandWidth::kName).ListIndex(frmBandWidth::cmbInterfaces),
+              c.selected)
+        << "saved " << c.saved;
   }
 }
 
@@ -134,20 +139,24 @@ TEST_F(MonitorWindow, ACloseRequestSavesIsRefusedAndHidesTheWindowWhileSamplingG
   for (int mode : {kUnloadFormControlMenu, kUnloadTaskManager}) {
     fake::FakeUi freshUi;
     FakeProfileFiles freshProfiles;
-    Platform p{interfaceTable, registry, freshProfiles, process,
-               clock,          locale,   freshUi,       notifyIcon};
+    Platform p{interfaceTable, registry, freshProfiles, process, clock,
+               locale,         freshUi,  notifyIcon,    pictures};
     Settings s{freshProfiles, locale, kIni};
     frmBandWidth window{p, s};
     window.Load();
     window.Start();
-    fake::FakeForm& f = freshUi.LastForm();
+    fake::FakeForm& f = freshUi.FormNamed(frmBandWidth::kName);
     f.Move(1500, 2400);
+    f.SetListIndex(frmBandWidth::cmbInterfaces, 2);
+    f.SetCheckValue(frmBandWidth::chkTransparent, 1);
     EXPECT_TRUE(f.RequestClose(mode)) << "mode " << mode;
     EXPECT_EQ(freshProfiles.Value(kIni, "General", "BWTop"), "2400");
     EXPECT_EQ(freshProfiles.Value(kIni, "General", "BWLeft"), "1500");
+    EXPECT_EQ(freshProfiles.Value(kIni, "General", "ConnectionIndex"), "2");
+    EXPECT_EQ(freshProfiles.Value(kIni, "General", "Transparent"), "True");
     EXPECT_EQ(f.State(), kStateMinimised);
     EXPECT_FALSE(f.Visible());
-    EXPECT_TRUE(f.TimerEnabled("tmrUpdate"));
+    EXPECT_TRUE(f.TimerEnabled(frmBandWidth::tmrUpdate));
     EXPECT_FALSE(process.exitStatus.has_value());
   }
 }
@@ -163,7 +172,7 @@ TEST_F(MonitorWindow, TheEndOfTheLogOnSavesRemovesTheIconAndEnds) {
 TEST_F(MonitorWindow, ExitAsksFirstAndCancelLeavesEverything) {
   LoadAndStart();
   ui.messageBoxAnswer = kIdCancel;
-  form().ChooseMenu("mnuExit");
+  form().ChooseMenu(frmBandWidth::mnuExit);
   ASSERT_EQ(ui.questions.size(), 1u);
   EXPECT_EQ(ui.questions[0].text, "Do you really want to close this application?");
   EXPECT_EQ(ui.questions[0].caption, "Lintrel");
@@ -175,7 +184,7 @@ TEST_F(MonitorWindow, ExitAsksFirstAndCancelLeavesEverything) {
 TEST_F(MonitorWindow, ExitWithOkRemovesTheIconAndEndsWithoutSaving) {
   LoadAndStart();
   ui.messageBoxAnswer = kIdOk;
-  form().ChooseMenu("mnuExit");
+  form().ChooseMenu(frmBandWidth::mnuExit);
   EXPECT_FALSE(IconShown());
   EXPECT_EQ(process.exitStatus, 0);
   EXPECT_FALSE(profiles.FileExists(kIni));
@@ -185,11 +194,12 @@ TEST_F(MonitorWindow, TrayEventsActOnlyWhileTheWindowIsMinimised) {
   for (int twipsPerPixel : {15, 12}) {
     fake::FakeUi freshUi;
     freshUi.twipsPerPixel = twipsPerPixel;
-    Platform p{interfaceTable, registry, profiles, process, clock, locale, freshUi, notifyIcon};
+    Platform p{interfaceTable, registry, profiles, process, clock,
+               locale,         freshUi,  notifyIcon, pictures};
     frmBandWidth window{p, settings};
     window.Load();
     window.Start();
-    fake::FakeForm& f = freshUi.LastForm();
+    fake::FakeForm& f = freshUi.FormNamed(frmBandWidth::kName);
     const auto event = [&](int n) { f.MouseMove(static_cast<float>(n * twipsPerPixel)); };
 
     event(514);  // a real mouse move over the shown window
@@ -198,7 +208,7 @@ TEST_F(MonitorWindow, TrayEventsActOnlyWhileTheWindowIsMinimised) {
     f.SetState(kStateMinimised);
     freshUi.foreground = 0;
     event(517);
-    EXPECT_EQ(f.popups, std::vector<std::string>{"mnuTray"});
+    EXPECT_EQ(f.popups, std::vector<std::string>{frmBandWidth::mnuTray});
     EXPECT_FALSE(f.Visible());
     EXPECT_EQ(freshUi.foreground, f.Handle());
 
@@ -222,7 +232,7 @@ TEST_F(MonitorWindow, TrayEventsActOnlyWhileTheWindowIsMinimised) {
 TEST_F(MonitorWindow, RestoreFromTheMenuShowsTheWindowNormallyInFront) {
   LoadAndStart();
   form().SetState(kStateMinimised);
-  form().ChooseMenu("mnuRestore");
+  form().ChooseMenu(frmBandWidth::mnuRestore);
   EXPECT_TRUE(form().Visible());
   EXPECT_EQ(form().State(), kStateNormal);
   EXPECT_EQ(ui.foreground, form().Handle());
@@ -231,12 +241,12 @@ TEST_F(MonitorWindow, RestoreFromTheMenuShowsTheWindowNormallyInFront) {
 TEST_F(MonitorWindow, TheTransparentLabelSavesThenLoadsTheSettings) {
   LoadAndStart();
   form().Move(300, 2400);
-  form().SetCheckValue("chkTransparent", 2);
-  form().Click("lblAuto");
+  form().SetCheckValue(frmBandWidth::chkTransparent, 2);
+  form().Click(frmBandWidth::lblAuto);
   EXPECT_EQ(profiles.Value(kIni, "General", "Transparent"), "True");
   EXPECT_EQ(settings.SavedTop, 2400);
   EXPECT_EQ(settings.SavedLeft, 300);
-  EXPECT_EQ(form().CheckValue("chkTransparent"), 1);
+  EXPECT_EQ(form().CheckValue(frmBandWidth::chkTransparent), 1);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "app/settings.h"
 #include "fake/fake_profile.h"
-#include "fake/fake_ui.h"
 
 namespace lintrel {
 namespace {
@@ -35,42 +34,22 @@ class SettingsTest : public ::testing::Test {
     return profiles.Value(kFile, "General", key);
   }
 
-  // The two controls the settings touch, on a window of the monitor's designed outer size.
-  static FormSpec MonitorSpec() {
-    FormSpec layout;
-    ControlSpec list, check;
-    list.name = "cmbInterfaces";
-    list.kind = ControlKind::DropDownList;
-    check.name = "chkTransparent";
-    check.kind = ControlKind::CheckBox;
-    layout.controls = {list, check};
-    return layout;
-  }
-  std::unique_ptr<fake::FakeForm> MakeMonitor() {
-    auto form = std::unique_ptr<fake::FakeForm>(
-        static_cast<fake::FakeForm*>(ui.CreateForm(MonitorSpec(), events).release()));
-    form->SetOuterSize(5100, 1830);
-    for (const char* entry : {"All Interfaces", "Loopback", "Ethernet", "Wireless"})
-      form->ListAdd("cmbInterfaces", entry);
-    return form;
-  }
-
+  // A screen of 1024 x 768 pixels at 15 twips a pixel, a window of the monitor's outer size.
+  ScreenFit fit{15360, 11520, 5100, 1830};
   FakeProfileFiles profiles;
   SettingsTestLocale locale;
-  fake::FakeUi ui;  // 1024 × 768 pixels at 15 twips a pixel
-  FormEvents events;
-  std::unique_ptr<fake::FakeForm> monitorWindow = MakeMonitor();
-  fake::FakeForm& monitor = *monitorWindow;
   Settings settings{profiles, locale, kFile};
 };
 
 TEST_F(SettingsTest, NoFileGivesTheTopLeftCornerTheFirstEntryAndNoTranslucency) {
-  monitor.SetCheckValue("chkTransparent", 1);
-  settings.LoadSettings(ui, monitor);
+  const MonitorSettings loaded = settings.LoadSettings(fit);
   EXPECT_EQ(settings.SavedTop, 0);
   EXPECT_EQ(settings.SavedLeft, 0);
   EXPECT_EQ(settings.SavedConnectionIndex, 0);
-  EXPECT_EQ(monitor.CheckValue("chkTransparent"), 0);
+  EXPECT_EQ(loaded.top, 0);
+  EXPECT_EQ(loaded.left, 0);
+  EXPECT_EQ(loaded.connectionIndex, 0);
+  EXPECT_FALSE(loaded.transparent);
   EXPECT_FALSE(profiles.FileExists(kFile)) << "a load must not create the file";
 }
 
@@ -93,11 +72,13 @@ TEST_F(SettingsTest, LoadKeepsTheWindowOnTheScreen) {
   for (const auto& c : cases) {
     Store("BWTop", c.top);
     Store("BWLeft", c.left);
-    ui.screenWidth = c.screenWidth;
-    ui.screenHeight = c.screenHeight;
-    settings.LoadSettings(ui, monitor);
+    fit.screenWidth = c.screenWidth;
+    fit.screenHeight = c.screenHeight;
+    const MonitorSettings loaded = settings.LoadSettings(fit);
     EXPECT_EQ(settings.SavedTop, c.expectedTop) << c.top << " on " << c.screenHeight;
     EXPECT_EQ(settings.SavedLeft, c.expectedLeft) << c.left << " on " << c.screenWidth;
+    EXPECT_EQ(loaded.top, c.expectedTop);
+    EXPECT_EQ(loaded.left, c.expectedLeft);
   }
 }
 
@@ -106,7 +87,7 @@ TEST_F(SettingsTest, LoadReadsNumbersWithTheLocalesDecimalSeparator) {
   Settings withComma(profiles, comma, kFile);
   Store("BWTop", "2400,5");
   Store("BWLeft", "1200.5");
-  withComma.LoadSettings(ui, monitor);
+  withComma.LoadSettings(fit);
   EXPECT_EQ(withComma.SavedTop, 2400);
   EXPECT_EQ(withComma.SavedLeft, 0);
 }
@@ -129,23 +110,22 @@ TEST_F(SettingsTest, ConnectionIndexOutsideSixteenBitsKeepsThePreviousEntry) {
   for (const auto& c : cases) {
     settings.SavedConnectionIndex = 5;
     Store("ConnectionIndex", c.stored);
-    settings.LoadSettings(ui, monitor);
+    EXPECT_EQ(settings.LoadSettings(fit).connectionIndex, c.expected) << c.stored;
     EXPECT_EQ(settings.SavedConnectionIndex, c.expected) << c.stored;
   }
 }
 
-TEST_F(SettingsTest, TransparentChecksTheBoxOnlyForTrueOrANonZeroNumber) {
+TEST_F(SettingsTest, TransparentOnlyForTrueOrANonZeroNumber) {
   const struct {
     const char* stored;
-    int expected;
+    bool expected;
   } cases[] = {
-      {"True", 1}, {"true", 1}, {"1", 1}, {"False", 0}, {"yes", 0}, {"0", 0}, {"", 0},
+      {"True", true}, {"true", true}, {"1", true}, {"False", false},
+      {"yes", false}, {"0", false},   {"", false},
   };
   for (const auto& c : cases) {
-    monitor.SetCheckValue("chkTransparent", 2);
     Store("Transparent", c.stored);
-    settings.LoadSettings(ui, monitor);
-    EXPECT_EQ(monitor.CheckValue("chkTransparent"), c.expected) << c.stored;
+    EXPECT_EQ(settings.LoadSettings(fit).transparent, c.expected) << c.stored;
   }
 }
 
@@ -170,20 +150,17 @@ TEST_F(SettingsTest, ReadIniValueTakesAtMost144CharactersWithoutTrailingBlanks) 
   EXPECT_EQ(settings.ReadIniValue("Other", "Key"), "");
 }
 
-TEST_F(SettingsTest, SaveWritesPlaceEntryAndCheckBoxAsText) {
+TEST_F(SettingsTest, SaveWritesPlaceEntryAndTranslucencyAsText) {
   const struct {
-    int top, left, listIndex, check;
+    MonitorSettings values;
     const char *topText, *leftText, *indexText, *transparentText;
   } cases[] = {
-      {2400, 1200, 3, 1, "2400", "1200", "3", "True"},
-      {0, 0, -1, 0, "0", "0", "-1", "False"},
-      {-830, -2100, 0, 2, "-830", "-2100", "0", "True"},
+      {{2400, 1200, 3, true}, "2400", "1200", "3", "True"},
+      {{0, 0, -1, false}, "0", "0", "-1", "False"},
+      {{-830, -2100, 0, true}, "-830", "-2100", "0", "True"},
   };
   for (const auto& c : cases) {
-    monitor.Move(c.left, c.top);
-    monitor.SetListIndex("cmbInterfaces", c.listIndex);
-    monitor.SetCheckValue("chkTransparent", c.check);
-    settings.SaveSettings(monitor);
+    settings.SaveSettings(c.values);
     EXPECT_EQ(Stored("BWTop"), c.topText);
     EXPECT_EQ(Stored("BWLeft"), c.leftText);
     EXPECT_EQ(Stored("ConnectionIndex"), c.indexText);
@@ -192,7 +169,7 @@ TEST_F(SettingsTest, SaveWritesPlaceEntryAndCheckBoxAsText) {
 }
 
 TEST_F(SettingsTest, ASaveIsOneBatchOfTheFourKeysInTheirOrder) {
-  settings.SaveSettings(monitor);
+  settings.SaveSettings({});
   ASSERT_EQ(profiles.batches.size(), 1u);
   std::vector<std::string> keys;
   for (const ProfileEntry& entry : profiles.batches[0]) keys.push_back(entry.key);
@@ -200,18 +177,17 @@ TEST_F(SettingsTest, ASaveIsOneBatchOfTheFourKeysInTheirOrder) {
 }
 
 TEST_F(SettingsTest, WhatASaveWroteTheNextLoadReadsBack) {
-  monitor.Move(4500, 3000);
-  monitor.SetListIndex("cmbInterfaces", -1);
-  monitor.SetCheckValue("chkTransparent", 1);
-  settings.SaveSettings(monitor);
+  settings.SaveSettings({3000, 4500, -1, true});
 
-  auto nextRun = MakeMonitor();
   Settings next(profiles, locale, kFile);
-  next.LoadSettings(ui, *nextRun);
+  const MonitorSettings loaded = next.LoadSettings(fit);
   EXPECT_EQ(next.SavedTop, 3000);
   EXPECT_EQ(next.SavedLeft, 4500);
   EXPECT_EQ(next.SavedConnectionIndex, -1);
-  EXPECT_EQ(nextRun->CheckValue("chkTransparent"), 1);
+  EXPECT_EQ(loaded.top, 3000);
+  EXPECT_EQ(loaded.left, 4500);
+  EXPECT_EQ(loaded.connectionIndex, -1);
+  EXPECT_TRUE(loaded.transparent);
 }
 
 }  // namespace
