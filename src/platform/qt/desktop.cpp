@@ -1,6 +1,7 @@
 #include "platform/desktop.h"
 
 #include "platform/qt/qt_notify_icon.h"
+#include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_ui.h"
 
 namespace lintrel {
@@ -12,6 +13,10 @@ std::unique_ptr<Ui> MakeDesktopUi(int& argc, char** argv) {
 // The tray lives in the same Qt application as the windows, so it needs the Ui made above.
 std::unique_ptr<NotifyIcon> MakeDesktopNotifyIcon(Ui& ui) {
   return std::make_unique<qt::QtNotifyIcon>(static_cast<qt::QtUi&>(ui));
+}
+
+std::unique_ptr<Pictures> MakeDesktopPictures(Ui& ui) {
+  return std::make_unique<qt::QtPictures>(static_cast<qt::QtUi&>(ui));
 }
 
 }  // namespace lintrel

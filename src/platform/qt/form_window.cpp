@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -127,6 +128,8 @@ void FormWindow::DeliverMouseMove(int button, int shift, float x, float y) {
 
 void FormWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    CallHandler("the activation handler", [&] { events_.OnActivate(); });
   if (event->type() != QEvent::WindowStateChange || settingState_ || !isVisible()) return;
   minimised_ = windowState() & Qt::WindowMinimized;
   CallHandler("the resize handler", [&] { events_.OnResize(); });
@@ -136,10 +139,19 @@ void FormWindow::closeEvent(QCloseEvent* event) {
   bool refused = false;
   CallHandler("the close-request handler",
               [&] { refused = events_.OnQueryUnload(kUnloadFormControlMenu); });
-  if (refused)
+  if (refused) {
     event->ignore();
-  else
-    event->accept();
+    return;
+  }
+  event->accept();
+  // The owner hears it once Qt is done with the window, from the application rather than from
+  // the window, so that it may destroy the form (and this widget) in its handler.
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [window = QPointer<FormWindow>(this)] {
+        if (window) CallHandler("the closed handler", [&] { window->events_.OnClosed(); });
+      },
+      Qt::QueuedConnection);
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {

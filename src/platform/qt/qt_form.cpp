@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/qt/handler_call.h"
+#include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_ui.h"
 
 namespace lintrel::qt {
@@ -41,6 +42,26 @@ void SetColours(QWidget& widget, const ControlSpec& control,
   widget.setPalette(palette);
 }
 
+// A name the layout lacks is a fault of the program: a debug build stops on it with the name, a
+// release build leaves the call undone.
+void Misnamed([[maybe_unused]] const char* what, [[maybe_unused]] const std::string& name) {
+#ifndef NDEBUG
+  qFatal("lintrel: the form has no %s named %s", what, name.c_str());
+#endif
+}
+
+Qt::Alignment ToQtAlignment(TextAlign align) {
+  switch (align) {
+    case TextAlign::Left:
+      return Qt::AlignLeft;
+    case TextAlign::Right:
+      return Qt::AlignRight;
+    case TextAlign::Centre:
+      return Qt::AlignHCenter;
+  }
+  return Qt::AlignLeft;
+}
+
 // Controls drawn by the form itself (labels, pictures) lie below the ones with a window of their
 // own, whatever their order in the table: the classic look the layouts were made for.
 bool HasOwnWindow(ControlKind kind) {
@@ -63,6 +84,12 @@ QtForm::QtForm(QtUi& ui, const FormSpec& layout, FormEvents& events)
   window_->setWindowFlags(flags);
   window_->setWindowTitle(FromUtf8(layout.caption));
   window_->setWindowIcon(ui.ProgramIcon());
+  if (layout.backColour) {
+    QPalette palette = window_->palette();
+    palette.setColor(QPalette::Window, ToQColor(*layout.backColour));
+    window_->setPalette(palette);
+    window_->setAutoFillBackground(true);
+  }
   window_->setFixedSize(PixelRect(0, 0, layout.clientWidth, layout.clientHeight).size());
 
   for (const ControlSpec& control : layout.controls) AddControl(control);
@@ -109,8 +136,9 @@ void QtForm::AddControl(const ControlSpec& control) {
       auto* label =
           new FormLabel(window_.get(), [this, name = control.name] { events_.OnClick(name); });
       label->setText(FromUtf8(control.caption));
-      label->setAlignment((control.align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft) |
-                          Qt::AlignTop);
+      label->setAlignment(ToQtAlignment(control.align) | Qt::AlignTop);
+      // Without a background of its own, what lies behind shows through around the text.
+      label->setAutoFillBackground(control.backStyle == BackStyle::Opaque);
       SetColours(*label, control, {QPalette::WindowText}, {QPalette::Window});
       widget = label;
       break;
@@ -140,12 +168,13 @@ void QtForm::AddControl(const ControlSpec& control) {
       break;
     }
     case ControlKind::Image:
-      widget = new QLabel(window_.get());
+      widget = new PictureBox(window_.get());
       break;
   }
   widget->setObjectName(FromUtf8(control.name));
   widget->setFont(ToQFont(control.font));
   widget->setGeometry(PixelRect(control.left, control.top, control.width, control.height));
+  controlNames_.push_back(control.name);
   controls_[control.name] = widget;
 }
 
@@ -154,11 +183,20 @@ QRect QtForm::PixelRect(int left, int top, int width, int height) const {
                TwipsToPixels(width, twipsPerPixelX_), TwipsToPixels(height, twipsPerPixelY_));
 }
 
-// The control of that name and kind, or none: a name the layout lacks changes nothing.
+QWidget* QtForm::Control(const std::string& name) const {
+  const auto found = controls_.find(name);
+  if (found != controls_.end()) return found->second;
+  Misnamed("control", name);
+  return nullptr;
+}
+
 template <typename Widget>
 Widget* QtForm::Find(const std::string& name) const {
-  const auto found = controls_.find(name);
-  return found == controls_.end() ? nullptr : qobject_cast<Widget*>(found->second);
+  QWidget* control = Control(name);
+  if (!control) return nullptr;
+  auto* widget = qobject_cast<Widget*>(control);
+  if (!widget) Misnamed("control of that kind", name);
+  return widget;
 }
 
 WindowHandle QtForm::Handle() { return reinterpret_cast<WindowHandle>(window_.get()); }
@@ -194,16 +232,22 @@ int QtForm::Top() { return window_->Frame().y() * twipsPerPixelY_; }
 int QtForm::Width() { return window_->Frame().width() * twipsPerPixelX_; }
 int QtForm::Height() { return window_->Frame().height() * twipsPerPixelY_; }
 
+// Labels and buttons carry a text.
 void QtForm::SetText(const std::string& control, const std::string& text) {
-  if (auto* label = Find<QLabel>(control))
+  QWidget* widget = Control(control);
+  if (auto* label = qobject_cast<QLabel*>(widget))
     label->setText(FromUtf8(text));
-  else if (auto* button = Find<QPushButton>(control))
+  else if (auto* button = qobject_cast<QPushButton*>(widget))
     button->setText(FromUtf8(text));
+  else if (widget)
+    Misnamed("label or button", control);
 }
 
 std::string QtForm::Text(const std::string& control) {
-  if (auto* label = Find<QLabel>(control)) return label->text().toStdString();
-  if (auto* button = Find<QPushButton>(control)) return button->text().toStdString();
+  QWidget* widget = Control(control);
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
+  if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text().toStdString();
+  if (widget) Misnamed("label or button", control);
   return {};
 }
 
@@ -266,7 +310,7 @@ void QtForm::SetCheckValue(const std::string& control, int value) {
 // Turning on a timer that is already on starts its interval again, as SetTimer does.
 void QtForm::SetTimerEnabled(const std::string& timer, bool enabled) {
   const auto found = timers_.find(timer);
-  if (found == timers_.end()) return;
+  if (found == timers_.end()) return Misnamed("timer", timer);
   if (enabled)
     found->second->start();
   else
@@ -275,17 +319,38 @@ void QtForm::SetTimerEnabled(const std::string& timer, bool enabled) {
 
 bool QtForm::TimerEnabled(const std::string& timer) {
   const auto found = timers_.find(timer);
-  return found != timers_.end() && found->second->isActive();
+  if (found == timers_.end()) {
+    Misnamed("timer", timer);
+    return false;
+  }
+  return found->second->isActive();
 }
 
 // The command runs once the menu has closed, so no handler runs inside the menu's own loop.
 void QtForm::PopupMenu(const std::string& menu) {
   const auto found = menus_.find(menu);
-  if (found == menus_.end()) return;
+  if (found == menus_.end()) return Misnamed("menu", menu);
   QAction* chosen = found->second->exec(QCursor::pos());
   if (!chosen) return;
   const std::string item = chosen->objectName().toStdString();
   CallHandler("the menu handler", [&] { events_.OnMenu(item); });
+}
+
+std::vector<std::string> QtForm::ControlNames() { return controlNames_; }
+
+// The picture is shared, never copied: every image that shows it holds the one decoded pixmap.
+void QtForm::SetPicture(const std::string& control, std::shared_ptr<const Picture> picture) {
+  auto* box = Find<PictureBox>(control);
+  if (!box) return;
+  box->SetPicture(std::dynamic_pointer_cast<const QtPicture>(std::move(picture)));
+}
+
+void QtForm::MoveControl(const std::string& control, int left, int top, int width, int height) {
+  if (QWidget* widget = Control(control)) widget->setGeometry(PixelRect(left, top, width, height));
+}
+
+void QtForm::SendToBack(const std::string& control) {
+  if (QWidget* widget = Control(control)) widget->lower();
 }
 
 int32_t QtForm::ExtendedStyle() const { return extendedStyle_ | (topmost_ ? kExStyleTopmost : 0); }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/qt/form_window.h"
 #include "platform/ui.h"
@@ -47,6 +48,10 @@ class QtForm : public Form {
   void SetTimerEnabled(const std::string& timer, bool enabled) override;
   bool TimerEnabled(const std::string& timer) override;
   void PopupMenu(const std::string& menu) override;
+  std::vector<std::string> ControlNames() override;
+  void SetPicture(const std::string& control, std::shared_ptr<const Picture> picture) override;
+  void MoveControl(const std::string& control, int left, int top, int width, int height) override;
+  void SendToBack(const std::string& control) override;
 
   // The Win32-shaped window calls of the Ui land here.
   int32_t ExtendedStyle() const;
@@ -63,6 +68,10 @@ class QtForm : public Form {
   void AddControl(const ControlSpec& control);
   void SetOpacity(qreal opacity);
   QRect PixelRect(int left, int top, int width, int height) const;
+  // The control of that name; none (and a stop in a debug build) when the layout lacks it.
+  QWidget* Control(const std::string& name) const;
+  // The control of that name as that kind of widget; none (and a stop in a debug build) when it
+  // is absent or of another kind.
   template <typename Widget>
   Widget* Find(const std::string& name) const;
 
@@ -70,6 +79,7 @@ class QtForm : public Form {
   FormEvents& events_;
   const int twipsPerPixelX_, twipsPerPixelY_;
   std::unique_ptr<FormWindow> window_;
+  std::vector<std::string> controlNames_;
   std::map<std::string, QWidget*> controls_;
   std::map<std::string, QTimer*> timers_;
   std::map<std::string, QMenu*> menus_;
