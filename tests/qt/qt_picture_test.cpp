@@ -1,0 +1,185 @@
+// The Qt backend's drawing: the form's colour, labels with and without a background of their own,
+// pictures shown one picture pixel to one device pixel, shared and decoded from the resources.
+#include <gtest/gtest.h>
+
+#include <QPixmap>
+#include <QTest>
+#include <cmath>
+
+#include "platform/qt/qt_pictures.h"
+#include "qt_test_ui.h"
+
+namespace lintrel::qt::test {
+namespace {
+
+constexpr QRgb kFormColour = 0xFF00C0C0;  // (0, 192, 192)
+
+// Every pixel a colour of its own place, so a shifted or scaled copy shows.
+std::shared_ptr<const QtPicture> PatternPicture(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      image.setPixel(x, y, qRgb((x * 5) % 256, (y * 7) % 256, ((x + y) * 3) % 256));
+  return std::make_shared<QtPicture>(QPixmap::fromImage(image));
+}
+
+FormSpec PaintedLayout() {
+  FormSpec layout;
+  layout.name = "frmPainted";
+  layout.clientWidth = 3000;
+  layout.clientHeight = 1500;
+  layout.backColour = RgbFromHex(0x00C0C0);
+  ControlSpec image = Spec("IMGB", ControlKind::Image, 2000, 0, 375, 345);
+  // Text at the left, so that its right half is clear.
+  ControlSpec clear = Spec("lblClear", ControlKind::Label, 150, 150, 1500, 345);
+  clear.caption = "W";
+  clear.foreColour = RgbFromHex(0x00FFFF);
+  clear.backColour = RgbFromHex(0xFF0000);  // never painted: the label has no background
+  clear.backStyle = BackStyle::Transparent;
+  ControlSpec black = Spec("lblBlack", ControlKind::Label, 150, 600, 1500, 285);
+  black.backColour = RgbFromHex(0x000000);
+  ControlSpec centred = Spec("lblCentre", ControlKind::Label, 150, 1050, 2700, 285);
+  centred.caption = "MMMM";
+  centred.foreColour = RgbFromHex(0xFFFFFF);
+  centred.backColour = RgbFromHex(0x000000);
+  centred.align = TextAlign::Centre;
+  centred.font.points = 9.75;
+  layout.controls = {image, clear, black, centred};
+  return layout;
+}
+
+class QtPictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form->Show();
+    ratio = ClientArea(*form).devicePixelRatioF();
+  }
+
+  // A rectangle of the layout in device pixels, shrunk by a margin that keeps clear of the
+  // edges a fractional ratio blurs.
+  QRect DeviceRect(int left, int top, int width, int height, int margin = 2) const {
+    const double tpp = TheUi().TwipsPerPixelX();
+    const auto device = [&](int twips) { return static_cast<int>(std::ceil(twips / tpp * ratio)); };
+    const auto deviceEnd = [&](int twips) {
+      return static_cast<int>(std::floor(twips / tpp * ratio)) - 1;
+    };
+    return QRect(QPoint(device(left) + margin, device(top) + margin),
+                 QPoint(deviceEnd(left + width) - margin, deviceEnd(top + height) - margin));
+  }
+
+  // The points of the rectangle where the drawn form differs from the picture, counted.
+  static int DifferentFromPicture(const QImage& drawn, const QImage& picture, const QRect& rect) {
+    int different = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); ++x)
+        if (drawn.pixel(x, y) != picture.pixel(x, y)) ++different;
+    return different;
+  }
+
+  void CoverTheFormWithThePicture() {
+    form->SetPicture("IMGB", picture);
+    form->MoveControl("IMGB", 0, 0, form->Width(), form->Height());
+  }
+
+  HeardEvents events;
+  std::unique_ptr<Form> form = TheUi().CreateForm(PaintedLayout(), events);
+  std::shared_ptr<const QtPicture> picture = PatternPicture(400, 200);
+  QImage pictureImage = picture->Pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+  double ratio = 1;
+};
+
+TEST_F(QtPictures, TheFormShowsItsColourWhereNothingLies) {
+  const QImage drawn = Drawn(*form);
+  const QRect empty = DeviceRect(1800, 400, 1000, 150);
+  for (QPoint at : {empty.topLeft(), empty.bottomRight(), empty.center()})
+    EXPECT_EQ(drawn.pixel(at), kFormColour) << at.x() << "," << at.y();
+}
+
+TEST_F(QtPictures, APictureShowsUnscaledFromTheImagesCornerAndIsCutAtItsBounds) {
+  form->SetPicture("IMGB", picture);
+  // 80 x 40 pixels at 15 twips a pixel: whole device pixels at the ratios tested.
+  const int width = 80 * TheUi().TwipsPerPixelX(), height = 40 * TheUi().TwipsPerPixelY();
+  form->MoveControl("IMGB", 0, 0, width, height);
+  form->SendToBack("IMGB");
+  const QImage drawn = Drawn(*form);
+  const QRect shown = DeviceRect(0, 0, width, height, 0);
+  // Above and left of the labels, which stand from 150 twips on.
+  const QRect top = DeviceRect(0, 0, width, 150, 0), left = DeviceRect(0, 0, 150, height, 0);
+  EXPECT_EQ(DifferentFromPicture(drawn, pictureImage, top), 0)
+      << "at a device pixel ratio of " << ratio;
+  EXPECT_EQ(DifferentFromPicture(drawn, pictureImage, left), 0);
+  // Beyond the image's bounds the form's own colour, though the picture is larger.
+  EXPECT_EQ(drawn.pixel(shown.right() + 3, top.center().y()), kFormColour);
+  EXPECT_EQ(drawn.pixel(left.center().x(), shown.bottom() + 3), kFormColour);
+}
+
+TEST_F(QtPictures, ALabelWithoutABackgroundShowsThePictureAroundItsTextAndAnOpaqueOneItsColour) {
+  CoverTheFormWithThePicture();
+  const QImage drawn = Drawn(*form);
+  // The clear label's right half holds no text: the picture, untouched.
+  const QRect clearRight = DeviceRect(900, 150, 750, 345);
+  EXPECT_EQ(DifferentFromPicture(drawn, pictureImage, clearRight), 0);
+  // Its text is drawn over the picture in its own colour (0, 255, 255), smoothed at its edges;
+  // the picture has no such colour there.
+  const QRect clearText = DeviceRect(150, 150, 300, 345, 0);
+  int textPixels = 0;
+  for (int y = clearText.top(); y <= clearText.bottom(); ++y)
+    for (int x = clearText.left(); x <= clearText.right(); ++x) {
+      const QRgb pixel = drawn.pixel(x, y);
+      if (qRed(pixel) < 40 && qGreen(pixel) > 215 && qBlue(pixel) > 215) ++textPixels;
+    }
+  EXPECT_GT(textPixels, 5) << "no text in the label's colour";
+  const QRect black = DeviceRect(150, 600, 1500, 285);
+  for (QPoint at : {black.topLeft(), black.bottomRight(), black.center()})
+    EXPECT_EQ(drawn.pixel(at), 0xFF000000) << at.x() << "," << at.y();
+}
+
+TEST_F(QtPictures, AControlSentToTheBackLiesUnderThePicture) {
+  CoverTheFormWithThePicture();
+  form->SendToBack("lblBlack");
+  const QImage drawn = Drawn(*form);
+  EXPECT_EQ(DifferentFromPicture(drawn, pictureImage, DeviceRect(150, 600, 1500, 285)), 0);
+}
+
+TEST_F(QtPictures, CentredTextStandsInTheMiddleOfItsLabel) {
+  const QImage drawn = Drawn(*form);
+  const QRect label = DeviceRect(150, 1050, 2700, 285, 0);
+  int left = label.right(), right = label.left();
+  for (int y = label.top(); y <= label.bottom(); ++y)
+    for (int x = label.left(); x <= label.right(); ++x)
+      if (qGray(drawn.pixel(x, y)) > 128) left = std::min(left, x), right = std::max(right, x);
+  ASSERT_LT(left, right) << "no text drawn";
+  const double textMiddle = (left + right) / 2.0, labelMiddle = label.center().x();
+  EXPECT_NEAR(textMiddle, labelMiddle, 2 * ratio);
+}
+
+TEST_F(QtPictures, TwoFormsShareOnePictureAndDrawTheSamePixels) {
+  HeardEvents secondEvents;
+  auto second = TheUi().CreateForm(PaintedLayout(), secondEvents);
+  second->Show();
+  const long holders = picture.use_count();
+  for (Form* each : {form.get(), second.get()}) {
+    each->SetPicture("IMGB", picture);
+    each->MoveControl("IMGB", 0, 0, each->Width(), each->Height());
+  }
+  EXPECT_EQ(picture.use_count(), holders + 2) << "a form holds a copy, not the picture";
+  const QRect area = DeviceRect(1800, 400, 1000, 150);
+  EXPECT_EQ(DifferentFromPicture(Drawn(*form), pictureImage, area), 0);
+  EXPECT_EQ(DifferentFromPicture(Drawn(*second), pictureImage, area), 0);
+  form->SetPicture("IMGB", nullptr);
+  EXPECT_EQ(picture.use_count(), holders + 1);
+  EXPECT_EQ(Drawn(*form).pixel(area.center()), kFormColour);
+}
+
+TEST_F(QtPictures, TheCarriedSkinDecodesWithQtsJpegSupport) {
+  lintrel::qt::QtPictures pictures(TheUi());
+  const std::shared_ptr<const Picture> skin = pictures.DecodeSkin();
+  ASSERT_NE(skin, nullptr) << "no skin: is Qt's JPEG image plugin missing?";
+  EXPECT_EQ(skin->Width(), 789);
+  EXPECT_EQ(skin->Height(), 461);
+  const std::shared_ptr<const Picture> again = pictures.DecodeSkin();
+  EXPECT_NE(again, skin) << "each decode is a picture of its own";
+}
+
+}  // namespace
+}  // namespace lintrel::qt::test

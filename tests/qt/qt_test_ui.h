@@ -1,0 +1,53 @@
+#pragma once
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/qt/qt_ui.h"
+#include "platform/ui.h"
+
+namespace lintrel::qt::test {
+
+// The one Qt application of the test program, on the offscreen platform unless the environment
+// chose another.
+QtUi& TheUi();
+
+// What a form's owner heard.
+class HeardEvents : public FormEvents {
+ public:
+  void OnClick(const std::string& control) override { clicks.push_back(control); }
+  void OnTimer(const std::string& timer) override { timers.push_back(timer); }
+  void OnMenu(const std::string& item) override { menus.push_back(item); }
+  bool OnQueryUnload(int unloadMode) override {
+    closeRequests.push_back(unloadMode);
+    return refuseClose;
+  }
+  void OnActivate() override { ++activations; }
+  void OnClosed() override {
+    ++closings;
+    if (whenClosed) whenClosed();
+  }
+
+  std::vector<std::string> clicks, timers, menus;
+  std::vector<int> closeRequests;
+  bool refuseClose = true;
+  int activations = 0, closings = 0;
+  std::function<void()> whenClosed;
+};
+
+// A layout row with the defaults for everything but its name, kind and place.
+ControlSpec Spec(const std::string& name, ControlKind kind, int left, int top, int width,
+                 int height);
+
+// The client area of a form and a control on it, as real widgets.
+QWidget& ClientArea(Form& form);
+QWidget& Control(Form& form, const std::string& name);
+// The client area as it is drawn now, in device pixels.
+QImage Drawn(Form& form);
+// Waits, handling events, until the condition holds or a second has passed.
+bool EventuallyTrue(const std::function<bool()>& condition);
+
+}  // namespace lintrel::qt::test
