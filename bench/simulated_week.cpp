@@ -62,6 +62,7 @@ class Week {
               {2, "eth0", 6, true},
               {3, "wlan0", 71, false}};
     WriteTable();
+    skin_.Load();
     monitor_.Load();
     monitor_.Start();
   }
@@ -334,7 +335,8 @@ class Week {
   const int64_t seconds_;
   fake::FakePlatform fakes_;
   Settings settings_{fakes_.profiles, fakes_.locale, "Lintrel.ini"};
-  frmBandWidth monitor_{fakes_.platform, settings_};
+  frmSkin skin_{fakes_.platform};
+  frmBandWidth monitor_{fakes_.platform, settings_, skin_};
   std::mt19937_64 random_{20261224};
   std::vector<SimLink> links_;
   uint32_t nextIndex_ = 4;

@@ -17,7 +17,9 @@ void ProcessedTick(benchmark::State& state) {
   Platform platform{*table,        fakes.registry, fakes.profiles,   fakes.process, fakes.clock,
                     fakes.locale,  fakes.ui,       fakes.notifyIcon, fakes.pictures};
   Settings settings{fakes.profiles, fakes.locale, "Lintrel.ini"};
-  frmBandWidth monitor{platform, settings};
+  frmSkin skin{platform};
+  skin.Load();
+  frmBandWidth monitor{platform, settings, skin};
   monitor.Load();
   monitor.Start();
   fake::FakeForm& form = fakes.ui.FormNamed(frmBandWidth::kName);

@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "app/startup.h"
+#include "look/frmSkin.h"
 #include "monitor/frmBandWidth.h"
 #include "monitor/translucency.h"
 
@@ -38,7 +39,9 @@ int Main(Platform& platform) {
 
   Settings settings(platform.profiles, platform.locale,
                     platform.profiles.SettingsFilePath(appPath));
-  frmBandWidth monitor(platform, settings);
+  frmSkin skin(platform);
+  skin.Load();
+  frmBandWidth monitor(platform, settings, skin);
   monitor.Load();
   monitor.ApplySettings(settings.LoadSettings(monitor.Fit()));
   monitor.form().Move(settings.SavedLeft, settings.SavedTop);

@@ -61,8 +61,8 @@ FormSpec frmBandWidth::Layout() {
   return layout;
 }
 
-frmBandWidth::frmBandWidth(Platform& platform, MonitorSettingsStore& settings)
-    : platform_(platform), settings_(settings), sampler_(platform.locale) {}
+frmBandWidth::frmBandWidth(Platform& platform, MonitorSettingsStore& settings, frmSkin& skin)
+    : platform_(platform), settings_(settings), skin_(skin), sampler_(platform.locale) {}
 
 frmBandWidth::~frmBandWidth() = default;
 
@@ -71,8 +71,10 @@ void frmBandWidth::Load() {
   Form_Load();
 }
 
-// The skin is laid on the window here once the program carries one.
-void frmBandWidth::Form_Load() { TrayOn(); }
+void frmBandWidth::Form_Load() {
+  skin_.Skin(*this);
+  TrayOn();
+}
 
 MonitorSettings frmBandWidth::CurrentSettings() {
   return {form_->Top(), form_->Left(), static_cast<int16_t>(form_->ListIndex(cmbInterfaces)),

@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "look/frmSkin.h"
+#include "look/product.h"
+#include "look/skinned_window.h"
 #include "monitor/monitor_settings.h"
 #include "monitor/traffic_sampler.h"
 #include "platform/platform.h"
@@ -10,13 +13,11 @@
 
 namespace lintrel {
 
-inline constexpr const char* kProductName = "Quen Lintrel";
-inline constexpr const char* kAppTitle = "Lintrel";
 inline constexpr const char* kAllInterfaces = "All Interfaces";
 
 // The monitor window: the traffic figures, the interface list, the translucency box, and the
 // tray icon through which a hidden window comes back.
-class frmBandWidth : public FormEvents {
+class frmBandWidth : public FormEvents, public SkinnedWindow {
  public:
   // The names of the window, its controls, timers and menu items, as the layout gives them.
   static constexpr const char* kName = "frmBandWidth";
@@ -41,14 +42,16 @@ class frmBandWidth : public FormEvents {
   static constexpr const char* mnuBar1 = "mnuBar1";
   static constexpr const char* mnuExit = "mnuExit";
 
-  frmBandWidth(Platform& platform, MonitorSettingsStore& settings);
+  frmBandWidth(Platform& platform, MonitorSettingsStore& settings, frmSkin& skin);
   ~frmBandWidth() override;
 
   static FormSpec Layout();
 
   // Builds the window from its layout and runs its load handler.
   void Load();
-  Form& form() { return *form_; }
+  Form& form() override { return *form_; }
+  // Its buttons are the platform's own.
+  CommandControl* Command(const std::string& /*control*/) override { return nullptr; }
 
   // The settings as the window's controls hold them now, and loaded ones mapped to the controls
   // (the translucency box; the saved entry is chosen by Start).
@@ -96,6 +99,7 @@ class frmBandWidth : public FormEvents {
 
   Platform& platform_;
   MonitorSettingsStore& settings_;
+  frmSkin& skin_;
   // The entry the last loaded settings chose, for Start.
   int16_t SavedConnectionIndex = 0;
   std::unique_ptr<Form> form_;

@@ -57,6 +57,7 @@ struct Meter : fake::FakePlatform {
   Meter(const Rows& rows, int16_t savedEntry) {
     clock.seconds = 3'900'000'000;
     interfaceTable.SetRows(rows);
+    skin.Load();
     monitor.Load();
     MonitorSettings saved;
     saved.connectionIndex = savedEntry;
@@ -72,7 +73,8 @@ struct Meter : fake::FakePlatform {
   }
 
   Settings settings{profiles, locale, "Lintrel.ini"};
-  frmBandWidth monitor{platform, settings};
+  frmSkin skin{platform};
+  frmBandWidth monitor{platform, settings, skin};
 };
 
 // One tick of a sequence, and what comes before it: by default the clock moves one second and

@@ -24,6 +24,7 @@ class MonitorWindow : public ::testing::Test, public fake::FakePlatform {
     clock.seconds = 3'900'000'000;
     SetRows(
         {DescribedRow("Ethernet"), DescribedRow("Wi-Fi", 0, 0, false), DescribedRow("Loopback")});
+    skin.Load();
   }
 
   void SetRows(const std::vector<fake::IfRowSpec>& rows) {
@@ -53,7 +54,8 @@ class MonitorWindow : public ::testing::Test, public fake::FakePlatform {
   bool IconShown() { return notifyIcon.shown.count({form().Handle(), 1u}) == 1; }
 
   Settings settings{profiles, locale, kIni};
-  frmBandWidth monitor{platform, settings};
+  frmSkin skin{platform};
+  frmBandWidth monitor{platform, settings, skin};
 };
 
 TEST_F(MonitorWindow, LoadShowsTheWindowAndAddsTheTrayIconWithTheProductNameAsTip) {
@@ -70,6 +72,19 @@ TEST_F(MonitorWindow, LoadShowsTheWindowAndAddsTheTrayIconWithTheProductNameAsTi
   EXPECT_EQ(data.uCallbackMessage, 0x200u);
   EXPECT_EQ(data.hIcon, notifyIcon.ProgramIcon());
   EXPECT_EQ(std::string(data.szTip, sizeof data.szTip), "Quen Lintrel\0"s + std::string(51, ' '));
+}
+
+TEST_F(MonitorWindow, LoadLaysTheHoldersSkinOverTheWholeWindowBehindEveryControl) {
+  monitor.Load();
+  const fake::FakeForm::Placed& image = form().Placement(frmBandWidth::IMGB);
+  EXPECT_EQ(image.picture, ui.FormNamed(frmSkin::kName).Placement(frmSkin::IMGB).picture);
+  ASSERT_NE(image.picture, nullptr);
+  EXPECT_EQ(image.left, 0);
+  EXPECT_EQ(image.top, 0);
+  EXPECT_EQ(image.width, form().Width());
+  EXPECT_EQ(image.height, form().Height());
+  EXPECT_EQ(form().DrawingOrder().front(), frmBandWidth::IMGB);
+  EXPECT_EQ(pictures.decodes, 1);
 }
 
 TEST_F(MonitorWindow, LayoutGivesTheClientAreaAndAnEmptyCaptionUntilStart) {
@@ -102,7 +117,9 @@ TEST_F(MonitorWindow, StartSelectsTheSavedEntryWhenTheListHasIt) {
     Platform p{interfaceTable, registry, profiles, process, clock,
                locale,         freshUi,  notifyIcon, pictures};
     Settings s{profiles, locale, kIni};
-    frmBandWidth window{p, s};
+    frmSkin freshSkin{p};
+    freshSkin.Load();
+    frmBandWidth window{p, s, freshSkin};
     window.Load();
     MonitorSettings saved;
     saved.connectionIndex = c.saved;
@@ -142,7 +159,9 @@ TEST_F(MonitorWindow, ACloseRequestSavesIsRefusedAndHidesTheWindowWhileSamplingG
     Platform p{interfaceTable, registry, freshProfiles, process, clock,
                locale,         freshUi,  notifyIcon,    pictures};
     Settings s{freshProfiles, locale, kIni};
-    frmBandWidth window{p, s};
+    frmSkin freshSkin{p};
+    freshSkin.Load();
+    frmBandWidth window{p, s, freshSkin};
     window.Load();
     window.Start();
     fake::FakeForm& f = freshUi.FormNamed(frmBandWidth::kName);
@@ -196,7 +215,9 @@ TEST_F(MonitorWindow, TrayEventsActOnlyWhileTheWindowIsMinimised) {
     freshUi.twipsPerPixel = twipsPerPixel;
     Platform p{interfaceTable, registry, profiles, process, clock,
                locale,         freshUi,  notifyIcon, pictures};
-    frmBandWidth window{p, settings};
+    frmSkin freshSkin{p};
+    freshSkin.Load();
+    frmBandWidth window{p, settings, freshSkin};
     window.Load();
     window.Start();
     fake::FakeForm& f = freshUi.FormNamed(frmBandWidth::kName);
