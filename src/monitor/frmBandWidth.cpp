@@ -64,7 +64,21 @@ FormSpec frmBandWidth::Layout() {
 frmBandWidth::frmBandWidth(Platform& platform, MonitorSettingsStore& settings, frmSkin& skin)
     : platform_(platform), settings_(settings), skin_(skin), sampler_(platform.locale) {}
 
-frmBandWidth::~frmBandWidth() = default;
+frmBandWidth::~frmBandWidth() { Form_Terminate(); }
+
+void frmBandWidth::Form_Terminate() {
+  if (!BWInfo_) return;
+  BWInfo_->form().Hide();
+  BWInfo_.reset();
+}
+
+frmBWInfo& frmBandWidth::BWInfo() {
+  if (!BWInfo_) {
+    BWInfo_ = std::make_unique<frmBWInfo>(platform_, skin_);
+    BWInfo_->Load();
+  }
+  return *BWInfo_;
+}
 
 void frmBandWidth::Load() {
   form_ = platform_.ui.CreateForm(Layout(), *this);
@@ -99,6 +113,7 @@ void frmBandWidth::Start() {
   const int entries = form_->ListCount(cmbInterfaces);
   form_->SetListIndex(cmbInterfaces, saved >= 0 && saved <= entries - 1 ? saved : 0);
   form_->SetCaption(kProductName);
+  BWInfo();
   form_->SetTimerEnabled(tmrReset, true);
   form_->SetTimerEnabled(tmrUpdate, true);
 }
@@ -145,12 +160,24 @@ void frmBandWidth::mnuExit_Click() {
 
 void frmBandWidth::EndApplication() { platform_.process.Exit(0); }
 
-// The information window refreshes here while it is visible; the program has none yet.
-void frmBandWidth::UpdateInfo() {}
+// While the information window is shown: its lines for the chosen entry, each from a reading of
+// its own. Hidden, it costs nothing: nothing is read.
+void frmBandWidth::UpdateInfo() {
+  Form& info = BWInfo().form();
+  if (!info.Visible()) return;
+  WriteInfoLines(
+      form_->ListIndex(cmbInterfaces), [this] { return IpHelper->Interfaces(); },
+      [&info](int line, const std::string& text) { info.SetText(frmBWInfo::lblInfo(line), text); },
+      platform_.locale);
+}
+
+// Shown with no owner and no wait; a window already shown stays so.
+void frmBandWidth::cmdInfo_Click() { BWInfo().form().Show(); }
 
 void frmBandWidth::OnClick(const std::string& control) {
-  // cmdAbout and cmdInfo open windows that the program does not carry yet.
+  // cmdAbout opens a window that the program does not carry yet.
   if (control == lblAuto) lblAuto_Click();
+  if (control == cmdInfo) cmdInfo_Click();
 }
 
 void frmBandWidth::OnTimer(const std::string& timer) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "info/frmBWInfo.h"
 #include "look/frmSkin.h"
 #include "look/product.h"
 #include "look/skinned_window.h"
@@ -77,6 +78,12 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   void tmrUpdate_Timer();
   void tmrReset_Timer();
   void lblAuto_Click();
+  void cmdInfo_Click();
+  // The window's end: the information window goes with it.
+  void Form_Terminate();
+
+  // The information window, made and loaded, hidden, on its first reference.
+  frmBWInfo& BWInfo();
 
   const NotifyIconData& NotifyData() const { return NotifyData_; }
   bool OpaqueActive() const { return OpaqueActive_; }
@@ -103,6 +110,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   // The entry the last loaded settings chose, for Start.
   int16_t SavedConnectionIndex = 0;
   std::unique_ptr<Form> form_;
+  std::unique_ptr<frmBWInfo> BWInfo_;
   std::unique_ptr<CIpHelper> IpHelper;
   int64_t LastSampleTime = 0;
   // The list entry the last processed tick sampled; -1 before the first.
