@@ -15,12 +15,23 @@ struct WindowKind {
   DWORD style;
 };
 
+DWORD LabelAlignment(TextAlign align) {
+  switch (align) {
+    case TextAlign::Left:
+      return SS_LEFT;
+    case TextAlign::Right:
+      return SS_RIGHT;
+    case TextAlign::Centre:
+      return SS_CENTER;
+  }
+  return SS_LEFT;
+}
+
 WindowKind KindOf(const ControlSpec& layout) {
   switch (layout.kind) {
     case ControlKind::Label:
       // Data texts may hold "&": shown as they are, never as an access key.
-      return {L"STATIC", kChild | (layout.align == TextAlign::Right ? SS_RIGHT : SS_LEFT) |
-                             SS_NOTIFY | SS_NOPREFIX};
+      return {L"STATIC", kChild | LabelAlignment(layout.align) | SS_NOTIFY | SS_NOPREFIX};
     case ControlKind::DropDownList:
       return {L"COMBOBOX", kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST};
     case ControlKind::CheckBox:
@@ -29,7 +40,7 @@ WindowKind KindOf(const ControlSpec& layout) {
     case ControlKind::Button:
       return {L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON};
     case ControlKind::Image:
-      return {L"STATIC", kChild | SS_LEFT};
+      break;  // painted by the form, no window of its own
   }
   return {L"STATIC", kChild};
 }
@@ -53,38 +64,32 @@ void FitClosedHeight(HWND combo, int height) {
   if (wanted > 0) SendMessageW(combo, CB_SETITEMHEIGHT, kSelectionField, wanted);
 }
 
-int StackLayer(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::Image:
-      return 0;
-    case ControlKind::Label:
-      return 1;
-    default:
-      return 2;
-  }
+// A combo box's window height includes its opened list.
+int WindowHeight(const ControlSpec& layout, int height) {
+  if (layout.kind != ControlKind::DropDownList) return height;
+  return height + kDropDownEntries * (height > 0 ? height : 16);
 }
 
 }  // namespace
 
 ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,
                                 const ScreenUnits& units, GdiCache& gdi) {
-  ChildControl control{layout, id, nullptr, nullptr};
-  const WindowKind kind = KindOf(layout);
+  ChildControl control{layout, id, nullptr, nullptr, {}, nullptr};
   const int left = units.PixelsX(layout.left), top = units.PixelsY(layout.top);
   const int width = units.PixelsX(layout.width), height = units.PixelsY(layout.height);
-  HFONT font = gdi.Font(layout.font, units);
-  const bool dropDown = layout.kind == ControlKind::DropDownList;
-  // A combo box's window height includes its opened list.
-  int windowHeight = height;
-  if (dropDown) windowHeight += kDropDownEntries * (height > 0 ? height : 16);
-  const std::wstring caption = layout.kind == ControlKind::CheckBox ? L"" : Widen(layout.caption);
+  control.place = {left, top, left + width, top + height};
+  if (layout.kind == ControlKind::Image) return control;
 
+  const WindowKind kind = KindOf(layout);
+  HFONT font = gdi.Font(layout.font, units);
+  const std::wstring caption = layout.kind == ControlKind::CheckBox ? L"" : Widen(layout.caption);
   control.window = CreateWindowExW(
-      0, kind.className, caption.c_str(), kind.style, left, top, width, windowHeight, parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+      0, kind.className, caption.c_str(), kind.style, left, top, width,
+      WindowHeight(layout, height), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+      GetModuleHandleW(nullptr), nullptr);
   if (!control.window) return control;
   if (font) SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  if (dropDown) {
+  if (layout.kind == ControlKind::DropDownList) {
     FitClosedHeight(control.window, height);
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
@@ -93,10 +98,21 @@ ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,
   return control;
 }
 
+void PlaceChildControl(ChildControl& control, int left, int top, int width, int height,
+                       const ScreenUnits& units) {
+  const int x = units.PixelsX(left), y = units.PixelsY(top);
+  const int cx = units.PixelsX(width), cy = units.PixelsY(height);
+  control.place = {x, y, x + cx, y + cy};
+  if (!control.window) return;
+  SetWindowPos(control.window, nullptr, x, y, cx, WindowHeight(control.layout, cy),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  if (control.layout.kind == ControlKind::DropDownList) FitClosedHeight(control.window, cy);
+}
+
 void StackChildControls(const std::vector<ChildControl>& controls) {
-  for (int layer = 0; layer <= 2; ++layer) {
+  for (const bool labels : {true, false}) {
     for (const ChildControl& control : controls) {
-      if (control.window && StackLayer(control.layout.kind) == layer) {
+      if (control.window && (control.layout.kind == ControlKind::Label) == labels) {
         SetWindowPos(control.window, HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       }
@@ -106,6 +122,12 @@ void StackChildControls(const std::vector<ChildControl>& controls) {
 
 HBRUSH ControlColours(const ChildControl& control, HDC dc, GdiCache& gdi) {
   const ControlSpec& layout = control.layout;
+  if (layout.kind == ControlKind::Label && layout.backStyle == BackStyle::Transparent) {
+    SetTextColor(dc, layout.foreColour ? ToColorRef(*layout.foreColour)
+                                       : GetSysColor(COLOR_WINDOWTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  }
   if (!layout.foreColour && !layout.backColour) return nullptr;
   const bool listLike = layout.kind == ControlKind::DropDownList;
   const COLORREF fore =

@@ -1,30 +1,40 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/ui.h"
+#include "platform/win32/desktop/dib_picture.h"
 #include "platform/win32/desktop/gdi_cache.h"
 #include "platform/win32/desktop/screen_units.h"
 #include "platform/win32/desktop/windows_api.h"
 
 namespace lintrel::win32 {
 
-// One control of a window's layout table, made into a real child window.
+// One control of a window's layout table. An image is painted by the form itself, behind every
+// child window; every other control is a real child window.
 struct ChildControl {
   ControlSpec layout;
   int id = 0;
-  HWND window = nullptr;    // null when the system refused to make it
+  HWND window = nullptr;    // none for an image, or when the system refused to make it
   HWND dropList = nullptr;  // the list a drop-down list opens; it asks for colours too
+  RECT place{};             // in pixels of the form's client area
+  std::shared_ptr<const DibPicture> picture;  // images only
 };
 
 ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,
                                 const ScreenUnits& units, GdiCache& gdi);
 
-// Puts the picture at the back, the labels above it and the other controls on top, so that a
-// control laid over a label (the check box over its caption) is the one that shows.
+// A new place and size, twips of the client area.
+void PlaceChildControl(ChildControl& control, int left, int top, int width, int height,
+                       const ScreenUnits& units);
+
+// Puts the labels at the back and the other controls on top, so that a control laid over a
+// label (the check box over its caption) is the one that shows.
 void StackChildControls(const std::vector<ChildControl>& controls);
 
 // Answers WM_CTLCOLOR* for the control: sets the colours on dc and returns the background
-// brush, or null when the control keeps the system's colours.
+// brush, or null when the control keeps the system's colours. A label without a background of
+// its own gets the hollow brush: whoever asked has painted what lies behind it already.
 HBRUSH ControlColours(const ChildControl& control, HDC dc, GdiCache& gdi);
 
 }  // namespace lintrel::win32

@@ -43,20 +43,11 @@ int ShiftMask(WPARAM flags) {
          (GetKeyState(VK_MENU) < 0 ? 4 : 0);
 }
 
-std::string WindowText(HWND window) {
-  const int length = GetWindowTextLengthW(window);
-  if (length <= 0) return {};
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  const int copied = GetWindowTextW(window, text.data(), length + 1);
-  text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-  return Narrow(text);
-}
-
 }  // namespace
 
 FormWindow::FormWindow(const FormSpec& layout, FormEvents& events, const ScreenUnits& units,
-                       const ProgramIcon& icon)
-    : spec_(layout), events_(events), units_(units) {
+                       const ProgramIcon& icon, ClosedNotices& closedNotices)
+    : spec_(layout), events_(events), closedNotices_(closedNotices), units_(units) {
   if (!RegisterFormClass(&FormWindow::WindowProc)) return;
   const DWORD style = FrameStyle(layout);
   RECT frame{0, 0, units.PixelsX(layout.clientWidth), units.PixelsY(layout.clientHeight)};
@@ -83,6 +74,7 @@ FormWindow::FormWindow(const FormSpec& layout, FormEvents& events, const ScreenU
 }
 
 FormWindow::~FormWindow() {
+  closedNotices_.Cancel(*this);
   if (window_) {
     // Nothing the window does while it goes may reach an owner that is going too.
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -94,6 +86,7 @@ FormWindow::~FormWindow() {
 void FormWindow::CreateControls() {
   int id = kFirstControlId;
   for (const ControlSpec& control : spec_.controls) {
+    if (control.kind == ControlKind::Image) imagesBackToFront_.push_back(controls_.size());
     controls_.push_back(CreateChildControl(window_, control, id++, units_, gdi_));
   }
   StackChildControls(controls_);
@@ -154,13 +147,17 @@ LRESULT FormWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         Raise([&] { events_.OnResize(); });
       }
       return 0;
-    case WM_CLOSE: {
-      // A handler that fails keeps the window: losing it would be worse than a refused close.
-      bool refused = true;
-      Raise([&] { refused = events_.OnQueryUnload(kUnloadFormControlMenu); });
-      if (!refused || !eventsOn_) DestroyWindow(window_);
+    case WM_CLOSE:
+      OnCloseRequest();
       return 0;
-    }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE) {
+        Raise([&] { events_.OnActivate(); });
+      }
+      return DefWindowProcW(window_, message, wParam, lParam);
+    case WM_ERASEBKGND:
+      PaintBackdrop(reinterpret_cast<HDC>(wParam), POINT{0, 0});
+      return 1;
     case WM_QUERYENDSESSION:
       return OnQueryEndSession();
     case WM_ENDSESSION:
@@ -221,15 +218,57 @@ void FormWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT FormWindow::OnControlColour(UINT message, WPARAM wParam, LPARAM lParam) {
   const HWND from = reinterpret_cast<HWND>(lParam);
+  const HDC dc = reinterpret_cast<HDC>(wParam);
   for (const ChildControl& control : controls_) {
     if (control.window == from || (control.dropList && control.dropList == from)) {
-      if (HBRUSH brush = ControlColours(control, reinterpret_cast<HDC>(wParam), gdi_)) {
+      // A label without a background of its own is asked for its colours each time it draws,
+      // before its text: the backdrop under it goes first, and its old text with it. The
+      // control's window clips the form's own painting, so nothing else would show through.
+      if (control.layout.kind == ControlKind::Label &&
+          control.layout.backStyle == BackStyle::Transparent) {
+        POINT origin{0, 0};
+        MapWindowPoints(control.window, window_, &origin, 1);
+        PaintBackdrop(dc, origin);
+      }
+      if (HBRUSH brush = ControlColours(control, dc, gdi_)) {
         return reinterpret_cast<LRESULT>(brush);
       }
       break;
     }
   }
   return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void FormWindow::PaintBackdrop(HDC dc, POINT origin) {
+  RECT area{};
+  if (GetClipBox(dc, &area) == NULLREGION) return;
+  FillRect(dc, &area,
+           spec_.backColour ? gdi_.Brush(ToColorRef(*spec_.backColour))
+                            : GetSysColorBrush(COLOR_BTNFACE));
+  for (const size_t index : imagesBackToFront_) {
+    const ChildControl& image = controls_[index];
+    if (!image.picture) continue;
+    RECT bounds = image.place;
+    OffsetRect(&bounds, -origin.x, -origin.y);
+    image.picture->Draw(dc, bounds.left, bounds.top, bounds);
+  }
+}
+
+void FormWindow::Redraw() {
+  if (window_) {
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  }
+}
+
+// A handler that fails keeps the window: losing it would be worse than a refused close. A close
+// not refused destroys the window, and the owner hears of it once this procedure has returned.
+void FormWindow::OnCloseRequest() {
+  bool refused = true;
+  Raise([&] { refused = events_.OnQueryUnload(kUnloadFormControlMenu); });
+  if (refused && eventsOn_) return;
+  const bool tell = eventsOn_;
+  DestroyWindow(window_);
+  if (tell) closedNotices_.Post(*this, events_);
 }
 
 LRESULT FormWindow::OnQueryEndSession() {
@@ -244,28 +283,6 @@ void FormWindow::OnEndSession(bool ending) {
   if (ending && !endSessionAsked_) Raise([&] { events_.OnQueryUnload(kUnloadAppWindows); });
   if (!ending) endSessionAsked_ = false;
 }
-
-const ChildControl* FormWindow::Find(HWND window) const {
-  for (const ChildControl& control : controls_) {
-    if (control.window == window) return &control;
-  }
-  return nullptr;
-}
-
-HWND FormWindow::Child(const std::string& name, std::optional<ControlKind> kind) const {
-  for (const ChildControl& control : controls_) {
-    if (control.layout.name == name) {
-      return !kind || control.layout.kind == *kind ? control.window : nullptr;
-    }
-  }
-  return nullptr;
-}
-
-void FormWindow::SetCaption(const std::string& text) {
-  SetWindowTextW(window_, Widen(text).c_str());
-}
-
-std::string FormWindow::Caption() { return window_ ? WindowText(window_) : std::string(); }
 
 void FormWindow::Show() { ShowWindow(window_, SW_SHOW); }
 
@@ -331,111 +348,6 @@ int FormWindow::Width() {
 int FormWindow::Height() {
   const RECT rect = OuterRect();
   return units_.TwipsY(rect.bottom - rect.top);
-}
-
-void FormWindow::SetText(const std::string& control, const std::string& text) {
-  if (HWND child = Child(control)) SetWindowTextW(child, Widen(text).c_str());
-}
-
-std::string FormWindow::Text(const std::string& control) {
-  HWND child = Child(control);
-  return child ? WindowText(child) : std::string();
-}
-
-void FormWindow::ListClear(const std::string& control) {
-  if (HWND list = Child(control, ControlKind::DropDownList)) {
-    SendMessageW(list, CB_RESETCONTENT, 0, 0);
-  }
-}
-
-void FormWindow::ListAdd(const std::string& control, const std::string& text) {
-  if (HWND list = Child(control, ControlKind::DropDownList)) {
-    const std::wstring wide = Widen(text);
-    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-  }
-}
-
-int FormWindow::ListCount(const std::string& control) {
-  HWND list = Child(control, ControlKind::DropDownList);
-  const LRESULT count = list ? SendMessageW(list, CB_GETCOUNT, 0, 0) : 0;
-  return count == CB_ERR ? 0 : static_cast<int>(count);
-}
-
-std::string FormWindow::ListItem(const std::string& control, int index) {
-  HWND list = Child(control, ControlKind::DropDownList);
-  if (!list || index < 0) return {};
-  const LRESULT length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length == CB_ERR) return {};
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  const LRESULT copied = SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(index),
-                                      reinterpret_cast<LPARAM>(text.data()));
-  text.resize(copied == CB_ERR ? 0 : static_cast<size_t>(copied));
-  return Narrow(text);
-}
-
-int FormWindow::ListIndex(const std::string& control) {
-  HWND list = Child(control, ControlKind::DropDownList);
-  const LRESULT index = list ? SendMessageW(list, CB_GETCURSEL, 0, 0) : CB_ERR;
-  return index == CB_ERR ? -1 : static_cast<int>(index);
-}
-
-void FormWindow::SetListIndex(const std::string& control, int index) {
-  HWND list = Child(control, ControlKind::DropDownList);
-  // An index the list does not have leaves the choice as it was, rather than clearing it.
-  if (!list || index < -1 || index >= ListCount(control)) return;
-  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
-
-int FormWindow::CheckValue(const std::string& control) {
-  HWND box = Child(control, ControlKind::CheckBox);
-  if (!box) return 0;
-  switch (SendMessageW(box, BM_GETCHECK, 0, 0)) {
-    case BST_CHECKED:
-      return 1;
-    case BST_INDETERMINATE:
-      return 2;
-    default:
-      return 0;
-  }
-}
-
-void FormWindow::SetCheckValue(const std::string& control, int value) {
-  static constexpr WPARAM kStates[] = {BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE};
-  HWND box = Child(control, ControlKind::CheckBox);
-  if (box && value >= 0 && value <= 2) SendMessageW(box, BM_SETCHECK, kStates[value], 0);
-}
-
-void FormWindow::SetTimerEnabled(const std::string& timer, bool enabled) {
-  for (Timer& each : timers_) {
-    if (each.layout.name != timer) continue;
-    each.enabled = enabled;
-    // Setting a running timer again starts its count anew.
-    if (enabled && each.layout.intervalMs > 0) {
-      SetTimer(window_, each.id, static_cast<UINT>(each.layout.intervalMs), nullptr);
-    } else {
-      KillTimer(window_, each.id);
-    }
-  }
-}
-
-bool FormWindow::TimerEnabled(const std::string& timer) {
-  for (const Timer& each : timers_) {
-    if (each.layout.name == timer) return each.enabled;
-  }
-  return false;
-}
-
-void FormWindow::PopupMenu(const std::string& menu) {
-  auto found = menus_.find(menu);
-  if (found == menus_.end() || !window_) return;
-  POINT pointer{};
-  GetCursorPos(&pointer);
-  // Without the foreground the menu would not close when the user clicks elsewhere; the
-  // empty message afterwards lets the next click reach its target.
-  SetForegroundWindow(window_);
-  TrackPopupMenu(found->second, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, pointer.x,
-                 pointer.y, 0, window_, nullptr);
-  PostMessageW(window_, WM_NULL, 0, 0);
 }
 
 }  // namespace lintrel::win32

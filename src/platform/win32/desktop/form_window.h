@@ -1,11 +1,11 @@
 #pragma once
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui.h"
 #include "platform/win32/desktop/child_control.h"
+#include "platform/win32/desktop/closed_notices.h"
 #include "platform/win32/desktop/gdi_cache.h"
 #include "platform/win32/desktop/program_icon.h"
 #include "platform/win32/desktop/screen_units.h"
@@ -14,11 +14,12 @@
 namespace lintrel::win32 {
 
 // A top-level window built from a FormSpec, its window procedure passing what happens to the
-// owner's FormEvents.
+// owner's FormEvents. Its images are painted by the window itself, behind its child windows, and
+// its labels without a background draw their text over that.
 class FormWindow : public Form {
  public:
   FormWindow(const FormSpec& layout, FormEvents& events, const ScreenUnits& units,
-             const ProgramIcon& icon);
+             const ProgramIcon& icon, ClosedNotices& closedNotices);
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
   ~FormWindow() override;
@@ -50,6 +51,10 @@ class FormWindow : public Form {
   void SetTimerEnabled(const std::string& timer, bool enabled) override;
   bool TimerEnabled(const std::string& timer) override;
   void PopupMenu(const std::string& menu) override;
+  std::vector<std::string> ControlNames() override;
+  void SetPicture(const std::string& control, std::shared_ptr<const Picture> picture) override;
+  void MoveControl(const std::string& control, int left, int top, int width, int height) override;
+  void SendToBack(const std::string& control) override;
 
  private:
   struct Timer {
@@ -62,6 +67,7 @@ class FormWindow : public Form {
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(WPARAM wParam, LPARAM lParam);
   LRESULT OnControlColour(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnCloseRequest();
   LRESULT OnQueryEndSession();
   void OnEndSession(bool ending);
   template <class Call>
@@ -70,16 +76,32 @@ class FormWindow : public Form {
   void CreateControls();
   void CreateMenus();
   RECT OuterRect();
+  // What lies behind the child windows, into dc, whose origin is at origin of the client area:
+  // the background colour, then the images' pictures from the back to the front.
+  void PaintBackdrop(HDC dc, POINT origin);
+  // Everything again, child windows included, since labels without a background show the
+  // backdrop too.
+  void Redraw();
   const ChildControl* Find(HWND window) const;
-  // The control's window; null when the form has no such control of that kind.
-  HWND Child(const std::string& name, std::optional<ControlKind> kind = std::nullopt) const;
+  // A name the layout lacks, or a control of a kind the call does not fit, is a fault of the
+  // program: a debug build stops with the name, a release build leaves the call undone.
+  void Misnamed(const char* what, const std::string& name) const;
+  // The control of that name; none (and a stop in a debug build) when the layout lacks it.
+  ChildControl* Control(const std::string& name);
+  // The window of the control of that name and kind; none when the system refused to make it,
+  // or (with a stop in a debug build) when the layout lacks it.
+  HWND Child(const std::string& name, ControlKind kind);
+  HWND LabelOrButton(const std::string& name);
+  Timer* FindTimer(const std::string& name);
 
   const FormSpec spec_;
   FormEvents& events_;
+  ClosedNotices& closedNotices_;
   const ScreenUnits units_;
   GdiCache gdi_;
   HWND window_ = nullptr;
   std::vector<ChildControl> controls_;
+  std::vector<size_t> imagesBackToFront_;  // indexes into controls_
   std::vector<Timer> timers_;
   std::map<std::string, HMENU> menus_;
   std::map<UINT, std::string> menuItems_;  // command id -> item name

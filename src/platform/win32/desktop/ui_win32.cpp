@@ -1,4 +1,5 @@
 #include "platform/desktop.h"
+#include "platform/win32/desktop/closed_notices.h"
 #include "platform/win32/desktop/form_window.h"
 #include "platform/win32/desktop/program_icon.h"
 #include "platform/win32/desktop/screen_units.h"
@@ -16,7 +17,7 @@ class DesktopUi : public Ui {
   DesktopUi() : units_(win32::ScreenUnits::OfScreen()) {}
 
   std::unique_ptr<Form> CreateForm(const FormSpec& layout, FormEvents& events) override {
-    return std::make_unique<win32::FormWindow>(layout, events, units_, icon_);
+    return std::make_unique<win32::FormWindow>(layout, events, units_, icon_, closedNotices_);
   }
 
   int MessageBox(const std::string& text, int buttons, const std::string& caption) override {
@@ -92,6 +93,7 @@ class DesktopUi : public Ui {
  private:
   const win32::ScreenUnits units_;
   const win32::ProgramIcon icon_;
+  win32::ClosedNotices closedNotices_;
 };
 
 }  // namespace

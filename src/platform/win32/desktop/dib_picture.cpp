@@ -1,0 +1,25 @@
+#include "platform/win32/desktop/dib_picture.h"
+
+namespace lintrel::win32 {
+
+DibPicture::DibPicture(HBITMAP bitmap, int width, int height)
+    : bitmap_(bitmap), width_(width), height_(height) {}
+
+DibPicture::~DibPicture() { DeleteObject(bitmap_); }
+
+void DibPicture::Draw(HDC dc, int left, int top, const RECT& bounds) const {
+  const RECT picture{left, top, left + width_, top + height_};
+  RECT shown{};
+  if (!IntersectRect(&shown, &picture, &bounds)) return;
+  HDC source = CreateCompatibleDC(dc);
+  if (!source) return;
+  // A bitmap is selected into one device context at a time: every window that shows the shared
+  // picture takes it for its own copy only and gives it back at once.
+  HGDIOBJ previous = SelectObject(source, bitmap_);
+  BitBlt(dc, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top, source,
+         shown.left - left, shown.top - top, SRCCOPY);
+  SelectObject(source, previous);
+  DeleteDC(source);
+}
+
+}  // namespace lintrel::win32

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/picture.h"
+#include "platform/win32/desktop/windows_api.h"
+
+namespace lintrel::win32 {
+
+// A decoded picture held as a DIB section, shared by every window that shows it.
+class DibPicture : public Picture {
+ public:
+  // Takes the bitmap, of width x height pixels, and deletes it with the picture.
+  DibPicture(HBITMAP bitmap, int width, int height);
+  DibPicture(const DibPicture&) = delete;
+  DibPicture& operator=(const DibPicture&) = delete;
+  ~DibPicture() override;
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+
+  // Copies the picture to dc, one pixel to one pixel, its top-left corner at (left, top), only
+  // inside bounds.
+  void Draw(HDC dc, int left, int top, const RECT& bounds) const;
+
+ private:
+  HBITMAP bitmap_;
+  int width_, height_;
+};
+
+}  // namespace lintrel::win32
