@@ -16,12 +16,22 @@ def colour(text):
 
 
 def read_ppm(data):
-    fields = data.split(maxsplit=4)
+    """Width, height and the (red, green, blue) pixels of a binary PPM picture. The header is
+    four fields and exactly one blank; the first pixel's bytes may look like blanks."""
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
     if fields[0] != b"P6" or fields[3] != b"255":
         raise ValueError("not a binary PPM picture")
     width, height = int(fields[1]), int(fields[2])
-    pixels = fields[4]
-    return [tuple(pixels[i:i + 3]) for i in range(0, width * height * 3, 3)]
+    pixels = data[at + 1:]
+    return width, height, [tuple(pixels[i:i + 3]) for i in range(0, width * height * 3, 3)]
 
 
 def share(pixel, text, back):
@@ -42,7 +52,7 @@ def share(pixel, text, back):
 
 def main():
     text, back = colour(sys.argv[1]), colour(sys.argv[2])
-    pixels = read_ppm(sys.stdin.buffer.read())
+    _, _, pixels = read_ppm(sys.stdin.buffer.read())
     background = sum(1 for pixel in pixels if pixel == back)
     shares = [share(pixel, text, back) for pixel in pixels]
     strangers = [pixel for pixel, amount in zip(pixels, shares) if amount is None]
