@@ -1,6 +1,9 @@
 // One processed tick of the monitor window's sampler: the in-memory ui and tray, the real
-// interface table of this machine.
+// interface table of this machine. With the information window shown and an interface chosen,
+// the tick also writes its thirteen lines, each from a reading of its own.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "app/settings.h"
 #include "fake/fake_platform.h"
@@ -10,12 +13,15 @@
 namespace lintrel {
 namespace {
 
+// Arguments: the list entry (0 All Interfaces, 1 the first interface), and 1 to show the
+// information window.
 void ProcessedTick(benchmark::State& state) {
   const int entry = static_cast<int>(state.range(0));
+  const bool infoShown = state.range(1) != 0;
   auto table = MakeSystemInterfaceTable();
   fake::FakePlatform fakes;
-  Platform platform{*table,        fakes.registry, fakes.profiles,   fakes.process, fakes.clock,
-                    fakes.locale,  fakes.ui,       fakes.notifyIcon, fakes.pictures};
+  Platform platform{*table,       fakes.registry, fakes.profiles,   fakes.process, fakes.clock,
+                    fakes.locale, fakes.ui,       fakes.notifyIcon, fakes.pictures};
   Settings settings{fakes.profiles, fakes.locale, "Lintrel.ini"};
   frmSkin skin{platform};
   skin.Load();
@@ -28,14 +34,24 @@ void ProcessedTick(benchmark::State& state) {
     state.SkipWithError("this machine has no such interface");
     return;
   }
+  if (infoShown) form.Click(frmBandWidth::cmdInfo);
   for (auto _ : state) {
     fakes.clock.seconds += 1;
     form.FireTimer(frmBandWidth::tmrUpdate);
   }
+  fake::FakeForm& info = fakes.ui.FormNamed(frmBWInfo::kName);
   benchmark::DoNotOptimize(form.Text(frmBandWidth::lblRecv));
-  state.SetLabel(entry == 0 ? "All Interfaces" : form.ListItem(frmBandWidth::cmbInterfaces, entry));
+  benchmark::DoNotOptimize(info.Text(frmBWInfo::lblInfo(4)));
+  const std::string name =
+      entry == 0 ? "All Interfaces" : form.ListItem(frmBandWidth::cmbInterfaces, entry);
+  state.SetLabel(name + (infoShown ? ", information window shown" : ""));
 }
-BENCHMARK(ProcessedTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ProcessedTick)
+    ->ArgNames({"entry", "info"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lintrel
