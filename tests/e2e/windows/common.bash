@@ -13,6 +13,7 @@ DRIVER="$LINTREL_BUILD/tests/e2e/lintrel_driver.exe"
 SHOTS="$LINTREL_BUILD/e2e-shots"
 MONITOR="Quen Lintrel"     # the monitor window's caption
 QUESTION="Lintrel"         # the exit question's caption
+INFO="Quen Lintrel Lintrel Interface Info" # the information window's caption
 
 [ -f "$DRIVER" ] || fail "$DRIVER is not built"
 
@@ -144,6 +145,63 @@ screenshot() {
   local window
   window=$(xdotool search --name "^$MONITOR\$" | first_lines 1)
   import -frame -window "$window" "$SHOTS/$1.png"
+}
+
+# Chooses entry N of the monitor window's interface list as a user does: the list dropped down with
+# the mouse, the arrow keys to the entry, Return.
+choose_entry() {
+  local wanted=$1 current key steps
+  list_reads() { driver items "$MONITOR" | grep -x "$1" >/dev/null; }
+  current=$(driver items "$MONITOR" | sed -n 's/^selected=//p')
+  xdotool mousemove --window "$(xdotool search --name "^$MONITOR\$" | first_lines 1)" 100 11 click 1
+  wait_until 5 list_reads dropped=1 || fail "the list did not drop down"
+  key=Down steps=$((wanted - current))
+  ((steps < 0)) && key=Up steps=$((-steps))
+  for _ in $(seq "$steps"); do xdotool key "$key"; done
+  xdotool key Return
+  wait_until 5 list_reads "selected=$wanted" ||
+    fail "the list did not take entry $wanted: $(driver items "$MONITOR" | first_lines 2)"
+}
+
+# Moves a window as the user's drag would, through the window manager, and waits for it.
+move_window() {
+  local caption=$1 before
+  before=$(info_of "$caption" top)
+  xdotool windowmove "$(xdotool search --name "^$caption\$" | first_lines 1)" "$2" "$3"
+  moved() { [ "$(info_of "$caption" top)" != "$before" ]; }
+  wait_until 5 moved || fail "\"$caption\" did not move to $2,$3"
+}
+
+# The screen's rectangle of the window with this caption, frame included: "left top right bottom".
+frame_box() {
+  local window
+  window=$(xdotool search --name "^$1\$" | first_lines 1)
+  {
+    xwininfo -id "$window"
+    xprop -id "$window" _NET_FRAME_EXTENTS
+  } | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2}
+    /Height:/ {h=$2} /_NET_FRAME_EXTENTS/ {gsub(/,/, ""); l=$3; r=$4; t=$5; b=$6}
+    END {print x - l, y - t, x + w + r, y + h + b}'
+}
+
+# A picture of a window's client area (the X window that Wine makes for it) into a file.
+client_shot() {
+  import -window "$(xdotool search --name "^$1\$" | first_lines 1)" "$2"
+}
+
+# The skin shows in the client area of the window with this caption wherever no child window
+# covers it, one picture pixel on one screen pixel from the corner, as ImageMagick decodes the
+# program's picture; the arguments after the caption name the labels without a background of
+# their own (skin_through.py). The system's imaging component and ImageMagick's decoder differ
+# by up to 23 in a channel of the skin's pixels; the largest of a pixel's three differences is
+# about 3 on average, and 8 or more when the picture is off by one pixel. Prints what it measured.
+skin_shows() {
+  local caption=$1
+  shift
+  driver children "$caption" >"$SCRATCH/skin-children"
+  client_shot "$caption" "$SCRATCH/skin-shot.png"
+  python3 "$LINTREL_SOURCE/tests/e2e/windows/skin_through.py" "$LINTREL_SOURCE/assets/skin.jpg" \
+    "$SCRATCH/skin-shot.png" "$SCRATCH/skin-children" 32 6 "$@"
 }
 
 # A key's value in the settings file ("" when the file or the key is missing).

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program on a screen of 120 dots per inch (12 twips per pixel), in a Wine prefix of its
 # own set to that scaling: the layout's twips become that screen's pixels, client area and every
-# control, and the tray icon's clicks, which arrive as pixel coordinates, still restore the window.
+# control, while the skin behind the monitor window and the information window stays one picture
+# pixel on one screen pixel; the tray icon's clicks, which arrive as pixel coordinates, still
+# restore the window.
 export WINEPREFIX="${LINTREL_BUILD:?set LINTREL_BUILD to the build folder}/wineprefix-120dpi"
 source "$(dirname "$0")/common.bash"
 
@@ -35,6 +37,16 @@ lblUSpeed Static 2550 1170 2475 285
 TABLE
 wait_until 15 labels_filled || fail "the labels stay empty"
 screenshot windows-monitor-120dpi
+
+note "the skin is not scaled: one picture pixel on one screen pixel in both windows"
+skin_shows "$MONITOR" || fail "the monitor window does not show the skin unscaled"
+driver click "$MONITOR" Button i
+driver wait "$INFO" 10 visible >/dev/null || fail "i did not show the information window"
+size="$(info_of "$INFO" client_width)x$(info_of "$INFO" client_height)"
+[ "$size" = "$(pixels 4620)x$(pixels 3960)" ] || fail "information window's client area $size"
+move_window "$INFO" 0 300 # clear of the monitor window, which stays above it
+skin_shows "$INFO" "Interface Information:=00ffff" ||
+  fail "the information window does not show the skin unscaled"
 
 note "minimised, the window comes back with a left click on the tray icon"
 wait_until 10 tray_has_icon || fail "no icon in the tray"

@@ -26,6 +26,7 @@
 // The shell's calls need the definitions above.
 #include <shellapi.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -108,11 +109,16 @@ int Info(const char* caption) {
   }
   DWORD process = 0;
   GetWindowThreadProcessId(state.window, &process);
+  // The handle tells a window shown again from one made anew.
+  std::printf("window=0x%lx\n",
+              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(state.window)));
   std::printf("class=%s\n", Narrow(ClassOf(state.window)).c_str());
   std::printf("caption=%s\n", Narrow(TextOf(state.window)).c_str());
   std::printf("process=%lu\n", process);
   std::printf("visible=%d\niconic=%d\nforeground=%d\n", state.visible, state.iconic,
               state.foreground);
+  std::printf("style=0x%08lx\n",
+              static_cast<unsigned long>(GetWindowLongW(state.window, GWL_STYLE)));
   std::printf("exstyle=0x%08lx\n", static_cast<unsigned long>(state.exStyle));
   std::printf("topmost=%d\nlayered=%d\n", (state.exStyle & WS_EX_TOPMOST) != 0, state.layered);
   if (state.hasAlpha) std::printf("alpha=%u\n", state.alpha);
