@@ -1,0 +1,232 @@
+// The Win32 backend's forms as the screen shows them and as their owners hear them: the form's
+// colour and its images' pictures behind the child windows, labels without a background over
+// them, the drawing order, and the news of a window closed for good.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include "platform/desktop.h"
+#include "platform/win32/desktop/dib_picture.h"
+#include "platform/win32/desktop/windows_api.h"
+
+namespace lintrel {
+
+void PrintTo(const Rgb& colour, std::ostream* out) {
+  *out << "(" << int{colour.red} << ", " << int{colour.green} << ", " << int{colour.blue} << ")";
+}
+
+namespace {
+
+constexpr Rgb kTeal{0, 192, 192};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kYellow{255, 255, 0};
+
+Ui& TheUi() {
+  static int argc = 0;
+  static const std::unique_ptr<Ui> ui = MakeDesktopUi(argc, nullptr);
+  return *ui;
+}
+
+// Lets the windows draw and Wine hand their pictures to the display.
+void Settle() {
+  for (int round = 0; round < 6; ++round) {
+    TheUi().DoEvents();
+    Sleep(40);
+  }
+}
+
+struct HeardEvents : FormEvents {
+  bool refuse = false;
+  int closed = 0, activated = 0;
+  std::function<void()> whenClosed;
+  bool OnQueryUnload(int /*unloadMode*/) override { return refuse; }
+  void OnClosed() override {
+    ++closed;
+    if (whenClosed) whenClosed();
+  }
+  void OnActivate() override { ++activated; }
+};
+
+// A picture whose every pixel tells where it is: red from x, green from y, blue the tag.
+std::shared_ptr<const Picture> Pattern(int width, int height, uint8_t tag) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  auto* pixel = static_cast<uint32_t*>(bits);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixel[y * width + x] = (x * 4u) << 16 | (y * 4u) << 8 | tag;
+  return std::make_shared<win32::DibPicture>(bitmap, width, height);
+}
+
+Rgb PatternAt(int x, int y, uint8_t tag) {
+  return {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), tag};
+}
+
+ControlSpec Spec(const char* name, ControlKind kind, int left, int top, int width, int height) {
+  ControlSpec control;
+  control.name = name;
+  control.kind = kind;
+  control.left = left, control.top = top, control.width = width, control.height = height;
+  return control;
+}
+
+// 120 x 100 pixels at 96 dpi: two overlapping images, a label without a background over the
+// first, and two overlapping black-and-red labels.
+FormSpec PaintedLayout() {
+  FormSpec layout;
+  layout.name = "frmPainted";
+  layout.clientWidth = 1800;
+  layout.clientHeight = 1500;
+  layout.backColour = kTeal;
+  ControlSpec see = Spec("lblSee", ControlKind::Label, 150, 150, 600, 285);
+  see.backStyle = BackStyle::Transparent;
+  see.foreColour = kYellow;
+  see.caption = "WWW";
+  ControlSpec under = Spec("lblUnder", ControlKind::Label, 1050, 900, 450, 450);
+  under.backColour = kBlack;
+  ControlSpec over = Spec("lblOver", ControlKind::Label, 1200, 1050, 450, 450);
+  over.backColour = Rgb{255, 0, 0};
+  layout.controls = {Spec("IMGA", ControlKind::Image, 150, 150, 600, 450),
+                     Spec("IMGB", ControlKind::Image, 600, 150, 600, 300), see, under, over};
+  return layout;
+}
+
+class Win32Painting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form->Move(1500, 1500);
+    form->SetPicture("IMGA", Pattern(60, 20, 7));  // wider and lower than its image
+    form->SetPicture("IMGB", Pattern(40, 40, 9));
+    form->Show();
+    Settle();
+  }
+
+  // The screen's pixel at (x, y) of the client area.
+  Rgb At(int x, int y) {
+    POINT point{x, y};
+    ClientToScreen(reinterpret_cast<HWND>(form->Handle()), &point);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, point.x, point.y);
+    ReleaseDC(nullptr, screen);
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+  }
+
+  // How many pixels of a client rectangle are not the first image's picture.
+  int OffThePicture(int left, int top, int right, int bottom) {
+    int off = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) off += !(At(x, y) == PatternAt(x - 10, y - 10, 7));
+    return off;
+  }
+
+  HeardEvents events;
+  std::unique_ptr<Form> form = TheUi().CreateForm(PaintedLayout(), events);
+};
+
+TEST_F(Win32Painting, PicturesShowOnePixelToOnePixelCutAtTheirImagesOverTheFormsColour) {
+  EXPECT_EQ(At(5, 5), kTeal);
+  EXPECT_EQ(At(10, 10), PatternAt(0, 0, 7));
+  EXPECT_EQ(At(38, 28), PatternAt(28, 18, 7));
+  EXPECT_EQ(At(20, 35), kTeal) << "below the picture, inside its image";
+  // The second image is later in the table: it lies over the first where they meet.
+  EXPECT_EQ(At(45, 12), PatternAt(5, 2, 9));
+  EXPECT_EQ(At(75, 35), kTeal) << "the second picture is cut at its image's bottom";
+}
+
+TEST_F(Win32Painting, ALabelWithoutABackgroundShowsThePictureAroundItsText) {
+  int text = 0;
+  for (int y = 10; y < 29; ++y)
+    for (int x = 10; x < 35; ++x) text += At(x, y) == kYellow;
+  EXPECT_GT(text, 0);
+  EXPECT_LT(OffThePicture(10, 10, 35, 29), 25 * 19 / 2);
+  // A new text is drawn over the picture, not over the old text.
+  form->SetText("lblSee", "");
+  Settle();
+  EXPECT_EQ(OffThePicture(10, 10, 35, 29), 0);
+}
+
+TEST_F(Win32Painting, SendToBackAndMoveChangeWhatShows) {
+  EXPECT_EQ(At(82, 72), Rgb(255, 0, 0)) << "the later label lies over the earlier";
+  form->SendToBack("lblOver");
+  form->SendToBack("IMGB");
+  Settle();
+  EXPECT_EQ(At(82, 72), kBlack);
+  EXPECT_EQ(At(45, 12), PatternAt(35, 2, 7));
+  form->MoveControl("IMGA", 0, 0, 1800, 1500);
+  Settle();
+  EXPECT_EQ(At(5, 5), PatternAt(5, 5, 7));
+  form->SetPicture("IMGA", nullptr);
+  Settle();
+  EXPECT_EQ(At(5, 5), kTeal);
+}
+
+FormSpec PlainLayout() {
+  FormSpec layout;
+  layout.name = "frmPlain";
+  layout.clientWidth = 1500;
+  layout.clientHeight = 1500;
+  layout.controls = {Spec("IMGB", ControlKind::Image, 0, 0, 375, 345),
+                     Spec("lblOne", ControlKind::Label, 0, 0, 600, 285),
+                     Spec("cmdGo", ControlKind::Button, 0, 300, 315, 315)};
+  return layout;
+}
+
+class Win32Closing : public ::testing::Test {
+ protected:
+  HWND Window() { return reinterpret_cast<HWND>(form->Handle()); }
+
+  HeardEvents events;
+  std::unique_ptr<Form> form = TheUi().CreateForm(PlainLayout(), events);
+};
+
+TEST_F(Win32Closing, TheOwnerHearsOnceTheWindowIsGoneAndMayDestroyTheForm) {
+  const HWND window = Window();
+  bool goneWhenHeard = false;
+  events.whenClosed = [&] {
+    goneWhenHeard = !IsWindow(window);
+    form.reset();
+  };
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  Settle();
+  EXPECT_EQ(events.closed, 1);
+  EXPECT_TRUE(goneWhenHeard);
+  EXPECT_EQ(form, nullptr);
+}
+
+TEST_F(Win32Closing, ARefusedCloseOrTheEndOfTheSessionTellsNothing) {
+  events.refuse = true;
+  PostMessageW(Window(), WM_CLOSE, 0, 0);
+  Settle();
+  EXPECT_TRUE(IsWindow(Window()));
+  events.refuse = false;
+  EXPECT_EQ(SendMessageW(Window(), WM_QUERYENDSESSION, 0, 0), TRUE);
+  Settle();
+  EXPECT_TRUE(IsWindow(Window()));
+  EXPECT_EQ(events.closed, 0);
+}
+
+TEST_F(Win32Closing, AFormItsOwnerDestroysBeforeTheNewsArrivesTellsNothing) {
+  SendMessageW(Window(), WM_CLOSE, 0, 0);
+  form.reset();
+  Settle();
+  EXPECT_EQ(events.closed, 0);
+}
+
+TEST_F(Win32Closing, ActivationIsHeardAndTheControlsAreNamedInTheLayoutsOrder) {
+  form->Show();
+  SetForegroundWindow(Window());
+  Settle();
+  EXPECT_GE(events.activated, 1);
+  EXPECT_EQ(form->ControlNames(), (std::vector<std::string>{"IMGB", "lblOne", "cmdGo"}));
+}
+
+}  // namespace
+}  // namespace lintrel
