@@ -10,7 +10,11 @@ Command::Command(CustomControlHost& host, PropertyStore& store, CommandImages im
       surface_(host.Surface()),
       store_(store),
       images_(std::move(images)),
-      click_(std::move(click)) {}
+      click_(std::move(click)) {
+  host_.SetEvents(this);
+}
+
+Command::~Command() { host_.SetEvents(nullptr); }
 
 void Command::Create() {
   Caption_ = "Command";

@@ -37,8 +37,12 @@ class Command : public CommandControl, public CustomControlEvents {
 
   // Draws nothing yet: a new button is made with Create, one with stored properties with
   // LoadProperties.
+  // It hears its host's events for as long as it lives, and must go before the host does.
   Command(CustomControlHost& host, PropertyStore& store, CommandImages images,
           std::function<void()> click);
+  ~Command() override;
+  Command(const Command&) = delete;
+  Command& operator=(const Command&) = delete;
 
   // A button placed anew: caption "Command", enabled.
   void Create();

@@ -32,6 +32,8 @@ class CustomControlHost {
  public:
   virtual ~CustomControlHost() = default;
   virtual DrawingSurface& Surface() = 0;
+  // From now on the control's events go to this object; none: to nobody.
+  virtual void SetEvents(CustomControlEvents* events) = 0;
   // The one character (UTF-8) that reaches the control as its access key; empty: none.
   virtual void SetAccessKey(const std::string& key) = 0;
   // Starts the control's own periodic timer, anew if it runs.

@@ -101,6 +101,7 @@ class FakeDrawingSurface : public DrawingSurface {
 class FakeControlHost : public CustomControlHost {
  public:
   DrawingSurface& Surface() override { return surface; }
+  void SetEvents(CustomControlEvents* newEvents) override { events = newEvents; }
   void SetAccessKey(const std::string& key) override { accessKey = key; }
   void StartTimer(int intervalMs) override;
   bool PointerOverControl() override { return pointerOver; }

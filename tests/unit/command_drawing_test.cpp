@@ -276,7 +276,6 @@ TEST_F(CommandDrawing, AMissingImageLeavesOutTheFrameAndDrawsTheRest) {
   CommandImages images = testing_command::StandInImages();
   images[static_cast<std::size_t>(CommandImage::HighLight)] = nullptr;
   Command button{host, store, images, [] {}};
-  host.events = &button;
   button.LoadProperties();
   surface().calls.clear();
   button.OnMouseMove(0, 0, 10, 10);

@@ -23,10 +23,6 @@ inline CommandImages StandInImages() {
 // A button on a fake host, in a window whose font is MS Sans Serif, counting its clicks. The
 // host's surface is 143 x 25 pixels at 15 twips a pixel, as the about window's OK button.
 struct CommandBench {
-  CommandBench() { host.events = &command; }
-  CommandBench(const CommandBench&) = delete;
-  CommandBench& operator=(const CommandBench&) = delete;
-
   fake::FakeDrawingSurface& surface() { return host.surface; }
   // Loaded from its stored properties and readied, as a skinned window does it; the log of
   // drawing starts afresh after.

@@ -138,5 +138,17 @@ TEST(CommandTransitions, ADisabledButtonIgnoresItsAccessKeyAlsoWhenTheWindowRout
   EXPECT_EQ(bench.command.ButtonState(), Command::Normal) << "as Initialize left it";
 }
 
+TEST(CommandTransitions, TheButtonHearsItsHostForAsLongAsItLives) {
+  fake::FakeControlHost host;
+  PropertyTable store{{}, testing_command::kMsSansSerif};
+  {
+    Command button{host, store, testing_command::StandInImages(), [] {}};
+    EXPECT_EQ(host.events, &button);
+    button.Initialize();
+  }
+  EXPECT_EQ(host.events, nullptr);
+  EXPECT_FALSE(host.FireTimer());
+}
+
 }  // namespace
 }  // namespace lintrel
