@@ -1,6 +1,5 @@
 // lintrel-cli info: the information window's lines for one entry of the monitor window's list,
 // written by the same steps that write the window's.
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/options.h"
 #include "cli/verbs.h"
 #include "info/info_report.h"
 #include "platform/system.h"
@@ -17,54 +17,6 @@
 
 namespace lintrel::cli {
 namespace {
-
-constexpr std::string_view kInterfaceOption = "--interface";
-
-struct InfoOptions {
-  int entry = 1;  // 0 All Interfaces, N the record at position N of a reading
-  bool json = false;
-};
-
-// A whole number of 0 or more, nothing else around it.
-std::optional<int> ParseEntry(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
-  return value;
-}
-
-std::optional<InfoOptions> ParseOptions(const std::vector<std::string>& args) {
-  InfoOptions options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view option = args[i];
-    if (option == "--json") {
-      options.json = true;
-      continue;
-    }
-    std::string_view value;
-    if (option == kInterfaceOption) {
-      if (i + 1 == args.size()) {
-        std::fprintf(stderr, "lintrel-cli info: --interface needs a value\n");
-        return std::nullopt;
-      }
-      value = args[++i];
-    } else if (option.substr(0, kInterfaceOption.size() + 1) == "--interface=") {
-      value = option.substr(kInterfaceOption.size() + 1);
-    } else {
-      std::fprintf(stderr, "lintrel-cli info: unknown option '%s'\n", args[i].c_str());
-      return std::nullopt;
-    }
-    const std::optional<int> entry = ParseEntry(value);
-    if (!entry) {
-      std::fprintf(stderr,
-                   "lintrel-cli info: --interface needs a whole number of 0 or more, not '%.*s'\n",
-                   static_cast<int>(value.size()), value.data());
-      return std::nullopt;
-    }
-    options.entry = *entry;
-  }
-  return options;
-}
 
 std::string Json(const std::vector<std::pair<int, std::string>>& lines) {
   std::string text = "[";
@@ -87,40 +39,45 @@ std::string Json(const std::vector<std::pair<int, std::string>>& lines) {
 }  // namespace
 
 int RunInfo(const std::vector<std::string>& args) {
-  const std::optional<InfoOptions> options = ParseOptions(args);
+  const std::optional<GivenOptions> options =
+      ParseOptions("info", args, {{"--interface", true}, {"--json"}});
   if (!options) return 2;
+  const auto named = options->find("--interface");
 
   const std::unique_ptr<InterfaceTableService> table = MakeSystemInterfaceTable();
   const std::unique_ptr<Locale> locale = MakeSystemLocale();
   CIpHelper helper(*table, *locale);
+  int status = 0;
+  const std::optional<InterfaceChoice> choice = ChooseFromFirstReading(
+      "info", helper, named == options->end() ? "1" : std::string_view(named->second), status);
+  if (!choice) return status;
+
   std::shared_ptr<CInterfaces> lastReading;
   std::vector<std::pair<int, std::string>> lines;
   WriteInfoLines(
-      options->entry,
+      choice->position,
       [&] { return lastReading = helper.Interfaces(); },
       [&](int line, const std::string& text) { lines.emplace_back(line, text); }, *locale);
 
-  // Entry 0 writes one line; an interface all thirteen, unless readings lacked it.
-  const bool complete = options->entry == 0 || lines.size() == kInfoLineCount;
+  // Entry 0 writes one line; an interface all thirteen, unless later readings lacked it.
+  const bool complete = choice->position == 0 || lines.size() == kInfoLineCount;
   if (!complete) {
     if (helper.LastReadingFailed()) {
-      std::fprintf(stderr, "lintrel-cli info: the interface table could not be read\n");
+      ReportFailedReading("info", helper);
     } else {
-      std::fprintf(stderr, "lintrel-cli info: interface %d is not in the reading (%d interfaces)\n",
-                   options->entry, static_cast<int>(lastReading->Count()));
+      std::fprintf(stderr, "lintrel-cli info: interface %s went away while it was read\n",
+                   choice->name.c_str());
     }
   }
   // A reading without the entry prints nothing at all, rather than an empty list.
   if (lines.empty()) return 1;
   std::string text;
-  if (options->json) {
+  if (options->contains("--json")) {
     text = Json(lines);
   } else {
     for (const auto& [line, lineText] : lines) text += lineText + '\n';
   }
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    return 1;
-  }
+  if (!WriteOut(text)) return 1;
   return complete ? 0 : 1;
 }
 

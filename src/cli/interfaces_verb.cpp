@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "cli/verbs.h"
 #include "platform/system.h"
 #include "stats/CIpHelper.h"
@@ -12,30 +13,24 @@
 namespace lintrel::cli {
 
 int RunInterfaces(const std::vector<std::string>& args) {
-  bool json = false;
-  for (const std::string& option : args) {
-    if (option != "--json") {
-      std::fprintf(stderr, "lintrel-cli interfaces: unknown option '%s'\n", option.c_str());
-      return 2;
-    }
-    json = true;
-  }
+  const std::optional<GivenOptions> options = ParseOptions("interfaces", args, {{"--json"}});
+  if (!options) return 2;
 
   const std::unique_ptr<InterfaceTableService> table = MakeSystemInterfaceTable();
   const std::unique_ptr<Locale> locale = MakeSystemLocale();
   CIpHelper helper(*table, *locale);
   const std::shared_ptr<CInterfaces> reading = helper.Interfaces();
-  // Every system lists at least its loopback interface: an empty reading is a table that could
-  // not be read.
+  if (helper.LastReadingFailed()) {
+    ReportFailedReading("interfaces", helper);
+    return 1;
+  }
+  // Every system lists at least its loopback interface: an empty table is no true reading.
   if (reading->Count() == 0) {
-    std::fprintf(stderr, "lintrel-cli interfaces: the interface table could not be read\n");
+    std::fprintf(stderr, "lintrel-cli interfaces: the interface table lists no interface\n");
     return 1;
   }
-  const std::string text = json ? InterfacesJson(*reading) : InterfacesTable(*reading);
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    return 1;
-  }
-  return 0;
+  const bool json = options->contains("--json");
+  return WriteOut(json ? InterfacesJson(*reading) : InterfacesTable(*reading)) ? 0 : 1;
 }
 
 }  // namespace lintrel::cli

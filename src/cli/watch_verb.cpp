@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/options.h"
 #include "cli/verbs.h"
 #include "monitor/entry_octets.h"
 #include "monitor/traffic_sampler.h"
@@ -24,65 +25,34 @@ namespace {
 // As the window's reset timer: the tops are cleared 20 seconds after they last rose.
 constexpr auto kTopsResetInterval = std::chrono::seconds(20);
 
-struct WatchOptions {
-  int interfaceEntry = 0;  // 0 all interfaces, N the record at position N of a reading
-  std::optional<int> count;
-  bool json = false;
+// The chosen interface as the watch follows it: by its interface index, which stays with it
+// while links before it in the list come and go.
+class WatchedEntry {
+ public:
+  explicit WatchedEntry(InterfaceChoice choice) : choice_(std::move(choice)) {}
+
+  // This reading's counters of the entry; none once a reading no longer has the interface.
+  std::optional<std::vector<InterfaceOctets>> Read(CIpHelper& helper) {
+    const std::shared_ptr<CInterfaces> reading = helper.Interfaces();
+    if (helper.LastReadingFailed()) {
+      // As the window takes such a second: nothing to show, nothing to compare.
+      if (!failureReported_) ReportFailedReading("watch", helper);
+      failureReported_ = true;
+      return std::vector<InterfaceOctets>();
+    }
+    const int position = choice_.position == 0 ? 0 : PositionOfIndex(*reading, choice_.index);
+    if (choice_.position != 0 && position == 0) {
+      std::fprintf(stderr, "lintrel-cli watch: interface %s (index %d) went away\n",
+                   choice_.name.c_str(), static_cast<int>(choice_.index));
+      return std::nullopt;
+    }
+    return OctetsOfEntry(*reading, position);
+  }
+
+ private:
+  InterfaceChoice choice_;
+  bool failureReported_ = false;
 };
-
-// A whole number of 0 or more, nothing else around it.
-std::optional<int> ParseNonNegative(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
-  return value;
-}
-
-std::optional<WatchOptions> ParseOptions(const std::vector<std::string>& args) {
-  WatchOptions options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    if (option == "--json") {
-      options.json = true;
-      continue;
-    }
-    if (option != "--interface" && option != "--count") {
-      std::fprintf(stderr, "lintrel-cli watch: unknown option '%s'\n", option.c_str());
-      return std::nullopt;
-    }
-    if (i + 1 == args.size()) {
-      std::fprintf(stderr, "lintrel-cli watch: %s needs a value\n", option.c_str());
-      return std::nullopt;
-    }
-    const std::string& text = args[++i];
-    const std::optional<int> value = ParseNonNegative(text);
-    if (!value) {
-      std::fprintf(stderr, "lintrel-cli watch: %s needs a whole number of 0 or more, not '%s'\n",
-                   option.c_str(), text.c_str());
-      return std::nullopt;
-    }
-    if (option == "--interface") {
-      options.interfaceEntry = *value;
-    } else {
-      options.count = *value;
-    }
-  }
-  return options;
-}
-
-// One reading, as the window takes it: the counters of every interface but the loopback for all
-// interfaces, or the chosen record's. A record the reading does not have counts as nothing.
-std::vector<InterfaceOctets> ReadOctets(CIpHelper& helper, int entry, bool& missingReported) {
-  const std::shared_ptr<CInterfaces> reading = helper.Interfaces();
-  if (entry != 0 && !reading->Item(entry) && !helper.LastReadingFailed() && !missingReported) {
-    std::fprintf(stderr,
-                 "lintrel-cli watch: interface %d is not in the reading (%d interfaces); its "
-                 "counters count as 0\n",
-                 entry, static_cast<int>(reading->Count()));
-    missingReported = true;
-  }
-  return OctetsOfEntry(*reading, entry);
-}
 
 std::string JsonNumber(double value) {
   char buffer[400];
@@ -100,25 +70,32 @@ void PrintTexts(const SamplerTexts& texts) {
   std::printf("\n");
 }
 
+// A label's text without the blanks that pad it on the window.
+std::string Text(const std::string& text) {
+  return JsonString(text.substr(0, text.find_last_not_of(' ') + 1));
+}
+
+// Each figure as the window shows it, and beside it its number in bytes (per second for the
+// amounts, the tops and the averages).
 void PrintJson(const SampleResult& result, const SamplerState& state) {
   const SamplerTexts& t = result.texts;
   const std::pair<const char*, std::string> fields[] = {
-      {"lblRecv", JsonString(t.Recv)},
-      {"lblSent", JsonString(t.Sent)},
-      {"lblDSpeed", JsonString(t.DSpeed)},
-      {"lblUSpeed", JsonString(t.USpeed)},
-      {"lblDownloadSpeedTop", JsonString(t.DownloadSpeedTop)},
-      {"lblUploadSpeedTop", JsonString(t.UploadSpeedTop)},
-      {"lblDownloadSpeedAverage", JsonString(t.DownloadSpeedAverage)},
-      {"lblUploadSpeedAverage", JsonString(t.UploadSpeedAverage)},
-      {"received", std::to_string(result.received)},
-      {"sent", std::to_string(result.sent)},
-      {"receivedAmount", std::to_string(result.receivedAmount)},
-      {"sentAmount", std::to_string(result.sentAmount)},
-      {"topDownload", JsonNumber(state.TopDownload)},
-      {"topUpload", JsonNumber(state.TopUpload)},
-      {"averageDownload", JsonNumber(state.AverageDownload)},
-      {"averageUpload", JsonNumber(state.AverageUpload)},
+      {"received", Text(t.Recv)},
+      {"receivedBytes", std::to_string(result.received)},
+      {"sent", Text(t.Sent)},
+      {"sentBytes", std::to_string(result.sent)},
+      {"download", Text(t.DSpeed)},
+      {"downloadBytes", std::to_string(result.receivedAmount)},
+      {"upload", Text(t.USpeed)},
+      {"uploadBytes", std::to_string(result.sentAmount)},
+      {"downloadTop", Text(t.DownloadSpeedTop)},
+      {"downloadTopBytes", JsonNumber(state.TopDownload)},
+      {"uploadTop", Text(t.UploadSpeedTop)},
+      {"uploadTopBytes", JsonNumber(state.TopUpload)},
+      {"downloadAverage", Text(t.DownloadSpeedAverage)},
+      {"downloadAverageBytes", JsonNumber(state.AverageDownload)},
+      {"uploadAverage", Text(t.UploadSpeedAverage)},
+      {"uploadAverageBytes", JsonNumber(state.AverageUpload)},
   };
   std::string line = "{";
   for (const auto& [key, value] : fields) {
@@ -141,14 +118,29 @@ std::chrono::sys_seconds SleepPastTheNextSecond() {
 }  // namespace
 
 int RunWatch(const std::vector<std::string>& args) {
-  const std::optional<WatchOptions> options = ParseOptions(args);
+  const std::optional<GivenOptions> options =
+      ParseOptions("watch", args, {{"--interface", true}, {"--count", true}, {"--json"}});
   if (!options) return 2;
+  std::optional<int> count;
+  if (const auto given = options->find("--count"); given != options->end()) {
+    count = WholeNumber(given->second, 1);
+    if (!count) {
+      return UsageError("watch", "--count needs a whole number of 1 or more, not '" +
+                                     given->second + "'");
+    }
+  }
+  const auto named = options->find("--interface");
+  const bool json = options->contains("--json");
 
   const std::unique_ptr<InterfaceTableService> table = MakeSystemInterfaceTable();
   const std::unique_ptr<Locale> locale = MakeSystemLocale();
   CIpHelper helper(*table, *locale);
+  int status = 0;
+  std::optional<InterfaceChoice> choice = ChooseFromFirstReading(
+      "watch", helper, named == options->end() ? "0" : std::string_view(named->second), status);
+  if (!choice) return status;
+  WatchedEntry entry(std::move(*choice));
   TrafficSampler sampler(*locale);
-  bool missingReported = false;
 
   // As the window does from its start: one sample a second, the first once the clock has moved to
   // a later second. A clock set back is taken as it stands; never two samples in one second.
@@ -157,7 +149,7 @@ int RunWatch(const std::vector<std::string>& args) {
   std::chrono::sys_seconds lastSampleTime =
       std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
   auto topsResetDue = std::chrono::steady_clock::now() + kTopsResetInterval;
-  for (int ticks = 0; !options->count || ticks < *options->count;) {
+  for (int ticks = 0; !count || ticks < *count;) {
     const std::chrono::sys_seconds now = SleepPastTheNextSecond();
     if (std::chrono::steady_clock::now() >= topsResetDue) {
       sampler.ResetTops();
@@ -166,11 +158,12 @@ int RunWatch(const std::vector<std::string>& args) {
     if (now == lastSampleTime) continue;  // woke early: the turn of the second is still to come
     lastSampleTime = now;
 
-    const SampleResult result =
-        sampler.Sample(ReadOctets(helper, options->interfaceEntry, missingReported));
+    std::optional<std::vector<InterfaceOctets>> octets = entry.Read(helper);
+    if (!octets) return 1;
+    const SampleResult result = sampler.Sample(std::move(*octets));
     if (result.topRaised) topsResetDue = std::chrono::steady_clock::now() + kTopsResetInterval;
 
-    if (options->json) {
+    if (json) {
       PrintJson(result, sampler.State());
     } else {
       PrintTexts(result.texts);

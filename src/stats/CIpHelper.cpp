@@ -63,14 +63,14 @@ double CIpHelper::BytesSent() const { return static_cast<double>(bytesSent_); }
 void CIpHelper::RefreshInterfaces(CInterfaces& into) {
   bytesReceived_ = 0;
   bytesSent_ = 0;
-  lastReadingFailed_ = !FillBuffer();
+  lastError_ = FillBuffer();
+  // The row count is believed only as far as the buffer holds whole rows.
+  if (lastError_ == InterfaceTableService::kNoError && buffer_.size() < if_row::kTableHeaderSize) {
+    lastError_ = kInvalidData;  // not even the count
+  }
+  lastReadingFailed_ = lastError_ != InterfaceTableService::kNoError;
   if (lastReadingFailed_) return;
 
-  // The row count is believed only as far as the buffer holds whole rows.
-  if (buffer_.size() < if_row::kTableHeaderSize) {
-    lastReadingFailed_ = true;  // not even the count
-    return;
-  }
   const size_t rowsInBuffer = (buffer_.size() - if_row::kTableHeaderSize) / if_row::kRowSize;
   const size_t rows = std::min<size_t>(if_row::ReadU32(buffer_.data()), rowsInBuffer);
   into.Reserve(static_cast<int32_t>(rows));
@@ -119,24 +119,27 @@ void CIpHelper::RefreshInterfaces(CInterfaces& into) {
   }
 }
 
-bool CIpHelper::FillBuffer() {
+uint32_t CIpHelper::FillBuffer() {
+  uint32_t result = InterfaceTableService::kInsufficientBuffer;
   for (int attempt = 0; attempt < kFillAttempts; ++attempt) {
     uint32_t size = 0;
-    if (table_.GetIfTable(nullptr, &size, false) == InterfaceTableService::kNotSupported) {
-      return false;
-    }
+    const uint32_t sizeResult = table_.GetIfTable(nullptr, &size, false);
+    if (sizeResult == InterfaceTableService::kNotSupported) return sizeResult;
     // A size of 0 leaves nothing to fill: the reading stays empty, as a failed fill would leave it.
-    if (size == 0) return false;
+    if (size == 0) {
+      const bool saysNothing = sizeResult == InterfaceTableService::kNoError ||
+                               sizeResult == InterfaceTableService::kInsufficientBuffer;
+      return saysNothing ? kInvalidData : sizeResult;
+    }
     try {
       buffer_.resize(size);
     } catch (const std::bad_alloc&) {
-      return false;  // a size no buffer can have: the fill call could not succeed either
+      return kNotEnoughMemory;  // a size no buffer can have: the fill call could not succeed either
     }
-    const uint32_t result = table_.GetIfTable(buffer_.data(), &size, false);
-    if (result == InterfaceTableService::kNoError) return true;
-    if (result != InterfaceTableService::kInsufficientBuffer) return false;
+    result = table_.GetIfTable(buffer_.data(), &size, false);
+    if (result != InterfaceTableService::kInsufficientBuffer) return result;
   }
-  return false;
+  return result;
 }
 
 void CIpHelper::ReadOctets64() {

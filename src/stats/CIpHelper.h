@@ -30,12 +30,20 @@ class CIpHelper {
 
   // True when the latest reading could not be taken, as against a table of no rows.
   bool LastReadingFailed() const { return lastReadingFailed_; }
+  // Why it could not: the service's result code (InterfaceTableService's numbers, those of
+  // Windows), kInsufficientBuffer when the table grew at every try, kNotEnoughMemory when no
+  // buffer of the size asked for could be had, kInvalidData for a table too short to hold its
+  // own count; kNoError after a reading that was taken.
+  uint32_t LastError() const { return lastError_; }
+
+  static constexpr uint32_t kNotEnoughMemory = 8;
+  static constexpr uint32_t kInvalidData = 13;
 
  private:
   void RefreshInterfaces(CInterfaces& into);
-  // Size call, buffer, fill call, repeated while the table grew in between. False when no
-  // attempt gave the table.
-  bool FillBuffer();
+  // Size call, buffer, fill call, repeated while the table grew in between. The result of the
+  // last call, or kNotEnoughMemory; kNoError when an attempt gave the table.
+  uint32_t FillBuffer();
   // The 64-bit counters of the reading just filled, sorted by interface index; empty when the
   // platform gave none.
   void ReadOctets64();
@@ -47,6 +55,7 @@ class CIpHelper {
   uint64_t bytesReceived_ = 0;
   uint64_t bytesSent_ = 0;
   bool lastReadingFailed_ = false;
+  uint32_t lastError_ = InterfaceTableService::kNoError;
   // Kept between readings so that a reading allocates nothing for them once they have the size.
   std::vector<uint8_t> buffer_;
   std::vector<IfOctets64> octets64_;

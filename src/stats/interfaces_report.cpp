@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "stats/CIpHelper.h"
 #include "stats/wide_text.h"
 #include "text/cut_at_null.h"
 
@@ -65,9 +66,12 @@ std::string SpeedText(int32_t speed) {
   return {};
 }
 
-std::string WithoutTrailingNuls(std::string text) {
-  text.erase(text.find_last_not_of('\0') + 1);
-  return text;
+// A record's text as a script wants it: up to its first NUL (where the platform's C string
+// ends), without the blanks that pad it.
+std::string TextField(const std::string& text) {
+  std::string field = CutAtNull(text);
+  field.erase(field.find_last_not_of(' ') + 1);
+  return field;
 }
 
 }  // namespace
@@ -78,7 +82,8 @@ std::string InterfacesTable(const CInterfaces& reading) {
     const char* heading;
     Align align;
   } columns[] = {
-      {"Index", kRight},    {"Description", kLeft}, {"Type", kLeft},       {"MTU", kRight},
+      {"#", kRight},        {"Index", kRight},      {"Description", kLeft}, {"Type", kLeft},
+      {"MTU", kRight},
       {"Speed", kRight},    {"Address", kLeft},     {"Admin", kLeft},      {"Oper", kLeft},
       {"Bytes in", kRight}, {"Packets in", kRight}, {"Bytes out", kRight}, {"Packets out", kRight},
   };
@@ -87,12 +92,14 @@ std::string InterfacesTable(const CInterfaces& reading) {
   std::vector<std::vector<std::string>> lines;
   lines.emplace_back();
   for (const auto& column : columns) lines.back().push_back(column.heading);
+  int position = 0;
   for (const auto& record : reading) {
     const uint64_t packetsIn = uint64_t{Unsigned(record->UnicastPacketsReceived())} +
                                Unsigned(record->NonunicastPacketsReceived());
     const uint64_t packetsOut = uint64_t{Unsigned(record->UnicastPacketsSent())} +
                                 Unsigned(record->NonunicastPacketsSent());
     lines.push_back({
+        std::to_string(++position),
         Number(Unsigned(record->InterfaceIndex())),
         CutAtNull(record->InterfaceDescription()),
         TypeText(record->InterfaceType()),
@@ -135,10 +142,12 @@ std::string InterfacesTable(const CInterfaces& reading) {
 std::string InterfacesJson(const CInterfaces& reading) {
   std::string text = "[";
   bool first = true;
+  int position = 0;
   for (const auto& r : reading) {
     auto number = [](int32_t value) { return Number(Unsigned(value)); };
     const std::pair<const char*, std::string> fields[] = {
-        {"InterfaceName", JsonString(WithoutTrailingNuls(r->InterfaceName()))},
+        {"Position", std::to_string(++position)},
+        {"InterfaceName", JsonString(TextField(r->InterfaceName()))},
         {"InterfaceIndex", number(r->InterfaceIndex())},
         {"InterfaceType", number(r->InterfaceType())},
         {"Speed", number(r->Speed())},
@@ -159,7 +168,7 @@ std::string InterfacesJson(const CInterfaces& reading) {
         {"DiscardedOutgoingPackets", number(r->DiscardedOutgoingPackets())},
         {"OutgoingErrors", number(r->OutgoingErrors())},
         {"OutputQueueLength", number(r->OutputQueueLength())},
-        {"InterfaceDescription", JsonString(r->InterfaceDescription())},
+        {"InterfaceDescription", JsonString(TextField(r->InterfaceDescription()))},
         {"BytesReceived", Number(r->BytesReceived64())},
         {"BytesSent", Number(r->BytesSent64())},
     };
@@ -172,6 +181,23 @@ std::string InterfacesJson(const CInterfaces& reading) {
   }
   text += first ? "]\n" : "\n]\n";
   return text;
+}
+
+std::string ReadingErrorText(uint32_t error) {
+  const char* cause = "a system error";
+  switch (error) {
+    case 5: cause = "access denied"; break;
+    case CIpHelper::kNotEnoughMemory: cause = "not enough memory for the table"; break;
+    case CIpHelper::kInvalidData: cause = "the table came back malformed"; break;
+    case InterfaceTableService::kNotSupported:
+      cause = "the system gives no interface table to this program";
+      break;
+    case 87: cause = "an invalid parameter"; break;
+    case InterfaceTableService::kInsufficientBuffer:
+      cause = "the table kept growing while it was read";
+      break;
+  }
+  return "error " + std::to_string(error) + ", " + cause;
 }
 
 std::string IsoDateTime(double oleDate) {

@@ -54,14 +54,16 @@ std::shared_ptr<CInterface> QuietLoopback() {
   return r;
 }
 
-TEST(InterfacesJson, GivesEveryPropertyUnsignedWithIsoDateAndEscapedTexts) {
+TEST(InterfacesJson, GivesEveryPropertyUnsignedWithIsoDateAndEscapedTextsEndingAtTheirNul) {
   CInterfaces reading;
+  reading.Add(QuietLoopback());
   reading.Add(BusyEthernet());
 
-  EXPECT_EQ(InterfacesJson(reading),
-            "[\n"
-            "  {\"InterfaceName\": \"eth0\", \"InterfaceIndex\": 2, \"InterfaceType\": 6, "
-            "\"Speed\": 1000000000, \"AdapterAddress\": \"02-0A-00-05-FF-10\", "
+  const std::string json = InterfacesJson(reading);
+  EXPECT_EQ(json.substr(json.find("\n  {\"Position\": 2")),
+            "\n"
+            "  {\"Position\": 2, \"InterfaceName\": \"eth0\", \"InterfaceIndex\": 2, "
+            "\"InterfaceType\": 6, \"Speed\": 1000000000, \"AdapterAddress\": \"02-0A-00-05-FF-10\", "
             "\"AdminStatus\": 1, \"OperationalStatus\": 5, "
             "\"LastChange\": \"2000-01-01T12:00:00\", \"OctetsReceived\": 3000000000, "
             "\"UnicastPacketsReceived\": 4294967295, \"MaximumTransmissionUnit\": 1500, "
@@ -70,10 +72,39 @@ TEST(InterfacesJson, GivesEveryPropertyUnsignedWithIsoDateAndEscapedTexts) {
             "\"UnicastPacketsSent\": 8, \"NonunicastPacketsSent\": 9, "
             "\"DiscardedOutgoingPackets\": 10, \"OutgoingErrors\": 11, "
             "\"OutputQueueLength\": 1000, "
-            "\"InterfaceDescription\": \"Intel \\\"PRO\\\"\\u0000\", "
+            "\"InterfaceDescription\": \"Intel \\\"PRO\\\"\", "
             "\"BytesReceived\": 7294967296, \"BytesSent\": 7}\n"
             "]\n");
+  EXPECT_EQ(json.substr(0, json.find(", \"InterfaceIndex\"")),
+            "[\n  {\"Position\": 1, \"InterfaceName\": \"lo\"");
   EXPECT_EQ(InterfacesJson(CInterfaces()), "[]\n");
+}
+
+TEST(InterfacesJson, TextsEndBeforeTheirFirstNulAndLoseTheBlanksThatPadThem) {
+  const struct {
+    std::string text;
+    const char* json;
+  } cases[] = {
+      {std::string("lo\0", 3), "\"lo\""},
+      {std::string("eth0\0stale bytes\0\0", 20), "\"eth0\""},
+      {"padded   ", "\"padded\""},
+      {std::string("padded  \0", 9), "\"padded\""},
+      {"  leading kept", "\"  leading kept\""},
+      {std::string("\0", 1), "\"\""},
+  };
+  for (const auto& c : cases) {
+    CInterfaces reading;
+    auto record = std::make_shared<CInterface>();
+    record->InterfaceName(c.text);
+    record->InterfaceDescription(c.text);
+    reading.Add(std::move(record));
+    const std::string json = InterfacesJson(reading);
+    EXPECT_NE(json.find(std::string("\"InterfaceName\": ") + c.json + ","), std::string::npos)
+        << json;
+    EXPECT_NE(json.find(std::string("\"InterfaceDescription\": ") + c.json + ","),
+              std::string::npos)
+        << json;
+  }
 }
 
 TEST(JsonString, EscapesWhatJsonRequiresAndRepairsMalformedUtf8) {
@@ -112,14 +143,16 @@ TEST(IsoDateTime, CountsDaysFrom1899WithTheFractionAsTimeOfDay) {
 TEST(InterfacesTable, LinesUpOneRecordALineWith64BitBytesUnsignedPacketsAndReadableStates) {
   CInterfaces reading;
   reading.Add(QuietLoopback());
-  reading.Add(BusyEthernet());
+  auto ethernet = BusyEthernet();
+  ethernet->InterfaceIndex(7);  // indexes with gaps: the position counts on regardless
+  reading.Add(std::move(ethernet));
 
   EXPECT_EQ(InterfacesTable(reading),
-            "Index  Description  Type        MTU      Speed  Address            Admin  Oper"
+            "#  Index  Description  Type        MTU      Speed  Address            Admin  Oper"
             "            Bytes in  Packets in  Bytes out  Packets out\n"
-            "    1  Loopback \xC3\xA9   loopback  65536  2500 kb/s  -                  down   "
+            "1      1  Loopback \xC3\xA9   loopback  65536  2500 kb/s  -                  down   "
             "disconnected           0           0          0            0\n"
-            "    2  Intel \"PRO\"  ethernet   1500     1 Gb/s  02-0A-00-05-FF-10  up     "
+            "2      7  Intel \"PRO\"  ethernet   1500     1 Gb/s  02-0A-00-05-FF-10  up     "
             "operational   7294967296  4294967298          7           17\n");
 }
 

@@ -254,7 +254,7 @@ TEST_F(IpHelperTest, NameKeepsAllItsUnitsAsUtf8) {
   EXPECT_EQ(name, row.name + std::string(247, '\0'));
 }
 
-TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSaySo) {
+TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSayWhy) {
   IfRowSpec busy;
   busy.inOctets = 5000;
   busy.outOctets = 6000;
@@ -266,11 +266,13 @@ TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSay
     std::optional<uint32_t> reportedSize;
     int growsBeforeFill;
     size_t expectedCalls;
+    uint32_t error;
   };
   const Case cases[] = {
-      {"not supported", 50u, std::nullopt, 0, 1},
-      {"size 0", std::nullopt, 0u, 0, 1},
-      {"grew at each of five attempts", std::nullopt, std::nullopt, 5, 10},
+      {"not supported", 50u, std::nullopt, 0, 1, 50},
+      {"access denied", 5u, std::nullopt, 0, 1, 5},
+      {"size 0", std::nullopt, 0u, 0, 1, CIpHelper::kInvalidData},
+      {"grew at each of five attempts", std::nullopt, std::nullopt, 5, 10, 122},
   };
   for (const Case& c : cases) {
     table.table = oneRow;
@@ -290,6 +292,7 @@ TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSay
     EXPECT_EQ(helper.BytesReceived(), 0.0) << c.what;
     EXPECT_EQ(helper.BytesSent(), 0.0) << c.what;
     EXPECT_TRUE(helper.LastReadingFailed()) << c.what;
+    EXPECT_EQ(helper.LastError(), c.error) << c.what;
     EXPECT_EQ(table.calls.size(), c.expectedCalls) << c.what;
   }
 
@@ -300,6 +303,7 @@ TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSay
   table.table = BuildIfTable({});
   EXPECT_EQ(helper.Interfaces()->Count(), 0);
   EXPECT_FALSE(helper.LastReadingFailed());
+  EXPECT_EQ(helper.LastError(), 0u);
 }
 
 TEST_F(IpHelperTest, ATableThatGrewBetweenTheSizeAndTheFillCallIsAskedForAgain) {

@@ -17,12 +17,13 @@ window_property "$MONITOR" _NET_WM_ICON | grep -F 'Icon (32 x 32)' >/dev/null ||
 read -r _ _ width height <<<"$(client_geometry "$MONITOR")"
 [ "$width x $height" = "337 x 100" ] || fail "client area is $width x $height pixels"
 
-# "All Interfaces", then each interface's description with one blank, cut before a NUL.
+# "All Interfaces", then each interface's description: the list cuts the description and the
+# blank after it before the NUL that ends every description of the table, as the JSON does.
 expected=$("$LINTREL_CLI" interfaces --json | /usr/bin/python3 -c '
 import json, sys
 print("All Interfaces")
 for record in json.load(sys.stdin):
-    print((record["InterfaceDescription"] + " ").split("\0")[0])')
+    print(record["InterfaceDescription"])')
 [ "$(echo "$expected" | wc -l)" -ge 2 ] || fail "the system shows no interface"
 wait_until 10 has_output list_entries || fail "the window shows no list"
 entries=$(list_entries)

@@ -137,9 +137,10 @@ def check_entry(cli, position, record):
     if values != wanted:
         fail("%s: values %s, wanted %s" % (name, values, wanted))
 
-    plain = run(cli, "info", "--interface=%d" % position)
-    if plain.returncode != 0 or plain.stdout != "".join(line["text"] + "\n" for line in lines):
-        fail("%s: the plain listing differs from the JSON one: %r" % (name, plain.stdout))
+    for entry in ("--interface=%d" % position, "--interface=" + name):
+        plain = run(cli, "info", entry)
+        if plain.returncode != 0 or plain.stdout != "".join(line["text"] + "\n" for line in lines):
+            fail("%s: info %s differs from the JSON listing: %r" % (name, entry, plain.stdout))
     return lines
 
 
@@ -159,7 +160,8 @@ def check_options(cli, count):
 
     for args in (("--interface", str(count + 1)), ("--interface=%d" % (count + 1), "--json")):
         result = run(cli, "info", *args)
-        if result.returncode != 1 or result.stdout or "not in the reading" not in result.stderr:
+        if (result.returncode != 2 or result.stdout
+                or "no interface at that position" not in result.stderr):
             fail("info %s: status %d, %r, %r" % (args, result.returncode, result.stdout,
                                                  result.stderr))
 

@@ -123,17 +123,17 @@ def in_namespace(cli):
     tick = json.loads(output)
     network = [kernel[name] for name in kernel if name != "lo"]
     wanted = (sum(r for r, _ in network), sum(s for _, s in network))
-    if (tick["received"], tick["sent"]) != wanted:
+    if (tick["receivedBytes"], tick["sentBytes"]) != wanted:
         fail("watch, all interfaces: received %s, sent %s; the pair carried %s, %s" % (
-            tick["received"], tick["sent"], *wanted))
+            tick["receivedBytes"], tick["sentBytes"], *wanted))
 
     position = [r["InterfaceName"] for r in records].index("lo") + 1
     output, kernel = quiet_reading(cli, "watch", "--json", "--count", "1", "--interface",
                                    str(position))
     tick = json.loads(output)
-    if (tick["received"], tick["sent"]) != kernel["lo"]:
+    if (tick["receivedBytes"], tick["sentBytes"]) != kernel["lo"]:
         fail("watch --interface %d (lo): received %s, sent %s; /proc/net/dev %s, %s" % (
-            position, tick["received"], tick["sent"], *kernel["lo"]))
+            position, tick["receivedBytes"], tick["sentBytes"], *kernel["lo"]))
     print("PASS: totals past 4 GiB equal /proc/net/dev")
 
 
