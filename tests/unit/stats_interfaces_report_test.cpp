@@ -86,7 +86,7 @@ TEST(InterfacesJson, TextsEndBeforeTheirFirstNulAndLoseTheBlanksThatPadThem) {
     const char* json;
   } cases[] = {
       {std::string("lo\0", 3), "\"lo\""},
-      {std::string("eth0\0stale bytes\0\0", 20), "\"eth0\""},
+      {std::string("eth0\0stale bytes\0\0", 19), "\"eth0\""},
       {"padded   ", "\"padded\""},
       {std::string("padded  \0", 9), "\"padded\""},
       {"  leading kept", "\"  leading kept\""},

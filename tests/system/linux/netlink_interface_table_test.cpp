@@ -61,12 +61,6 @@ std::string SysfsText(const std::string& link, const std::string& file) {
   return text;
 }
 
-// True when `value` (a 32-bit counter) lies between the two readings of a 64-bit one around it.
-bool Between(uint64_t before, uint32_t value, uint64_t after) {
-  const uint32_t low = static_cast<uint32_t>(before);
-  return static_cast<uint32_t>(value - low) <= after - before;
-}
-
 // One reading the way the interface table reader makes it: the size, then the table.
 std::vector<uint8_t> ReadTable(InterfaceTableService& table) {
   uint32_t size = 0;
@@ -101,10 +95,13 @@ TEST(NetlinkInterfaceTable, ListsEveryLinkOfProcNetDevWithItsByteCounters) {
   for (const auto& record : *reading) {
     const std::string name = CutAtNull(record->InterfaceName());
     ASSERT_EQ(before.count(name), 1u) << name;
-    const auto rx = static_cast<uint32_t>(record->OctetsReceived());
-    const auto tx = static_cast<uint32_t>(record->OctetsSent());
-    EXPECT_TRUE(Between(before.at(name).rxBytes, rx, after.at(name).rxBytes)) << name;
-    EXPECT_TRUE(Between(before.at(name).txBytes, tx, after.at(name).txBytes)) << name;
+    // The 64-bit counts: a busy host's loopback is past 4 GiB, where the 32-bit fields wrap.
+    const uint64_t rx = record->BytesReceived64();
+    const uint64_t tx = record->BytesSent64();
+    EXPECT_LE(before.at(name).rxBytes, rx) << name;
+    EXPECT_LE(rx, after.at(name).rxBytes) << name;
+    EXPECT_LE(before.at(name).txBytes, tx) << name;
+    EXPECT_LE(tx, after.at(name).txBytes) << name;
     received += rx;
     sent += tx;
   }
