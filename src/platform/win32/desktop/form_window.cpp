@@ -150,11 +150,15 @@ LRESULT FormWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       OnCloseRequest();
       return 0;
-    case WM_ACTIVATE:
+    case WM_ACTIVATE: {
+      // The system's own step first, which gives the window the keyboard focus: what the owner
+      // does on activation, such as focusing one of its controls, then stands.
+      const LRESULT result = DefWindowProcW(window_, message, wParam, lParam);
       if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE) {
         Raise([&] { events_.OnActivate(); });
       }
-      return DefWindowProcW(window_, message, wParam, lParam);
+      return result;
+    }
     case WM_ERASEBKGND:
       PaintBackdrop(reinterpret_cast<HDC>(wParam), POINT{0, 0});
       return 1;
