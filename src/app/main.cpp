@@ -28,7 +28,8 @@ int Main(Platform& platform) {
         arguments == kInstallAutorun ? AutorunCommand(appPath, process.AutorunProgramName()) : "";
     const bool written =
         WriteMachineValue(platform.registry, kRunKey, kRunValueName, command, Registry::kString);
-    // The status is the switch's only answer: it shows no window and no message.
+    // The status is the switch's answer: it shows no window and no message box; a value it
+    // could not write is said on standard error.
     const int status = written ? 0 : 1;
     EndApplication(process, status);
     return status;

@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -119,7 +120,16 @@ std::string Settings::ReadIniValue(const std::string& section, const std::string
 
 void Settings::WriteIniValue(const std::string& section, const std::string& key,
                              const std::string& value) {
-  profiles_.WriteString(section, key, value, fileName_);
+  if (!profiles_.WriteString(section, key, value, fileName_)) ReportFailedWrite();
+}
+
+// Once is enough: the window saves at every change of place and entry, and would repeat it.
+void Settings::ReportFailedWrite() {
+  if (failureReported_) return;
+  const std::string why = profiles_.LastWriteError();
+  if (why.empty()) return;
+  std::fprintf(stderr, "lintrel: the settings could not be saved: %s\n", why.c_str());
+  failureReported_ = true;
 }
 
 MonitorSettings Settings::LoadSettings(const ScreenFit& fit) {
@@ -156,7 +166,7 @@ void Settings::SaveSettings(const MonitorSettings& values) {
       {kConnectionIndexKey, std::to_string(values.connectionIndex)},
       {kTransparentKey, values.transparent ? "True" : "False"},
   };
-  profiles_.WriteStrings(kSettingsSection, entries, fileName_);
+  if (!profiles_.WriteStrings(kSettingsSection, entries, fileName_)) ReportFailedWrite();
 }
 
 }  // namespace lintrel

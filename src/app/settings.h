@@ -18,11 +18,14 @@ class Settings : public MonitorSettingsStore {
 
   // The stored text (at most 144 characters, trailing blanks removed), or the empty text.
   std::string ReadIniValue(const std::string& section, const std::string& key);
+  // A write that fails keeps nothing, and says why on standard error, the first time only, where
+  // the profile service tells why (the Windows one does not: there nothing is shown).
   void WriteIniValue(const std::string& section, const std::string& key, const std::string& value);
 
   // Reads the four keys into the saved values, the place keeping the whole window on the screen,
   // and gives them with the translucency read.
   MonitorSettings LoadSettings(const ScreenFit& fit) override;
+  // As WriteIniValue, all four keys at once.
   void SaveSettings(const MonitorSettings& values) override;
 
   const std::string& FileName() const { return fileName_; }
@@ -32,9 +35,12 @@ class Settings : public MonitorSettingsStore {
   int16_t SavedConnectionIndex = 0;
 
  private:
+  void ReportFailedWrite();
+
   ProfileFiles& profiles_;
   Locale& locale_;
   std::string fileName_;
+  bool failureReported_ = false;
 };
 
 // A decimal number text (the locale's decimal separator) as a 32-bit integer, a fraction

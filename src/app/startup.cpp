@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace lintrel {
 
@@ -9,6 +10,17 @@ namespace {
 constexpr long kErrorInvalidParameter = 87;
 
 bool HoldsBlank(const std::string& text) { return text.find_first_of(" \t") != std::string::npos; }
+
+// The switches' one word: where the value was to go and why it could not, in the service's own
+// words where it has them, else the key's path and the error's number.
+void ReportFailedWrite(Registry& registry, const std::string& valuePath, long error) {
+  std::string why = registry.LastWriteError();
+  if (why.empty()) {
+    const char* meaning = error == 2 ? " (not found)" : error == 5 ? " (access denied)" : "";
+    why = "HKEY_LOCAL_MACHINE\\" + valuePath + ": error " + std::to_string(error) + meaning;
+  }
+  std::fprintf(stderr, "lintrel: the autorun value could not be written: %s\n", why.c_str());
+}
 
 // A REG_DWORD from text takes only a whole decimal number that fits: anything else would write a
 // number the caller never meant.
@@ -41,11 +53,12 @@ std::string AutorunCommand(const std::string& appPath, const std::string& progra
 bool WriteMachineValue(Registry& registry, const std::string& keyName, const std::string& valueName,
                        const RegistryData& value, uint32_t valueType) {
   Registry::Key key = 0;
-  if (registry.OpenKey(Registry::kLocalMachine, keyName, 0, Registry::kSetValue, &key) != 0) {
-    return false;
+  long result = registry.OpenKey(Registry::kLocalMachine, keyName, 0, Registry::kSetValue, &key);
+  if (result == 0) {
+    result = SetRegistryValue(registry, key, valueName, valueType, value);
+    registry.CloseKey(key);
   }
-  const long result = SetRegistryValue(registry, key, valueName, valueType, value);
-  registry.CloseKey(key);
+  if (result != 0) ReportFailedWrite(registry, keyName + "\\" + valueName, result);
   return result == 0;
 }
 

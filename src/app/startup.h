@@ -20,7 +20,8 @@ std::string AutorunCommand(const std::string& appPath, const std::string& progra
 
 using RegistryData = std::variant<std::string, int32_t>;
 
-// Writes one value under HKEY_LOCAL_MACHINE\keyName. True when it was written; nothing is shown.
+// Writes one value under HKEY_LOCAL_MACHINE\keyName. True when it was written; otherwise one
+// line on standard error says where it was to go and why it could not be written.
 bool WriteMachineValue(Registry& registry, const std::string& keyName, const std::string& valueName,
                        const RegistryData& value, uint32_t valueType);
 // Writes one value into an open key; the registry's result code (0 on success). Types other than

@@ -35,6 +35,10 @@ class ProfileFiles {
     }
     return all;
   }
+  // Why the last write that failed was refused, as a line for the user: the file or folder and
+  // the reason. Empty where the service has nothing to tell beyond the result: the Windows calls'
+  // failures stay unsaid, as they always were.
+  virtual std::string LastWriteError() { return {}; }
   // Where the program keeps its settings file, given its own folder.
   virtual std::string SettingsFilePath(const std::string& appPath) = 0;
 };

@@ -22,6 +22,9 @@ class Registry {
   virtual long SetValue(Key key, const std::string& valueName, uint32_t reserved, uint32_t type,
                         const uint8_t* data, uint32_t size) = 0;
   virtual long CloseKey(Key key) = 0;
+  // Why the last open or write that failed was refused, as a line for the user: where the value
+  // would have gone and the reason. Empty where the result code says all the service knows.
+  virtual std::string LastWriteError() { return {}; }
 };
 
 }  // namespace lintrel

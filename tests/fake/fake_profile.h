@@ -21,6 +21,7 @@ class FakeProfileFiles : public ProfileFiles {
   bool WriteStrings(const std::string& section, const std::vector<ProfileEntry>& entries,
                     const std::string& fileName) override;
   std::string SettingsFilePath(const std::string& appPath) override;
+  std::string LastWriteError() override { return failWrites ? writeError : std::string(); }
 
   void SetValue(const std::string& fileName, const std::string& section, const std::string& key,
                 const std::string& value);
@@ -28,8 +29,10 @@ class FakeProfileFiles : public ProfileFiles {
                                    const std::string& key) const;
   bool FileExists(const std::string& fileName) const { return files_.count(fileName) != 0; }
 
-  // While set, every write fails and changes nothing, as on a folder the user may not write to.
+  // While set, every write fails and changes nothing, as on a folder the user may not write to;
+  // LastWriteError then tells writeError (empty: nothing, as the Windows service tells).
   bool failWrites = false;
+  std::string writeError;
   // The entries of every batch written, in the order of the calls.
   std::vector<std::vector<ProfileEntry>> batches;
 

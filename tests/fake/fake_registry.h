@@ -19,6 +19,7 @@ class FakeRegistry : public Registry {
   long SetValue(Key key, const std::string& valueName, uint32_t reserved, uint32_t type,
                 const uint8_t* data, uint32_t size) override;
   long CloseKey(Key key) override;
+  std::string LastWriteError() override { return writeError; }
 
   struct Opened {
     Key root;
@@ -33,6 +34,8 @@ class FakeRegistry : public Registry {
 
   long openResult = 0;
   long setResult = 0;
+  // What LastWriteError tells; empty, as the Windows service.
+  std::string writeError;
   std::vector<Opened> opened;
   std::vector<Written> written;
   // The keys opened and not yet closed, by handle.

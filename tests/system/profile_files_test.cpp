@@ -399,6 +399,7 @@ TEST_F(ProfileFilesTest, AFailedWriteLeavesTheOldFileWhole) {
   signal(SIGXFSZ, oldSignal);
 
   EXPECT_FALSE(written);
+  EXPECT_EQ(profiles_->LastWriteError(), file.string() + ": File too large");
   EXPECT_EQ(ReadFile(file), before);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
       << "no half-written file is left beside it";
@@ -409,6 +410,7 @@ TEST_F(ProfileFilesTest, AFileThatCannotBeReadIsNotReplaced) {
   const fs::path file = folder_ / "Lintrel.ini";
   fs::create_directories(file / "inside");
   EXPECT_FALSE(profiles_->WriteString("General", "BWTop", "1", file.string()));
+  EXPECT_EQ(profiles_->LastWriteError(), file.string() + ": not a regular file");
   EXPECT_TRUE(fs::exists(file / "inside"));
 }
 
@@ -466,6 +468,8 @@ TEST_F(ProfileFilesTest, NothingIsWrittenWhereTheUserMayNotWrite) {
     const char* what;
     bool givesAway;  // makes something another user's, which only root can
     std::function<fs::path(const fs::path& folder)> setUp;  // gives the settings file's name
+    const char* refused;  // in the folder: what the write names as its reason's place
+    const char* why;
   } cases[] = {
       {"a file whose mode forbids writing", false,
        [&](const fs::path& folder) {
@@ -473,13 +477,15 @@ TEST_F(ProfileFilesTest, NothingIsWrittenWhereTheUserMayNotWrite) {
          fs::permissions(folder / "Lintrel.ini", fs::perms::owner_read | fs::perms::group_read |
                                                      fs::perms::others_read);
          return folder / "Lintrel.ini";
-       }},
+       },
+       "Lintrel.ini", "marked read-only"},
       {"a file of another user", true,
        [&](const fs::path& folder) {
          WriteFile(folder / "Lintrel.ini", before);
          GiveAway(folder / "Lintrel.ini");
          return folder / "Lintrel.ini";
-       }},
+       },
+       "Lintrel.ini", "a file of another user"},
       {"a link to a file of another user", true,
        [&](const fs::path& folder) {
          fs::create_directories(folder / "dotfiles");
@@ -487,19 +493,22 @@ TEST_F(ProfileFilesTest, NothingIsWrittenWhereTheUserMayNotWrite) {
          GiveAway(folder / "dotfiles" / "Lintrel.ini");
          fs::create_symlink(folder / "dotfiles" / "Lintrel.ini", folder / "Lintrel.ini");
          return folder / "Lintrel.ini";
-       }},
+       },
+       "dotfiles/Lintrel.ini", "a file of another user"},
       {"no file yet, in a folder of another user", true,
        [&](const fs::path& folder) {
          fs::create_directories(folder / "Lintrel");
          GiveAway(folder / "Lintrel");
          return folder / "Lintrel" / "Lintrel.ini";
-       }},
+       },
+       "Lintrel", "a folder of another user"},
       {"no settings folder yet, in a folder of another user", true,
        [&](const fs::path& folder) {
          fs::create_directories(folder / "config");
          GiveAway(folder / "config");
          return folder / "config" / "Lintrel" / "Lintrel.ini";
-       }},
+       },
+       "config", "a folder of another user"},
   };
   int number = 0;
   for (const auto& c : cases) {
@@ -514,6 +523,9 @@ TEST_F(ProfileFilesTest, NothingIsWrittenWhereTheUserMayNotWrite) {
     const auto standing = Everything(folder);
 
     EXPECT_FALSE(profiles_->WriteString("General", "BWTop", "2", file.string()));
+    // A link is followed: the file it leads to is named, by its own path.
+    const fs::path refused = fs::is_symlink(file) ? fs::canonical(file) : folder / c.refused;
+    EXPECT_EQ(profiles_->LastWriteError(), refused.string() + ": " + c.why);
     EXPECT_FALSE(profiles_->WriteStrings("General", {{"BWTop", "2"}, {"BWLeft", "3"}},
                                          file.string()));
     EXPECT_EQ(Everything(folder), standing);

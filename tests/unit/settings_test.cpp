@@ -190,5 +190,25 @@ TEST_F(SettingsTest, WhatASaveWroteTheNextLoadReadsBack) {
   EXPECT_TRUE(loaded.transparent);
 }
 
+TEST_F(SettingsTest, AFailedSaveSaysWhyOnceWhereTheServiceTellsWhy) {
+  profiles.failWrites = true;
+  profiles.writeError = "/home/ann/.config/Lintrel: Permission denied";
+  testing::internal::CaptureStderr();
+  settings.SaveSettings({2400, 1200, 3, true});
+  settings.SaveSettings({2400, 1500, 3, true});
+  settings.WriteIniValue("General", "BWTop", "15");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "lintrel: the settings could not be saved: /home/ann/.config/Lintrel: Permission "
+            "denied\n");
+  EXPECT_FALSE(Stored("BWTop").has_value());
+
+  // A service that tells nothing, as the Windows one: nothing is shown.
+  Settings silent(profiles, locale, kFile);
+  profiles.writeError.clear();
+  testing::internal::CaptureStderr();
+  silent.SaveSettings({2400, 1200, 3, true});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 }  // namespace
 }  // namespace lintrel

@@ -71,16 +71,31 @@ TEST_F(StartupTest, OnlyTheExactSwitchAloneWritesTheRunValueAndEndsTheProgram) {
   }
 }
 
-TEST_F(StartupTest, ASwitchThatCannotWriteEndsWithStatusOneAndSaysNothing) {
-  for (const long refusal : {5L, 2L}) {
+TEST_F(StartupTest, ASwitchThatCannotWriteEndsWithStatusOneAndSaysWhereAndWhyOnStandardError) {
+  const struct {
+    long refusal;
+    const char* serviceText;  // what the service tells; empty: only the code, as on Windows
+    const char* said;
+  } cases[] = {
+      {5, "", "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\\QuenLintrel: "
+              "error 5 (access denied)"},
+      {2, "", "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\\QuenLintrel: "
+              "error 2 (not found)"},
+      {5, "/etc/xdg/autostart: Permission denied", "/etc/xdg/autostart: Permission denied"},
+  };
+  for (const auto& c : cases) {
     for (const char* commandText : {"-installautorun", "-uninstallautorun"}) {
       SCOPED_TRACE(commandText);
       registry = {};
-      registry.openResult = refusal;
+      registry.openResult = c.refusal;
+      registry.writeError = c.serviceText;
       process.commandText = commandText;
+      testing::internal::CaptureStderr();
 
       EXPECT_EQ(RunMain(), 1);
 
+      EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                std::string("lintrel: the autorun value could not be written: ") + c.said + "\n");
       EXPECT_EQ(process.exitStatus, 1);
       EXPECT_EQ(registry.opened.size(), 1u);
       EXPECT_TRUE(registry.written.empty());
@@ -92,9 +107,11 @@ TEST_F(StartupTest, ASwitchThatCannotWriteEndsWithStatusOneAndSaysNothing) {
 TEST_F(StartupTest, AFailedWriteIntoTheOpenKeyEndsWithStatusOneAndClosesTheKey) {
   registry.setResult = 5;
   process.commandText = "-installautorun";
+  testing::internal::CaptureStderr();
 
   EXPECT_EQ(RunMain(), 1);
 
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("error 5"), std::string::npos);
   EXPECT_EQ(process.exitStatus, 1);
   EXPECT_TRUE(registry.written.empty());
   EXPECT_TRUE(registry.openKeys.empty());

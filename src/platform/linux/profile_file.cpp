@@ -200,30 +200,54 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
 
 enum class ReadResult { kRead, kMissing, kFailed };
 
+// A failed step's reason for the user, "<path>: <why>"; false, as the step's result.
+bool Refuse(std::string& why, const std::string& path, const std::string& reason) {
+  why = path + ": " + reason;
+  return false;
+}
+
+bool RefuseWithErrno(std::string& why, const std::string& path) {
+  return Refuse(why, path, std::strerror(errno));
+}
+
 // Far more than any settings file holds, and little enough to hold in memory.
 constexpr size_t kLargestFile = size_t{64} << 20;
 
 // Reads the file whole when it is a regular file of at most kLargestFile bytes. Anything else
 // under its name fails: a FIFO, whose open would wait for a writer, a device such as /dev/zero
 // that never ends, or a file too large to be settings. A failed read counts as no file for a
-// read and keeps a write from replacing what it could not read.
-ReadResult ReadWholeFile(const std::string& fileName, std::string& text) {
+// read and keeps a write from replacing what it could not read; `why` then says why.
+ReadResult ReadWholeFile(const std::string& fileName, std::string& text, std::string& why) {
   const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadResult::kMissing;
+    RefuseWithErrno(why, fileName);
+    return ReadResult::kFailed;
+  }
   struct stat info;
-  ReadResult result =
-      fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ReadResult::kRead : ReadResult::kFailed;
+  ReadResult result = ReadResult::kRead;
+  if (fstat(fd, &info) != 0) {
+    result = ReadResult::kFailed;
+    RefuseWithErrno(why, fileName);
+  } else if (!S_ISREG(info.st_mode)) {
+    result = ReadResult::kFailed;
+    Refuse(why, fileName, "not a regular file");
+  }
   text.clear();
   char chunk[65536];
   while (result == ReadResult::kRead) {
     const ssize_t got = read(fd, chunk, sizeof chunk);
     if (got > 0) {
       text.append(chunk, static_cast<size_t>(got));
-      if (text.size() > kLargestFile) result = ReadResult::kFailed;
+      if (text.size() > kLargestFile) {
+        result = ReadResult::kFailed;
+        Refuse(why, fileName, "larger than 64 MiB, too large for settings");
+      }
     } else if (got == 0) {
       break;
     } else if (errno != EINTR) {
       result = ReadResult::kFailed;
+      RefuseWithErrno(why, fileName);
     }
   }
   close(fd);
@@ -251,20 +275,26 @@ std::string FolderOf(const std::string& path) {
 // A folder where this user may put files of their own: one they own, or one meant to be shared
 // (sticky, as /tmp). A save never puts a file into another user's folder: run as root with that
 // user's environment, it would leave a file there that the user's own saves may not replace.
-bool OursToWriteIn(const std::string& folder) {
+bool OursToWriteIn(const std::string& folder, std::string& why) {
   struct stat info;
-  return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-         (info.st_uid == geteuid() || (info.st_mode & S_ISVTX) != 0);
+  if (stat(folder.c_str(), &info) != 0) return RefuseWithErrno(why, folder);
+  if (!S_ISDIR(info.st_mode)) return Refuse(why, folder, "not a folder");
+  if (info.st_uid != geteuid() && (info.st_mode & S_ISVTX) == 0) {
+    return Refuse(why, folder, "a folder of another user");
+  }
+  return true;
 }
 
 // Like mkdir -p; folders it makes are the user's own (0700), as configuration folders should be.
-bool MakeFolders(const std::string& folder) {
+bool MakeFolders(const std::string& folder, std::string& why) {
   struct stat info;
-  if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  if (stat(folder.c_str(), &info) == 0) {
+    return S_ISDIR(info.st_mode) || Refuse(why, folder, "not a folder");
+  }
   const std::string parent = FolderOf(folder);
-  if (parent != folder && !MakeFolders(parent)) return false;
-  if (!OursToWriteIn(parent)) return false;
-  return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+  if (parent != folder && !MakeFolders(parent, why)) return false;
+  if (!OursToWriteIn(parent, why)) return false;
+  return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST || RefuseWithErrno(why, folder);
 }
 
 // A settings file that is a link to another file (kept in a dotfiles folder, say) stays a link:
@@ -281,34 +311,46 @@ std::string FileToReplace(const std::string& fileName) {
 
 // The file as it stands may be replaced: it is missing, or it is a regular file of this user's
 // own that its mode lets them write. A file marked read-only stays read-only, even for root.
-bool MayReplace(const std::string& file) {
+bool MayReplace(const std::string& file, std::string& why) {
   struct stat info;
-  if (stat(file.c_str(), &info) != 0) return errno == ENOENT;
-  return S_ISREG(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & S_IWUSR) != 0;
+  if (stat(file.c_str(), &info) != 0) return errno == ENOENT || RefuseWithErrno(why, file);
+  if (!S_ISREG(info.st_mode)) return Refuse(why, file, "not a regular file");
+  if (info.st_uid != geteuid()) return Refuse(why, file, "a file of another user");
+  if ((info.st_mode & S_IWUSR) == 0) return Refuse(why, file, "marked read-only");
+  return true;
 }
 
 // Writes the new text beside the old file, makes it durable, then puts it in the old one's place
 // in one step. The new text is written under one fixed name, so that a save cut off by a kill
 // leaves at most that one file behind, which the next save clears away.
-bool ReplaceFile(const std::string& fileName, std::string_view text) {
+bool ReplaceFile(const std::string& fileName, std::string_view text, std::string& why) {
   const std::string target = FileToReplace(fileName);
   const std::string folder = FolderOf(target);
-  if (!MakeFolders(folder) || !OursToWriteIn(folder) || !MayReplace(target)) return false;
+  if (!MakeFolders(folder, why) || !OursToWriteIn(folder, why) || !MayReplace(target, why)) {
+    return false;
+  }
 
   const std::string temporary = target + ".tmp";
-  if (unlink(temporary.c_str()) != 0 && errno != ENOENT) return false;
+  if (unlink(temporary.c_str()) != 0 && errno != ENOENT) return RefuseWithErrno(why, temporary);
   const int fd =
       open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) return RefuseWithErrno(why, temporary);
   struct stat old;
   bool ok = true;
   if (stat(target.c_str(), &old) == 0) ok = fchmod(fd, old.st_mode & 07777) == 0;
   ok = ok && WriteAll(fd, text) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
+  int error = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
   if (!ok) {
     unlink(temporary.c_str());
-    return false;
+    return Refuse(why, target, std::strerror(error));
   }
   // The rename itself lives in the folder: make it durable too. The file is in place already,
   // so a failure here is no failure of the write.
@@ -340,8 +382,9 @@ uint32_t LinuxProfileFiles::GetString(const std::string& section, const std::str
                                       const std::string& fileName) {
   if (size == 0) return 0;
   std::string text;
+  std::string why;
   std::optional<std::string> value;
-  if (ReadWholeFile(fileName, text) == ReadResult::kRead) {
+  if (ReadWholeFile(fileName, text, why) == ReadResult::kRead) {
     value = FindProfileValue(text, section, key);
   }
   // Like the Windows call, a default is taken without its trailing blanks.
@@ -363,12 +406,14 @@ bool LinuxProfileFiles::WriteStrings(const std::string& section,
                                      const std::string& fileName) {
   std::string text;
   // A file that exists but cannot be read is left alone rather than overwritten with one key.
-  if (ReadWholeFile(fileName, text) == ReadResult::kFailed) return false;
+  if (ReadWholeFile(fileName, text, lastWriteError_) == ReadResult::kFailed) return false;
   for (const ProfileEntry& entry : entries) {
     text = SetProfileValue(text, section, entry.key, entry.value);
   }
-  return ReplaceFile(fileName, text);
+  return ReplaceFile(fileName, text, lastWriteError_);
 }
+
+std::string LinuxProfileFiles::LastWriteError() { return lastWriteError_; }
 
 std::string LinuxProfileFiles::SettingsFilePath(const std::string& appPath) {
   std::string folder;

@@ -24,8 +24,13 @@ class LinuxProfileFiles final : public ProfileFiles {
   // All the keys in one replacement of the file.
   bool WriteStrings(const std::string& section, const std::vector<ProfileEntry>& entries,
                     const std::string& fileName) override;
+  // "<the file or folder>: <why>" ("Permission denied", "a folder of another user", ...).
+  std::string LastWriteError() override;
   // $XDG_CONFIG_HOME/Lintrel/Lintrel.ini, by default under ~/.config.
   std::string SettingsFilePath(const std::string& appPath) override;
+
+ private:
+  std::string lastWriteError_;
 };
 
 }  // namespace lintrel

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -135,11 +136,18 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// "<path>: <the system's reason>" for the user, and the error's code.
+long Refusal(std::string& why, const std::string& path, int error) {
+  why = path + ": " + std::strerror(error);
+  return ErrorOf(error);
+}
+
 // Written beside the entry and renamed over it, so that a reader never sees half an entry.
-long ReplaceFile(const std::string& folder, const std::string& name, std::string_view content) {
+long ReplaceFile(const std::string& folder, const std::string& name, std::string_view content,
+                 std::string& why) {
   std::string temporary = folder + "/." + name + ".XXXXXX";
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return ErrorOf(errno);
+  if (fd < 0) return Refusal(why, folder + "/" + name, errno);
   // Every session's desktop reads the system entry, so everyone may read it.
   bool done = WriteAll(fd, content) && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
   int error = errno;
@@ -153,7 +161,7 @@ long ReplaceFile(const std::string& folder, const std::string& name, std::string
   }
   if (!done) {
     unlink(temporary.c_str());
-    return ErrorOf(error);
+    return Refusal(why, folder + "/" + name, error);
   }
   return 0;
 }
@@ -167,9 +175,11 @@ class XdgAutostartRegistry : public Registry {
     if ((access & kSetValue) == 0) return kAccessDenied;
     const std::string folder = SystemAutostartFolder();
     struct stat status {};
-    if (stat(folder.c_str(), &status) != 0) return ErrorOf(errno);
-    if (!S_ISDIR(status.st_mode)) return kFileNotFound;
-    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return ErrorOf(errno);
+    if (stat(folder.c_str(), &status) != 0) return Refusal(lastWriteError_, folder, errno);
+    if (!S_ISDIR(status.st_mode)) return Refusal(lastWriteError_, folder, ENOTDIR);
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+      return Refusal(lastWriteError_, folder, errno);
+    }
     *result = nextKey_++;
     openKeys_[*result] = folder;
     return 0;
@@ -183,12 +193,15 @@ class XdgAutostartRegistry : public Registry {
     if (type != kString || (data == nullptr && size != 0)) return kInvalidParameter;
     const std::string command =
         CutAtNull(std::string_view(reinterpret_cast<const char*>(data), size));
-    return ReplaceFile(open->second, kEntryFile, AutostartEntry(command));
+    return ReplaceFile(open->second, kEntryFile, AutostartEntry(command), lastWriteError_);
   }
 
   long CloseKey(Key key) override { return openKeys_.erase(key) == 1 ? 0 : kInvalidHandle; }
 
+  std::string LastWriteError() override { return lastWriteError_; }
+
  private:
+  std::string lastWriteError_;
   Key nextKey_ = 1;
   std::map<Key, std::string> openKeys_;  // the autostart folder each open key stands for
 };

@@ -48,10 +48,13 @@ start_normally() {
   wait "$pid" 2>/dev/null || true
 }
 
-note "without an autostart folder the switch fails with status 1 and makes nothing"
+note "without an autostart folder the switch fails with status 1, says why and makes nothing"
 status=$(run -installautorun)
 [ "$status" = 1 ] || fail "status $status, wanted 1"
 [ ! -e "$scratch/xdg" ] || fail "the configuration folder was made"
+said="lintrel: the autorun value could not be written: $scratch/xdg/autostart: No such file or \
+directory"
+[ "$(cat "$scratch/out")" = "$said" ] || fail "the switch said: $(cat "$scratch/out")"
 
 mkdir -p "$scratch/xdg/autostart"
 folder=$(dirname "$(readlink -f "$program")")

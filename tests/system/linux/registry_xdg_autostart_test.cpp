@@ -151,8 +151,13 @@ TEST_F(XdgAutostartTest, AMissingAutostartFolderIsNotMade) {
   Registry::Key key = 0;
   EXPECT_EQ(registry->OpenKey(Registry::kLocalMachine, kRunKey, 0, Registry::kSetValue, &key),
             kFileNotFound);
+  EXPECT_EQ(registry->LastWriteError(), autostart.string() + ": No such file or directory");
 
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(Write("/usr/bin/lintrel"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "lintrel: the autorun value could not be written: " + autostart.string() +
+                ": No such file or directory\n");
   EXPECT_FALSE(fs::exists(autostart));
 }
 
@@ -171,12 +176,14 @@ TEST_F(XdgAutostartTest, AFolderTheUserMayNotWriteRefusesTheOpen) {
         kAccessDenied) {
       _exit(11);
     }
+    if (registry->LastWriteError() != autostart.string() + ": Permission denied") _exit(13);
     _exit(Write("/usr/bin/lintrel") ? 12 : 0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: could not become another user, 11: opened, 12: wrote";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "10: could not become another user, 11: opened, 12: wrote, 13: another reason";
   EXPECT_FALSE(fs::exists(entry));
 }
 
