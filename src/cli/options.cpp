@@ -69,7 +69,8 @@ std::optional<InterfaceChoice> ChooseFromFirstReading(std::string_view verb, CIp
   }
   auto choice = ChooseInterface(*reading, text);
   if (const auto* reason = std::get_if<std::string>(&choice)) {
-    status = UsageError(verb, "--interface " + std::string(text) + ": " + *reason);
+    const std::string option = text.empty() ? "--interface" : "--interface " + std::string(text);
+    status = UsageError(verb, option + ": " + *reason);
     return std::nullopt;
   }
   return std::get<InterfaceChoice>(std::move(choice));
