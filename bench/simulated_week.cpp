@@ -1,8 +1,10 @@
-// A week in the life of the monitor window, on the in-memory platform: every 100 ms timer event
-// of seven days over a scripted interface table in which links come and go, 32-bit counters
-// wrap, a counter drops back to 0, readings fail, and the clock is set back an hour and forward
-// an hour. It checks every processed tick as it goes and ends with status 1 at the first figure
-// that is wrong; at the end it prints the peak memory and the time per timer event.
+// A week in the life of the monitor window, on the in-memory platform: every wake of its update
+// timer in seven days, which sleeps until just past each turn of the clock's second (now and
+// then a little late, as on a busy machine, or a few ms early), over a scripted interface table
+// in which links come and go, 32-bit counters wrap, a counter drops back to 0, readings fail, and
+// the clock is set back an hour and forward an hour. It checks every wake and every processed
+// tick as it goes and ends with status 1 at the first that is wrong; at the end it prints the
+// peak memory and the time per timer event.
 //
 //   simulated_week [DAYS]   (7 by default)
 #include <algorithm>
@@ -23,8 +25,8 @@
 namespace lintrel {
 namespace {
 
-constexpr int kTicksPerSecond = 10;
-constexpr int kResetTicks = 200;  // tmrReset's 20 s in timer events of 100 ms
+constexpr int64_t kResetMs = 20'000;  // tmrReset's interval
+constexpr int kEarlyMs = 3;           // how early a timer that runs early wakes
 constexpr int64_t kHour = 3600;
 constexpr int kSoftwareLoopback = 24;
 
@@ -65,38 +67,42 @@ class Week {
     skin_.Load();
     monitor_.Load();
     monitor_.Start();
+    NoteResetStarts();
   }
 
   int Run() {
     const auto started = std::chrono::steady_clock::now();
     long peakAfterAnHour = 0;
     for (int64_t second = 0; second < seconds_; ++second) {
-      ScriptTheClock(second);
       StepTheLinks(second);
-      for (int tick = 0; tick < kTicksPerSecond; ++tick) {
-        // The fake keeps every call it was given; a week of them would be the fake's memory.
-        fakes_.interfaceTable.calls.clear();
-        const int entry = form().ListIndex(frmBandWidth::cmbInterfaces);
-        if (!form().FireTimer(frmBandWidth::tmrUpdate))
-          return Fail(second, "tmrUpdate was left off"), 1;
-        if (!fakes_.interfaceTable.calls.empty()) {
-          if (tick != 0) return Fail(second, "two processed ticks in one second"), 1;
-          if (!CheckTick(second, entry)) return 1;
-        } else if (tick == 0) {
-          return Fail(second, "the first event of a new second was not processed"), 1;
-        }
-        RunTheResetTimer();
-        ++events_;
+      // The fake keeps every call it was given; a week of them would be the fake's memory.
+      fakes_.interfaceTable.calls.clear();
+      const int entry = form().ListIndex(frmBandWidth::cmbInterfaces);
+      if (std::uniform_int_distribution<int>(0, 999)(random_) == 0) {
+        RunTheClock(Sleep() - kEarlyMs);
+        if (!Wake(second)) return 1;
+        if (!fakes_.interfaceTable.calls.empty())
+          return Fail(second, "a wake before the turn of the second was processed"), 1;
+        ++earlyWakes_;
       }
+      const int64_t last = fakes_.clock.seconds;
+      RunTheClock(Sleep() + Lateness());
+      if (fakes_.clock.seconds != last + 1)
+        return Fail(second, "tmrUpdate did not wake in the next second"), 1;
+      StepTheClock(second);
+      if (!Wake(second)) return 1;
+      if (fakes_.interfaceTable.calls.empty())
+        return Fail(second, "the wake at the turn of a second was not processed"), 1;
+      if (!CheckTick(second, entry)) return 1;
       failNextReading_ = false;
       fakes_.interfaceTable.failWith.reset();
       if (second == kHour) peakAfterAnHour = PeakKib();
     }
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("simulated %lld s: %lld timer events, %lld processed ticks (%lld of them checked "
-                "to the byte)\n",
-                static_cast<long long>(seconds_), static_cast<long long>(events_),
+    std::printf("simulated %lld s: %lld timer events (%d of them early), %lld processed ticks "
+                "(%lld of them checked to the byte)\n",
+                static_cast<long long>(seconds_), static_cast<long long>(events_), earlyWakes_,
                 static_cast<long long>(processed_), static_cast<long long>(steadyTicks_));
     std::printf("links appeared %d, went away %d; 32-bit wraps %d; counter drops %d; failed "
                 "readings %d; entry changes %d; tops cleared after a quiet stretch %d\n",
@@ -115,12 +121,36 @@ class Week {
 
   fake::FakeForm& form() { return fakes_.ui.FormNamed(frmBandWidth::kName); }
 
-  // An hour back on the second day, an hour forward on the fourth: as the end and the start of
-  // summer time, or a time server's step.
-  void ScriptTheClock(int64_t second) {
-    fakes_.clock.seconds += 1;
+  // An hour back on the second day, an hour forward on the fourth, while the timer sleeps: as
+  // the end and the start of summer time, or a time server's step.
+  void StepTheClock(int64_t second) {
     if (second == 36 * kHour) fakes_.clock.seconds -= kHour;
     if (second == 84 * kHour) fakes_.clock.seconds += kHour;
+  }
+
+  int Sleep() { return form().TimerInterval(frmBandWidth::tmrUpdate); }
+
+  // How late a wake comes: mostly a little, once an hour or so most of a second.
+  int Lateness() {
+    if (std::uniform_int_distribution<int>(0, 3599)(random_) == 0) return 990;
+    return std::uniform_int_distribution<int>(0, 20)(random_);
+  }
+
+  // The clock runs on, and so does the time the timers keep.
+  void RunTheClock(int64_t ms) {
+    elapsedMs_ += ms;
+    const int64_t total = fakes_.clock.milliseconds + ms;
+    fakes_.clock.seconds += total / 1000;
+    fakes_.clock.milliseconds = static_cast<int>(total % 1000);
+  }
+
+  // tmrUpdate wakes where the clock stands; tmrReset first if it fell due while it slept.
+  bool Wake(int64_t second) {
+    RunTheResetTimer();
+    if (!form().FireTimer(frmBandWidth::tmrUpdate)) return Fail(second, "tmrUpdate was left off");
+    NoteResetStarts();
+    ++events_;
+    return true;
   }
 
   void StepTheLinks(int64_t second) {
@@ -210,15 +240,14 @@ class Week {
 
   // tmrReset as the real timer runs it: every 20 s counted from its last start.
   void RunTheResetTimer() {
-    const int starts = form().timerStarts[frmBandWidth::tmrReset];
-    if (starts != resetStarts_) {
-      resetStarts_ = starts;
-      resetCountdown_ = kResetTicks;
-    }
-    if (--resetCountdown_ == 0) {
+    for (; resetDueMs_ <= elapsedMs_; resetDueMs_ += kResetMs)
       form().FireTimer(frmBandWidth::tmrReset);
-      resetCountdown_ = kResetTicks;
-    }
+  }
+  void NoteResetStarts() {
+    const int starts = form().timerStarts[frmBandWidth::tmrReset];
+    if (starts == resetStarts_) return;
+    resetStarts_ = starts;
+    resetDueMs_ = elapsedMs_ + kResetMs;
   }
 
   // The figure of a label: what follows its caption, without the grouping, as a number of KB
@@ -346,9 +375,10 @@ class Week {
   int64_t steadyTicks_ = 0;    // ticks whose amounts were checked to the byte
   uint64_t busiestSecond_ = 0;  // the most bytes all links together received in one second
   int lastEntry_ = 0;
-  int resetStarts_ = 0, resetCountdown_ = kResetTicks;
+  int resetStarts_ = 0;
+  int64_t elapsedMs_ = 0, resetDueMs_ = 0;  // the time the timers keep
   int64_t quietSeconds_ = 0, events_ = 0, processed_ = 0;
-  int appeared_ = 0, wentAway_ = 0, wraps_ = 0, drops_ = 0, failedReadings_ = 0,
+  int earlyWakes_ = 0, appeared_ = 0, wentAway_ = 0, wraps_ = 0, drops_ = 0, failedReadings_ = 0,
       entryChanges_ = 0, topsCleared_ = 0;
 };
 

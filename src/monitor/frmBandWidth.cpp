@@ -55,6 +55,8 @@ FormSpec frmBandWidth::Layout() {
       Figure(lblDSpeed, 2550, 900, 0x00FF00),
       Figure(lblUSpeed, 2550, 1170, 0xFF8000),
   };
+  // tmrUpdate never runs at its 100 ms: each time it is turned on or wakes, it is set to wake
+  // just past the next turn of the clock's second.
   layout.timers = {{tmrUpdate, 100}, {tmrReset, 20000}};
   layout.menus = {
       {mnuTray, {{mnuRestore, "&Restore", false}, {mnuBar1, "", true}, {mnuExit, "&Exit", false}}}};
@@ -115,6 +117,7 @@ void frmBandWidth::Start() {
   form_->SetCaption(kProductName);
   BWInfo();
   form_->SetTimerEnabled(tmrReset, true);
+  ArmUpdateTimer();
   form_->SetTimerEnabled(tmrUpdate, true);
 }
 

@@ -100,6 +100,8 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   }
 
   void FillInterfaceList(const CInterfaces& reading);
+  // Sets tmrUpdate to wake just past the clock's next whole second.
+  void ArmUpdateTimer();
   void ShowRestored();
   // Ends the whole program at once; no close-request handler runs.
   void EndApplication();

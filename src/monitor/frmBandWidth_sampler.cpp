@@ -5,6 +5,21 @@
 
 namespace lintrel {
 
+namespace {
+
+// How long after the turn of a second tmrUpdate wakes: enough that a timer that keeps its time
+// to the millisecond finds the clock already showing the new second.
+constexpr int kPastTheTurnMs = 2;
+
+}  // namespace
+
+// tmrUpdate's gate opens once a second: the timer sleeps until just past the clock's next turn
+// instead of waking ten times a second to look.
+void frmBandWidth::ArmUpdateTimer() {
+  form_->SetTimerInterval(tmrUpdate,
+                          1000 - platform_.clock.MillisecondsIntoSecond() + kPastTheTurnMs);
+}
+
 // About once a second: the eight figures for the chosen entry, the list kept in step with the
 // interfaces present, then the information window and the translucency. One reading serves the
 // whole tick.
@@ -12,7 +27,9 @@ void frmBandWidth::tmrUpdate_Timer() {
   // A clock set back (the end of summer time, a time server's step) is taken as it stands: the
   // meter goes on at once rather than freezing until the clock is past the last tick again.
   const int64_t now = platform_.clock.LocalSeconds();
-  if (now >= LastSampleTime && now - LastSampleTime < 1) return;
+  // Woken before the turn (a timer that ran early, a clock set back by less than a second): the
+  // timer sleeps again until the turn.
+  if (now >= LastSampleTime && now - LastSampleTime < 1) return ArmUpdateTimer();
   form_->SetTimerEnabled(tmrUpdate, false);
 
   const int selected = form_->ListIndex(cmbInterfaces);
@@ -48,6 +65,7 @@ void frmBandWidth::tmrUpdate_Timer() {
 
   UpdateInfo();
   SetTransparency();
+  ArmUpdateTimer();
   form_->SetTimerEnabled(tmrUpdate, true);
 }
 

@@ -8,6 +8,9 @@ class Clock {
   virtual ~Clock() = default;
   // The local wall-clock time in whole seconds since 30 December 1899 00:00 (local).
   virtual int64_t LocalSeconds() = 0;
+  // How far the same clock has run into its current second, 0 to 999 ms: a timer armed for the
+  // rest of it wakes as LocalSeconds turns.
+  virtual int MillisecondsIntoSecond() = 0;
 };
 
 }  // namespace lintrel

@@ -9,8 +9,10 @@ namespace lintrel::fake {
 class FakeClock : public Clock {
  public:
   int64_t LocalSeconds() override { return seconds; }
+  int MillisecondsIntoSecond() override { return milliseconds; }
 
   int64_t seconds = 0;
+  int milliseconds = 0;  // into the current second, 0 to 999
 };
 
 }  // namespace lintrel::fake

@@ -17,7 +17,10 @@ FakeForm::FakeForm(FakeUi& ui, const FormSpec& layout, FormEvents& events, Windo
     if (control.kind == ControlKind::Label || control.kind == ControlKind::Button)
       texts_[control.name] = control.caption;
   }
-  for (const auto& timer : layout.timers) timers_[timer.name] = false;
+  for (const auto& timer : layout.timers) {
+    timers_[timer.name] = false;
+    timerIntervals_[timer.name] = timer.intervalMs;
+  }
   // As the backends stack them: images at the back, then what the form draws itself, then the
   // controls with a window of their own, each group in the layout's order.
   const auto depth = [](ControlKind kind) {
@@ -129,6 +132,18 @@ bool FakeForm::TimerEnabled(const std::string& timer) {
   RequireOpen();
   if (!timers_.count(timer)) throw std::invalid_argument("no such timer: " + timer);
   return timers_[timer];
+}
+
+// A timer that is on starts its interval again, and that counts as a start.
+void FakeForm::SetTimerInterval(const std::string& timer, int intervalMs) {
+  if (TimerEnabled(timer)) ++timerStarts[timer];
+  timerIntervals_[timer] = intervalMs;
+}
+
+int FakeForm::TimerInterval(const std::string& timer) {
+  RequireOpen();
+  if (!timerIntervals_.count(timer)) throw std::invalid_argument("no such timer: " + timer);
+  return timerIntervals_[timer];
 }
 
 bool FakeForm::FireTimer(const std::string& timer) {

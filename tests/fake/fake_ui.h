@@ -44,6 +44,7 @@ class FakeForm : public Form {
   void SetCheckValue(const std::string& control, int value) override;
   void SetTimerEnabled(const std::string& timer, bool enabled) override;
   bool TimerEnabled(const std::string& timer) override;
+  void SetTimerInterval(const std::string& timer, int intervalMs) override;
   void PopupMenu(const std::string& menu) override;
   std::vector<std::string> ControlNames() override;
   void SetPicture(const std::string& control, std::shared_ptr<const Picture> picture) override;
@@ -52,6 +53,8 @@ class FakeForm : public Form {
 
   // What a test does. FireTimer ticks only a timer that is on, and says whether it ticked.
   bool FireTimer(const std::string& timer);
+  // The interval a timer runs at now: its layout's until the program sets another.
+  int TimerInterval(const std::string& timer);
   void Click(const std::string& control);
   void ChooseMenu(const std::string& item);
   // As the close box does: a request that is not refused takes the window away for good, and
@@ -95,6 +98,7 @@ class FakeForm : public Form {
   std::map<std::string, int> listIndexes_;
   std::map<std::string, int> checks_;
   std::map<std::string, bool> timers_;
+  std::map<std::string, int> timerIntervals_;
   std::map<std::string, Placed> placed_;
   std::vector<std::string> drawingOrder_;
   bool closed_ = false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -108,6 +109,25 @@ TEST_F(QtForms, ATimerTicksOnlyWhileItIsOn) {
   EXPECT_EQ(events.timers.size(), ticks);
 }
 
+TEST_F(QtForms, ANewIntervalStartsARunningTimerAgainAndLeavesAStoppedOneOff) {
+  form->SetTimerEnabled("tmrFast", true);
+  ASSERT_TRUE(EventuallyTrue([&] { return !events.timers.empty(); }));
+  QElapsedTimer since;
+  since.start();
+  form->SetTimerInterval("tmrFast", 250);
+  const size_t ticks = events.timers.size();
+  EXPECT_TRUE(EventuallyTrue([&] { return events.timers.size() > ticks; }));
+  // Never early: a timer set for the turn of a second must not wake before it.
+  EXPECT_GE(since.elapsed(), 250);
+
+  form->SetTimerEnabled("tmrFast", false);
+  form->SetTimerInterval("tmrFast", 20);
+  EXPECT_FALSE(form->TimerEnabled("tmrFast"));
+  const size_t stopped = events.timers.size();
+  QTest::qWait(60);
+  EXPECT_EQ(events.timers.size(), stopped);
+}
+
 TEST_F(QtForms, ButtonAndLabelClicksReachTheOwnerByName) {
   form->Show();
   QTest::mouseClick(&Control(*form, "cmdGo"), Qt::LeftButton);
@@ -163,6 +183,7 @@ TEST(QtFormsDeathTest, AMisnamedControlTimerOrMenuStopsADebugBuild) {
   EXPECT_DEATH(form->SetText("lblMissing", "x"), "lblMissing");
   EXPECT_DEATH(form->ListIndex("lblNote"), "lblNote");
   EXPECT_DEATH(form->SetTimerEnabled("tmrMissing", true), "tmrMissing");
+  EXPECT_DEATH(form->SetTimerInterval("tmrMissing", 5), "tmrMissing");
   EXPECT_DEATH(form->PopupMenu("mnuMissing"), "mnuMissing");
 }
 #endif

@@ -9,17 +9,29 @@ namespace lintrel {
 
 namespace {
 
+// The precise wall clock, the one a timer's wait is measured against: time() reads a coarse copy
+// of it that lags by up to a few milliseconds, so that a timer armed for the turn of a second
+// could wake to find the old second still showing.
+timespec Now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}
+
 class LinuxClock : public Clock {
  public:
   // The local calendar fields counted as days and seconds: no zone rule is applied to them again.
   int64_t LocalSeconds() override {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = Now().tv_sec;
     std::tm local{};
     if (localtime_r(&now, &local) == nullptr) gmtime_r(&now, &local);
     return LocalSecondsOf(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
                           static_cast<unsigned>(local.tm_mday), local.tm_hour, local.tm_min,
                           local.tm_sec);
   }
+
+  // Every zone's offset is whole seconds, so the local second turns with the universal one.
+  int MillisecondsIntoSecond() override { return static_cast<int>(Now().tv_nsec / 1'000'000); }
 };
 
 }  // namespace

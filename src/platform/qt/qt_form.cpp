@@ -101,6 +101,9 @@ QtForm::QtForm(QtUi& ui, const FormSpec& layout, FormEvents& events)
 
   for (const TimerSpec& timerSpec : layout.timers) {
     auto* timer = new QTimer(window_.get());
+    // A coarse timer may wake up to 5 % late, 50 ms of a second: a timer set for the turn of a
+    // second must keep to the millisecond.
+    timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(timerSpec.intervalMs);
     QObject::connect(timer, &QTimer::timeout, window_.get(), [this, name = timerSpec.name] {
       CallHandler("the timer handler", [&] { events_.OnTimer(name); });
@@ -324,6 +327,13 @@ bool QtForm::TimerEnabled(const std::string& timer) {
     return false;
   }
   return found->second->isActive();
+}
+
+// QTimer starts a running timer's interval again, as SetTimer does.
+void QtForm::SetTimerInterval(const std::string& timer, int intervalMs) {
+  const auto found = timers_.find(timer);
+  if (found == timers_.end()) return Misnamed("timer", timer);
+  found->second->setInterval(intervalMs);
 }
 
 // The command runs once the menu has closed, so no handler runs inside the menu's own loop.

@@ -10,6 +10,8 @@ namespace lintrel {
 
 namespace {
 
+// The system time that GetLocalTime gives moves on the same clock interrupt as the window
+// timers, so a timer armed from its milliseconds wakes once it shows the next second.
 class Win32Clock : public Clock {
  public:
   int64_t LocalSeconds() override {
@@ -17,6 +19,12 @@ class Win32Clock : public Clock {
     GetLocalTime(&local);
     return LocalSecondsOf(local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute,
                           local.wSecond);
+  }
+
+  int MillisecondsIntoSecond() override {
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    return local.wMilliseconds;
   }
 };
 
