@@ -12,6 +12,13 @@ namespace {
 // 1 January 1970 is day 25,569 after 30 December 1899.
 constexpr int64_t kUnixEpochSeconds = 25569LL * 86400;
 
+// The precise wall clock, which timers are measured against.
+timespec Now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}
+
 class LocalSecondsTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -48,12 +55,34 @@ TEST_F(LocalSecondsTest, CountsTheLocalWallClockFromTheZeroDate) {
     setenv("TZ", c.zone, 1);
     tzset();
 
-    const int64_t before = std::time(nullptr);
+    const int64_t before = Now().tv_sec;
     const int64_t seconds = clock->LocalSeconds();
-    const int64_t after = std::time(nullptr);
+    const int64_t after = Now().tv_sec;
 
     EXPECT_GE(seconds, before + kUnixEpochSeconds + c.offsetSeconds);
     EXPECT_LE(seconds, after + kUnixEpochSeconds + c.offsetSeconds);
+  }
+}
+
+// Right after the precise clock turns to a new second, the clock shows it: time() would still
+// show the old one for a few milliseconds, and a timer set for the turn would wake to that.
+TEST_F(LocalSecondsTest, TurnsWithThePreciseClockAndTellsTheMillisecondsIntoTheSecond) {
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  const auto clock = MakeSystemClock();
+  for (int turn = 0; turn < 3; ++turn) {
+    const int64_t second = Now().tv_sec;
+    timespec turned = Now();
+    while (turned.tv_sec == second) turned = Now();
+    const int64_t seconds = clock->LocalSeconds();
+    const int ms = clock->MillisecondsIntoSecond();
+    const timespec after = Now();
+    EXPECT_GE(seconds, turned.tv_sec + kUnixEpochSeconds);
+    EXPECT_LE(seconds, after.tv_sec + kUnixEpochSeconds);
+    if (after.tv_sec == turned.tv_sec) {
+      EXPECT_GE(ms, turned.tv_nsec / 1'000'000);
+      EXPECT_LE(ms, after.tv_nsec / 1'000'000);
+    }
   }
 }
 
