@@ -139,6 +139,8 @@ int RunWatch(const std::vector<std::string>& args) {
   std::optional<InterfaceChoice> choice = ChooseFromFirstReading(
       "watch", helper, named == options->end() ? "0" : std::string_view(named->second), status);
   if (!choice) return status;
+  // A description may have chosen the interface; from now on the watch shows only figures.
+  table->ReaderShowsNoDescriptions();
   WatchedEntry entry(std::move(*choice));
   TrafficSampler sampler(*locale);
 

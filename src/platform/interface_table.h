@@ -35,6 +35,11 @@ class InterfaceTableService {
     rows.clear();
     return kNotSupported;
   }
+
+  // Said by a reader whose readings from now on show no description, only figures: a service
+  // that does work at every reading to keep the descriptions current may then leave them as they
+  // were. Every other field stays as exact as before.
+  virtual void ReaderShowsNoDescriptions() {}
 };
 
 }  // namespace lintrel

@@ -52,7 +52,7 @@ uint32_t NetlinkInterfaceTable::GetIfTable(uint8_t* table, uint32_t* size, bool 
   // date a moment ago, and one look for changes per reading is enough.
   const bool sameReading = table != nullptr && sizeCallJustMade_;
   sizeCallJustMade_ = false;
-  if (!sameReading && !RefreshLinksIfChanged()) return kNotSupported;
+  if (!sameReading && !RefreshLinks()) return kNotSupported;
   if (table == nullptr || *size < if_row::TableSize(links_.size())) {
     sizeCallJustMade_ = true;
     *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
@@ -83,11 +83,73 @@ uint32_t NetlinkInterfaceTable::GetIfTable2(std::vector<IfOctets64>& rows) {
   return kNoError;
 }
 
-bool NetlinkInterfaceTable::RefreshLinksIfChanged() {
-  if (announcements_.DrainAnnouncements() || sysfs_.DownLinkAliasMayHaveChanged()) {
+bool NetlinkInterfaceTable::RefreshLinks() {
+  // Announcements that arrived before a full dump due anyway need not be applied, only read.
+  if (!announcements_.ReadAnnouncements([this](const nlmsghdr& message) {
+        if (!linksOutOfDate_) TakeAnnouncement(message);
+      })) {
     linksOutOfDate_ = true;
   }
+  if (!linksOutOfDate_ && descriptionsShown_ && !AskForDownLinks()) linksOutOfDate_ = true;
   return !linksOutOfDate_ || ReadLinks();
+}
+
+void NetlinkInterfaceTable::TakeAnnouncement(const nlmsghdr& message) {
+  if (message.nlmsg_type != RTM_NEWLINK && message.nlmsg_type != RTM_DELLINK) return;
+  const std::optional<LinkFacts> link = ParseLinkMessage(message);
+  // Bridges announce their ports in messages of a family of their own: those are not about the
+  // link itself, which stays whatever they say.
+  if (!link || link->family != AF_UNSPEC) return;
+  if (message.nlmsg_type == RTM_DELLINK) {
+    const auto at = LowerBound(link->index);
+    if (at != links_.end() && at->index == link->index) links_.erase(at);
+    return;
+  }
+  // Wireless-extension events come as RTM_NEWLINK messages of the link's name and the event
+  // alone; they change nothing of the row.
+  if (link->mtuGiven && !TakeLink(*link)) linksOutOfDate_ = true;
+}
+
+bool NetlinkInterfaceTable::AskForDownLinks() {
+  std::vector<int32_t> down;
+  for (const Link& link : links_) {
+    if (!link.up) down.push_back(link.index);
+  }
+  bool taken = true;
+  const bool answered = requests_.GetLinks(down, [&](const nlmsghdr& message) {
+    if (message.nlmsg_type != RTM_NEWLINK) return;
+    const std::optional<LinkFacts> link = ParseLinkMessage(message);
+    if (!link || !link->mtuGiven || !TakeLink(*link)) taken = false;
+  });
+  return answered && taken;
+}
+
+bool NetlinkInterfaceTable::TakeLink(const LinkFacts& link) {
+  const auto at = LowerBound(link.index);
+  const bool known = at != links_.end() && at->index == link.index;
+  bool wireless = known && at->wireless;
+  if (!known || at->name != link.name) {
+    if (!sysfs_.Check(link)) return false;
+    wireless = sysfs_.IsWireless(link.name);
+  }
+  IfRow row = RowOf(link, wireless);
+  const bool up = (link.flags & IFF_UP) != 0;
+  if (!known) {
+    Link& added = *links_.insert(at, Link{link.index, link.name, up, wireless, row, 0, {}});
+    if (link.stats) TakeStats(*link.stats, added);
+    return true;
+  }
+  // An answer without counters leaves those of the row, which the next counters dump renews.
+  if (!link.stats) {
+    std::copy(at->row.begin() + if_row::kInOctets, at->row.begin() + if_row::kOutQLen,
+              row.begin() + if_row::kInOctets);
+  }
+  at->name = link.name;
+  at->up = up;
+  at->wireless = wireless;
+  at->row = row;
+  if (link.stats) TakeStats(*link.stats, *at);
+  return true;
 }
 
 bool NetlinkInterfaceTable::ReadLinks() {
@@ -108,9 +170,9 @@ bool NetlinkInterfaceTable::ReadLinks() {
   links_.clear();
   links_.reserve(facts.size());
   for (const LinkFacts& link : facts) {
-    const LinkExtras extras{sysfs_.IsWireless(link.name),
-                            SpeedMbps(requests_.Descriptor(), link.name, link.flags)};
-    Link& added = links_.emplace_back(Link{link.index, RowFromLink(link, extras), 0, {}});
+    const bool wireless = sysfs_.IsWireless(link.name);
+    Link& added = links_.emplace_back(Link{link.index, link.name, (link.flags & IFF_UP) != 0,
+                                           wireless, RowOf(link, wireless), 0, {}});
     if (link.stats) TakeStats(*link.stats, added);
   }
   // A dump that the kernel's own changes interrupted may mix old and new; the next call reads
@@ -157,10 +219,19 @@ void NetlinkInterfaceTable::TakeStats(const rtnl_link_stats64& stats, Link& link
   link.octets64 = IfOctets64{static_cast<uint32_t>(link.index), stats.rx_bytes, stats.tx_bytes};
 }
 
+IfRow NetlinkInterfaceTable::RowOf(const LinkFacts& link, bool wireless) const {
+  return RowFromLink(link, LinkExtras{wireless, SpeedMbps(requests_.Descriptor(), link.name,
+                                                           link.flags)});
+}
+
+std::vector<NetlinkInterfaceTable::Link>::iterator NetlinkInterfaceTable::LowerBound(
+    int32_t index) {
+  return std::lower_bound(links_.begin(), links_.end(), index,
+                          [](const Link& link, int32_t wanted) { return link.index < wanted; });
+}
+
 NetlinkInterfaceTable::Link* NetlinkInterfaceTable::Find(int32_t index) {
-  const auto at =
-      std::lower_bound(links_.begin(), links_.end(), index,
-                       [](const Link& link, int32_t wanted) { return link.index < wanted; });
+  const auto at = LowerBound(index);
   return at != links_.end() && at->index == index ? &*at : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/interface_table.h"
@@ -14,12 +15,15 @@ namespace lintrel {
 // byte layout of Windows' GetIfTable.
 //
 // Names, types, addresses and speeds change rarely, and the kernel announces every change of a
-// link on the RTNLGRP_LINK group. So the rows are built once from a full RTM_GETLINK dump and
-// kept; the next call rebuilds them only when an announcement arrived (or some were lost), or
-// when the counters show a link the rows do not know or miss one they know. The counters always
-// come from a fresh RTM_GETSTATS dump, the cheapest way the kernel hands them out. The one change
-// the kernel keeps quiet about, a new alias of a link that is down, is watched in sysfs. A reading
-// thus returns what a fresh full dump would, at about the cost of the counters alone.
+// link on the RTNLGRP_LINK group, each announcement carrying the link's attributes as a dump
+// would give them. So the rows are built once from a full RTM_GETLINK dump and kept; each call
+// applies the announcements that arrived since to the rows they name, and dumps everything again
+// only when some were lost or the counters show a link the rows do not know or miss one they
+// know. The one change the kernel keeps quiet about, a new alias of a link that is down, is found
+// by asking for each such link at every reading. The counters always come from a fresh
+// RTM_GETSTATS dump, the cheapest way the kernel hands them out. A reading thus returns what a
+// fresh full dump would, at about the cost of the counters and the links that are down, and holds
+// no file but its two sockets.
 class NetlinkInterfaceTable : public InterfaceTableService {
  public:
   NetlinkInterfaceTable();
@@ -32,17 +36,29 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   // The 64-bit octet counters of the reading the last successful fill call wrote, from the same
   // dump as its rows; 50 before the first such reading.
   uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override;
+  // The links that are down are no longer asked for at each reading.
+  void ReaderShowsNoDescriptions() override { descriptionsShown_ = false; }
 
  private:
   struct Link {
     int32_t index;
+    std::string name;  // sysfs is asked again after a rename
+    bool up;
+    bool wireless;
     IfRow row;
     uint32_t countersRead;  // the counters dump that last gave this link's counters
     std::optional<IfOctets64> octets64;  // none until a dump gave its 64-bit statistics
   };
 
-  // Rebuilds the rows when they may be out of date.
-  bool RefreshLinksIfChanged();
+  // Brings the rows up to date: the announcements first, then the links that are down; a full
+  // dump where those cannot tell.
+  bool RefreshLinks();
+  void TakeAnnouncement(const nlmsghdr& message);
+  // Asks for every link that is down, whose alias may have changed unannounced.
+  bool AskForDownLinks();
+  // Writes what the kernel says of one link into its row, or adds the row of a new link. False
+  // when only a full dump can tell what sysfs shows.
+  bool TakeLink(const LinkFacts& link);
   // A full RTM_GETLINK dump: every row anew, counters included.
   bool ReadLinks();
   // An RTM_GETSTATS dump into the rows' counters; falls back to ReadLinks when the set of links
@@ -52,6 +68,8 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   // one the rows do not know.
   Link* TakeCounters(const nlmsghdr& message);
   static void TakeStats(const rtnl_link_stats64& stats, Link& link);
+  IfRow RowOf(const LinkFacts& link, bool wireless) const;
+  std::vector<Link>::iterator LowerBound(int32_t index);
   Link* Find(int32_t index);
 
   NetlinkRouteSocket announcements_;
@@ -59,6 +77,7 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   SysfsLinks sysfs_;
   std::vector<Link> links_;  // in index order
   bool linksOutOfDate_ = true;
+  bool descriptionsShown_ = true;
   bool countersCurrent_ = false;  // this call's full dump already read the counters
   bool sizeCallJustMade_ = false;
   uint32_t countersDump_ = 0;

@@ -103,6 +103,7 @@ std::optional<LinkFacts> ParseLinkMessage(const nlmsghdr& message) {
   if (message.nlmsg_len < NLMSG_LENGTH(sizeof(ifinfomsg))) return std::nullopt;
   LinkFacts link;
   const auto* info = static_cast<const ifinfomsg*>(NLMSG_DATA(&message));
+  link.family = info->ifi_family;
   link.index = info->ifi_index;
   link.arphrdType = info->ifi_type;
   link.flags = info->ifi_flags;
@@ -124,6 +125,7 @@ std::optional<LinkFacts> ParseLinkMessage(const nlmsghdr& message) {
         break;
       case IFLA_MTU:
         link.mtu = U32Of(attribute);
+        link.mtuGiven = true;
         break;
       case IFLA_TXQLEN:
         link.txQueueLength = U32Of(attribute);

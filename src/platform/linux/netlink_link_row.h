@@ -16,6 +16,7 @@ using IfRow = std::array<uint8_t, if_row::kRowSize>;
 
 // What an RTM_NEWLINK message says of one link.
 struct LinkFacts {
+  uint8_t family = 0;  // AF_UNSPEC in the kernel's messages of a link's own attributes
   int32_t index = 0;
   uint16_t arphrdType = 0;
   uint32_t flags = 0;  // IFF_*
@@ -23,6 +24,7 @@ struct LinkFacts {
   std::string alias;
   std::vector<uint8_t> address;
   uint32_t mtu = 0;
+  bool mtuGiven = false;  // every message that states a link's attributes gives its MTU
   uint32_t txQueueLength = 0;
   uint8_t operState = 0;  // IF_OPER_*
   std::optional<rtnl_link_stats64> stats;

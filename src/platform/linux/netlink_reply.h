@@ -8,6 +8,33 @@
 
 namespace lintrel {
 
+// Walks the whole messages of one received datagram in order, calling onMessage(const nlmsghdr&)
+// for each until it returns false. Nothing of a message is read before its header is known to lie
+// in the datagram, and nothing of its body before its length is known to lie there too, so
+// onMessage only ever sees a message all of whose nlmsg_len bytes are the caller's. False when
+// the datagram is no sequence of whole messages. `datagram` must be aligned for nlmsghdr, as a
+// receive buffer is; no socket is involved, so any bytes at all may be walked.
+template <typename OnMessage>
+bool WalkMessages(const unsigned char* datagram, size_t length, OnMessage&& onMessage) {
+  // Signed: a last message whose length is not a multiple of 4 steps past the end, and that
+  // must end the walk rather than wrap around to a huge remainder.
+  ptrdiff_t left = static_cast<ptrdiff_t>(length);
+  size_t at = 0;
+  while (left >= static_cast<ptrdiff_t>(sizeof(nlmsghdr))) {
+    const auto* message = reinterpret_cast<const nlmsghdr*>(datagram + at);
+    const uint32_t messageLength = message->nlmsg_len;
+    if (messageLength < sizeof(nlmsghdr) || messageLength > static_cast<size_t>(left)) {
+      return false;
+    }
+    if (!onMessage(*message)) return true;
+    const size_t step = NLMSG_ALIGN(messageLength);
+    if (step >= static_cast<size_t>(left)) break;
+    at += step;
+    left -= static_cast<ptrdiff_t>(step);
+  }
+  return true;
+}
+
 // How far one datagram took the answer to a dump request.
 struct DumpWalk {
   enum Result {
@@ -19,40 +46,25 @@ struct DumpWalk {
   bool interrupted = false;  // a message said the kernel's list changed while it was dumped
 };
 
-// Walks one received datagram of the answer to the dump request numbered `sequence`. Nothing of
-// a message is read before its header is known to lie in the datagram, and nothing of its body
-// before its length is known to lie there too, so onMessage(const nlmsghdr&) only ever sees a
-// message all of whose nlmsg_len bytes are the caller's. Messages of other numbers (left over
-// from an earlier dump that broke off) are skipped. `datagram` must be aligned for nlmsghdr, as
-// a receive buffer is; no socket is involved, so any bytes at all may be walked.
+// Walks one received datagram of the answer to the request numbered `sequence` (see
+// WalkMessages), handing its messages to onMessage(const nlmsghdr&) up to NLMSG_DONE or
+// NLMSG_ERROR. Messages of other numbers (left over from an earlier request that broke off) are
+// skipped.
 template <typename OnMessage>
 DumpWalk WalkDumpDatagram(const unsigned char* datagram, size_t length, uint32_t sequence,
                           OnMessage&& onMessage) {
   DumpWalk walk;
-  // Signed: a last message whose length is not a multiple of 4 steps past the end, and that
-  // must end the walk rather than wrap around to a huge remainder.
-  ptrdiff_t left = static_cast<ptrdiff_t>(length);
-  size_t at = 0;
-  while (left >= static_cast<ptrdiff_t>(sizeof(nlmsghdr))) {
-    const auto* message = reinterpret_cast<const nlmsghdr*>(datagram + at);
-    const uint32_t messageLength = message->nlmsg_len;
-    if (messageLength < sizeof(nlmsghdr) || messageLength > static_cast<size_t>(left)) {
-      walk.result = DumpWalk::kError;
-      return walk;
+  const bool whole = WalkMessages(datagram, length, [&](const nlmsghdr& message) {
+    if (message.nlmsg_seq != sequence) return true;
+    if (message.nlmsg_flags & NLM_F_DUMP_INTR) walk.interrupted = true;
+    if (message.nlmsg_type == NLMSG_DONE || message.nlmsg_type == NLMSG_ERROR) {
+      walk.result = message.nlmsg_type == NLMSG_DONE ? DumpWalk::kDone : DumpWalk::kError;
+      return false;
     }
-    if (message->nlmsg_seq == sequence) {
-      if (message->nlmsg_flags & NLM_F_DUMP_INTR) walk.interrupted = true;
-      if (message->nlmsg_type == NLMSG_DONE || message->nlmsg_type == NLMSG_ERROR) {
-        walk.result = message->nlmsg_type == NLMSG_DONE ? DumpWalk::kDone : DumpWalk::kError;
-        return walk;
-      }
-      onMessage(*message);
-    }
-    const size_t step = NLMSG_ALIGN(messageLength);
-    if (step >= static_cast<size_t>(left)) break;
-    at += step;
-    left -= static_cast<ptrdiff_t>(step);
-  }
+    onMessage(message);
+    return true;
+  });
+  if (!whole) walk.result = DumpWalk::kError;
   return walk;
 }
 

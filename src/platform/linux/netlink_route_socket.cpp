@@ -3,6 +3,8 @@
 #include <errno.h>
 #include <sys/socket.h>
 #include <unistd.h>
+// After sys/socket.h, which it needs.
+#include <linux/rtnetlink.h>
 
 #include <cstring>
 
@@ -27,7 +29,7 @@ NetlinkRouteSocket::NetlinkRouteSocket(uint32_t groups) {
     fd_ = -1;
     return;
   }
-  if (groups == 0) buffer_.resize(kAnswerBufferSize);
+  buffer_.resize(kAnswerBufferSize);
 }
 
 NetlinkRouteSocket::~NetlinkRouteSocket() {
@@ -35,7 +37,6 @@ NetlinkRouteSocket::~NetlinkRouteSocket() {
 }
 
 bool NetlinkRouteSocket::SendDumpRequest(uint16_t type, const void* request, size_t requestSize) {
-  if (fd_ < 0) return false;
   struct {
     nlmsghdr header;
     unsigned char body[64];
@@ -46,13 +47,41 @@ bool NetlinkRouteSocket::SendDumpRequest(uint16_t type, const void* request, siz
   message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
   message.header.nlmsg_seq = ++sequence_;
   std::memcpy(message.body, request, requestSize);
+  return Send(&message, message.header.nlmsg_len);
+}
 
+bool NetlinkRouteSocket::SendLinkQuestions(const int32_t* indexes, size_t count) {
+  struct Question {
+    nlmsghdr header;
+    ifinfomsg link;
+    rtattr maskHeader;
+    uint32_t mask;
+  };
+  std::vector<Question> questions(count);
+  for (size_t n = 0; n < count; ++n) {
+    Question& question = questions[n];
+    question.header.nlmsg_len = sizeof question;
+    question.header.nlmsg_type = RTM_GETLINK;
+    question.header.nlmsg_flags = NLM_F_REQUEST;
+    question.header.nlmsg_seq = sequence_;
+    question.link.ifi_family = AF_UNSPEC;
+    question.link.ifi_index = indexes[n];
+    question.maskHeader.rta_len = RTA_LENGTH(sizeof question.mask);
+    question.maskHeader.rta_type = IFLA_EXT_MASK;
+    // The counters come from the statistics dump; leaving them out halves the kernel's work.
+    question.mask = RTEXT_FILTER_SKIP_STATS;
+  }
+  return Send(questions.data(), count * sizeof(Question));
+}
+
+bool NetlinkRouteSocket::Send(const void* datagram, size_t length) {
+  if (fd_ < 0) return false;
   sockaddr_nl kernel{};
   kernel.nl_family = AF_NETLINK;
   for (;;) {
-    const ssize_t sent = sendto(fd_, &message, message.header.nlmsg_len, 0,
+    const ssize_t sent = sendto(fd_, datagram, length, 0,
                                 reinterpret_cast<const sockaddr*>(&kernel), sizeof kernel);
-    if (sent == static_cast<ssize_t>(message.header.nlmsg_len)) return true;
+    if (sent == static_cast<ssize_t>(length)) return true;
     if (sent < 0 && errno == EINTR) continue;
     return false;
   }
@@ -69,24 +98,18 @@ long NetlinkRouteSocket::ReceiveAnswer() {
   }
 }
 
-bool NetlinkRouteSocket::DrainAnnouncements() {
-  if (fd_ < 0) return true;
-  bool any = false;
+long NetlinkRouteSocket::ReceiveQueued(bool& lost) {
   for (;;) {
-    // Only the fact that something arrived matters: a small buffer consumes each datagram whole
-    // without copying it.
-    unsigned char discard[16];
-    const ssize_t received = recv(fd_, discard, sizeof discard, MSG_DONTWAIT | MSG_TRUNC);
+    const ssize_t received =
+        recv(fd_, buffer_.data(), buffer_.size(), MSG_DONTWAIT | MSG_TRUNC);
     if (received >= 0) {
-      any = true;
-    } else if (errno == EINTR) {
-      continue;
+      if (static_cast<size_t>(received) <= buffer_.size()) return static_cast<long>(received);
+      lost = true;  // longer than any message the kernel sends: skipped
     } else if (errno == ENOBUFS) {
-      any = true;  // announcements were lost; the queue may still hold later ones
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      return any;
-    } else {
-      return true;
+      lost = true;  // the queue overflowed; it may still hold later datagrams
+    } else if (errno != EINTR) {
+      if (errno != EAGAIN && errno != EWOULDBLOCK) lost = true;
+      return -1;
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <linux/netlink.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,18 +28,33 @@ class NetlinkRouteSocket {
   template <typename OnMessage>
   bool Dump(uint16_t type, const void* request, size_t requestSize, OnMessage&& onMessage);
 
-  // Reads every message that waits without blocking and throws it away. True when at least one
-  // was there, or some were lost because the socket's queue overflowed (or could not be read):
-  // either way, what the socket announces may have changed.
-  bool DrainAnnouncements();
+  // Asks for the links of the given indexes one by one, many questions to a datagram, and calls
+  // onMessage(const nlmsghdr&) with each answer, an RTM_NEWLINK message without counters. False
+  // when a question could not be sent, was answered with an error (the link went away), or its
+  // answer was lost.
+  template <typename OnMessage>
+  bool GetLinks(const std::vector<int32_t>& indexes, OnMessage&& onMessage);
+
+  // Reads every announcement that waits, without blocking, and calls onMessage(const nlmsghdr&)
+  // with each of their messages in the order the kernel sent them. False when some were lost,
+  // because the socket's queue overflowed or could not be read: what the socket announces must
+  // then be read anew.
+  template <typename OnMessage>
+  bool ReadAnnouncements(OnMessage&& onMessage);
 
   // True when a message of the last dump said the kernel's list changed while it was dumped.
   bool LastDumpInterrupted() const { return interrupted_; }
 
  private:
   bool SendDumpRequest(uint16_t type, const void* request, size_t requestSize);
+  // One datagram of RTM_GETLINK questions, all numbered sequence_, for `count` indexes.
+  bool SendLinkQuestions(const int32_t* indexes, size_t count);
+  bool Send(const void* datagram, size_t length);
   // Receives one datagram of the answer into buffer_; its length, or -1 on failure.
   long ReceiveAnswer();
+  // Receives a datagram that is already queued into buffer_; its length, or -1 when none is.
+  // Sets `lost` when datagrams were dropped for want of room, or could not be read whole.
+  long ReceiveQueued(bool& lost);
 
   int fd_ = -1;
   uint32_t sequence_ = 0;
@@ -59,6 +75,53 @@ bool NetlinkRouteSocket::Dump(uint16_t type, const void* request, size_t request
     if (walk.interrupted) interrupted_ = true;
     if (walk.result != DumpWalk::kMore) return walk.result == DumpWalk::kDone;
   }
+}
+
+template <typename OnMessage>
+bool NetlinkRouteSocket::GetLinks(const std::vector<int32_t>& indexes, OnMessage&& onMessage) {
+  // The kernel answers every question of a datagram before the send returns, each answer a
+  // datagram of its own that waits in the socket's queue; a batch this size leaves room there.
+  constexpr size_t kQuestionsPerDatagram = 32;
+  for (size_t first = 0; first < indexes.size(); first += kQuestionsPerDatagram) {
+    const size_t count = std::min(kQuestionsPerDatagram, indexes.size() - first);
+    ++sequence_;
+    if (!SendLinkQuestions(indexes.data() + first, count)) return false;
+    bool lost = false;
+    bool refused = false;
+    for (size_t answered = 0; answered < count;) {
+      const long received = ReceiveQueued(lost);
+      if (received < 0 || lost) return false;
+      const bool whole = WalkMessages(buffer_.data(), static_cast<size_t>(received),
+                                      [&](const nlmsghdr& message) {
+                                        if (message.nlmsg_seq != sequence_) return true;
+                                        ++answered;
+                                        if (message.nlmsg_type == NLMSG_ERROR) {
+                                          refused = true;
+                                        } else {
+                                          onMessage(message);
+                                        }
+                                        return true;
+                                      });
+      if (!whole || refused) return false;
+    }
+  }
+  return true;
+}
+
+template <typename OnMessage>
+bool NetlinkRouteSocket::ReadAnnouncements(OnMessage&& onMessage) {
+  if (fd_ < 0) return false;
+  bool lost = false;
+  for (long received; (received = ReceiveQueued(lost)) >= 0;) {
+    // Announcements answer no question of ours: every message counts, whatever its number.
+    const bool whole = WalkMessages(buffer_.data(), static_cast<size_t>(received),
+                                    [&](const nlmsghdr& message) {
+                                      onMessage(message);
+                                      return true;
+                                    });
+    if (!whole) lost = true;
+  }
+  return !lost;
 }
 
 }  // namespace lintrel

@@ -7,10 +7,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -213,6 +215,33 @@ void Ip(const std::string& arguments) {
   ASSERT_EQ(std::system(("ip " + arguments + " >/dev/null 2>&1").c_str()), 0) << arguments;
 }
 
+// Many `ip` commands, one a line, in one run of ip.
+void IpBatch(const std::string& commands) {
+  FILE* ip = popen("ip -batch - >/dev/null 2>&1", "w");
+  ASSERT_NE(ip, nullptr);
+  std::fputs(commands.c_str(), ip);
+  ASSERT_EQ(pclose(ip), 0) << commands;
+}
+
+// `commands` (lines of ip's batch input) once for each of `pairs` numbers, every "@" in them
+// replaced by the number.
+std::string ForEach(int pairs, const std::string& commands) {
+  std::string all;
+  for (int n = 0; n < pairs; ++n) {
+    for (const char c : commands) all += c == '@' ? std::to_string(n) : std::string(1, c);
+  }
+  return all;
+}
+
+// The files this process holds open.
+size_t OpenFiles() {
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++files;
+  }
+  return files - 1;  // the directory's own
+}
+
 TEST(NetlinkInterfaceTable, EveryReadingEqualsAFreshServicesAfterEachKindOfLinkChange) {
   for (const bool ownSysfs : {true, false}) {
     SCOPED_TRACE(ownSysfs ? "with its own sysfs" : "with another namespace's sysfs");
@@ -232,8 +261,16 @@ TEST(NetlinkInterfaceTable, EveryReadingEqualsAFreshServicesAfterEachKindOfLinkC
           "link set lintrelC txqueuelen 77",
           "link set lintrelA up",
           "link set lintrelA alias Upstairs",  // up: announced
-          "link set lo up",
+          "link set lintrelA down",
+          "link set lintrelA alias ''",  // no alias: the name describes it again
+          "link add lintrelM type bridge",
+          // Bridges announce their ports in messages of a family of their own.
+          "link set lintrelC master lintrelM",
+          "link set lintrelM up",
           "link set lintrelC up",
+          "link set lintrelC nomaster",
+          "link del lintrelM",
+          "link set lo up",
           "link set lintrelC down",
           "link del lintrelA",
       };
@@ -248,6 +285,92 @@ TEST(NetlinkInterfaceTable, EveryReadingEqualsAFreshServicesAfterEachKindOfLinkC
     });
     if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
   }
+}
+
+TEST(NetlinkInterfaceTable, EveryReadingEqualsAFreshServicesAfterManyLinksChangeAtOnce) {
+  // Each link change is announced in a message or more; too many at once overflow the queue
+  // that holds them, and the lost ones must not be missed.
+  const struct {
+    const char* what;
+    int pairs;
+  } cases[] = {{"a few", 5}, {"more than the announcements queue holds", 60}};
+  for (const auto& burst : cases) {
+    SCOPED_TRACE(burst.what);
+    const bool ran = InFreshNetworkNamespace(true, [&] {
+      NetlinkInterfaceTable kept;
+      ReadTable(kept);
+      // One end of each pair stays down, so that no traffic moves the counters between the two
+      // readings compared.
+      const std::string changes[] = {
+          ForEach(burst.pairs, "link add lintrel@a type veth peer name lintrel@b\n"),
+          ForEach(burst.pairs, "link set lintrel@a up\nlink set lintrel@b alias Pair@\n"),
+          ForEach(burst.pairs, "link set lintrel@a mtu 1400\nlink set lintrel@b name lintrel@c\n"),
+          ForEach(burst.pairs, "link del lintrel@a\n"),
+      };
+      for (const std::string& change : changes) {
+        SCOPED_TRACE(change.substr(0, change.find('\n')));
+        IpBatch(change);
+        const std::vector<uint8_t> reading = ReadTable(kept);
+        NetlinkInterfaceTable fresh;
+        EXPECT_EQ(reading, ReadTable(fresh));
+      }
+    });
+    if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
+  }
+}
+
+TEST(NetlinkInterfaceTable, HoldsNoFileForTheLinksItReads) {
+  const bool ran = InFreshNetworkNamespace(true, [] {
+    // 200 links that are down, whose aliases change unannounced, and 20 that are up.
+    IpBatch(ForEach(100, "link add lintrel@a type veth peer name lintrel@b\n"));
+    IpBatch(ForEach(10, "link add lintrelUp@a type veth peer name lintrelUp@b\n"
+                        "link set lintrelUp@a up\nlink set lintrelUp@b up\n"));
+    const size_t before = OpenFiles();
+    {
+      NetlinkInterfaceTable table;
+      EXPECT_EQ(ReadTable(table).size(), if_row::TableSize(221));
+      Ip("link set lintrel7a alias Seventh");
+      Ip("link add lintrelX type veth peer name lintrelY");
+      EXPECT_EQ(ReadTable(table).size(), if_row::TableSize(223));
+      EXPECT_LE(OpenFiles(), before + 2) << "its two netlink sockets, nothing else";
+    }
+    EXPECT_EQ(OpenFiles(), before);
+  });
+  if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
+}
+
+// The description bytes of every row set to zero.
+std::vector<uint8_t> WithoutDescriptions(std::vector<uint8_t> table) {
+  for (size_t n = 0; table.size() >= 4 && n < if_row::ReadU32(table.data()); ++n) {
+    uint8_t* row = table.data() + if_row::RowOffset(n);
+    std::fill(row + if_row::kDescrLen, row + if_row::kDescr + if_row::kDescrSize, 0);
+  }
+  return table;
+}
+
+TEST(NetlinkInterfaceTable, AReaderThatShowsNoDescriptionsStillGetsEveryOtherChange) {
+  const bool ran = InFreshNetworkNamespace(true, [] {
+    NetlinkInterfaceTable kept;
+    kept.ReaderShowsNoDescriptions();
+    const char* changes[] = {
+        "link add lintrelA type veth peer name lintrelB",
+        "link set lintrelA alias Uplink",
+        "link set lintrelB name lintrelC",
+        "link set lintrelA mtu 9000",
+        "link set lintrelA up",
+        "link set lintrelC up",
+        "link set lintrelA down",
+        "link del lintrelA",
+    };
+    for (const char* change : changes) {
+      SCOPED_TRACE(change);
+      Ip(change);
+      const std::vector<uint8_t> reading = ReadTable(kept);
+      NetlinkInterfaceTable fresh;
+      EXPECT_EQ(WithoutDescriptions(reading), WithoutDescriptions(ReadTable(fresh)));
+    }
+  });
+  if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
 }
 
 TEST(NetlinkInterfaceTable, ATableThatGrewBetweenTheTwoCallsAsksForTheNewSize) {
