@@ -1,6 +1,6 @@
 // The Win32 backend's forms as the screen shows them and as their owners hear them: the form's
 // colour and its images' pictures behind the child windows, labels without a background over
-// them, the drawing order, and the news of a window closed for good.
+// them, the drawing order, the news of a window closed for good, and timers.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -39,7 +39,7 @@ void Settle() {
 
 struct HeardEvents : FormEvents {
   bool refuse = false;
-  int closed = 0, activated = 0;
+  int closed = 0, activated = 0, ticks = 0;
   std::function<void()> whenClosed;
   bool OnQueryUnload(int /*unloadMode*/) override { return refuse; }
   void OnClosed() override {
@@ -47,6 +47,7 @@ struct HeardEvents : FormEvents {
     if (whenClosed) whenClosed();
   }
   void OnActivate() override { ++activated; }
+  void OnTimer(const std::string& /*timer*/) override { ++ticks; }
 };
 
 // A picture whose every pixel tells where it is: red from x, green from y, blue the tag.
@@ -176,10 +177,11 @@ FormSpec PlainLayout() {
   layout.controls = {Spec("IMGB", ControlKind::Image, 0, 0, 375, 345),
                      Spec("lblOne", ControlKind::Label, 0, 0, 600, 285),
                      Spec("cmdGo", ControlKind::Button, 0, 300, 315, 315)};
+  layout.timers = {{"tmrSlow", 60000}};
   return layout;
 }
 
-class Win32Closing : public ::testing::Test {
+class Win32Events : public ::testing::Test {
  protected:
   HWND Window() { return reinterpret_cast<HWND>(form->Handle()); }
 
@@ -187,7 +189,7 @@ class Win32Closing : public ::testing::Test {
   std::unique_ptr<Form> form = TheUi().CreateForm(PlainLayout(), events);
 };
 
-TEST_F(Win32Closing, TheOwnerHearsOnceTheWindowIsGoneAndMayDestroyTheForm) {
+TEST_F(Win32Events, TheOwnerHearsOnceTheWindowIsGoneAndMayDestroyTheForm) {
   const HWND window = Window();
   bool goneWhenHeard = false;
   events.whenClosed = [&] {
@@ -201,7 +203,7 @@ TEST_F(Win32Closing, TheOwnerHearsOnceTheWindowIsGoneAndMayDestroyTheForm) {
   EXPECT_EQ(form, nullptr);
 }
 
-TEST_F(Win32Closing, ARefusedCloseOrTheEndOfTheSessionTellsNothing) {
+TEST_F(Win32Events, ARefusedCloseOrTheEndOfTheSessionTellsNothing) {
   events.refuse = true;
   PostMessageW(Window(), WM_CLOSE, 0, 0);
   Settle();
@@ -213,19 +215,31 @@ TEST_F(Win32Closing, ARefusedCloseOrTheEndOfTheSessionTellsNothing) {
   EXPECT_EQ(events.closed, 0);
 }
 
-TEST_F(Win32Closing, AFormItsOwnerDestroysBeforeTheNewsArrivesTellsNothing) {
+TEST_F(Win32Events, AFormItsOwnerDestroysBeforeTheNewsArrivesTellsNothing) {
   SendMessageW(Window(), WM_CLOSE, 0, 0);
   form.reset();
   Settle();
   EXPECT_EQ(events.closed, 0);
 }
 
-TEST_F(Win32Closing, ActivationIsHeardAndTheControlsAreNamedInTheLayoutsOrder) {
+TEST_F(Win32Events, ActivationIsHeardAndTheControlsAreNamedInTheLayoutsOrder) {
   form->Show();
   SetForegroundWindow(Window());
   Settle();
   EXPECT_GE(events.activated, 1);
   EXPECT_EQ(form->ControlNames(), (std::vector<std::string>{"IMGB", "lblOne", "cmdGo"}));
+}
+
+TEST_F(Win32Events, ARunningTimerTakesItsNewIntervalAtOnce) {
+  form->SetTimerEnabled("tmrSlow", true);
+  form->SetTimerInterval("tmrSlow", 20);
+  Settle();
+  EXPECT_GE(events.ticks, 2);
+  form->SetTimerEnabled("tmrSlow", false);
+  form->SetTimerInterval("tmrSlow", 10);
+  const int ticks = events.ticks;
+  Settle();
+  EXPECT_EQ(events.ticks, ticks) << "a timer that is off stays off";
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ class FormWindow : public Form {
   void SetCheckValue(const std::string& control, int value) override;
   void SetTimerEnabled(const std::string& timer, bool enabled) override;
   bool TimerEnabled(const std::string& timer) override;
+  void SetTimerInterval(const std::string& timer, int intervalMs) override;
   void PopupMenu(const std::string& menu) override;
   std::vector<std::string> ControlNames() override;
   void SetPicture(const std::string& control, std::shared_ptr<const Picture> picture) override;

@@ -165,6 +165,14 @@ void FormWindow::SetTimerEnabled(const std::string& timer, bool enabled) {
   }
 }
 
+// A timer that is on starts its new interval at once, as SetTimer does with a running timer.
+void FormWindow::SetTimerInterval(const std::string& timer, int intervalMs) {
+  Timer* found = FindTimer(timer);
+  if (!found) return;
+  found->layout.intervalMs = intervalMs;
+  if (found->enabled) SetTimerEnabled(timer, true);
+}
+
 bool FormWindow::TimerEnabled(const std::string& timer) {
   const Timer* found = FindTimer(timer);
   return found && found->enabled;
