@@ -29,7 +29,7 @@ print("item=All Interfaces")
 for row in json.load(open(sys.argv[1], encoding="utf-8")):
     # the description and one blank, cut before the NUL that ends the table's descriptions, as
     # the JSON cuts them
-    print("item=" + row["InterfaceDescription"])
+    print("item=" + row["InterfaceDescription"] + " ")
 EOF
 driver items "$MONITOR" >"$SCRATCH/items"
 diff <(grep '^item=' "$SCRATCH/items") "$SCRATCH/expected" || fail "the list differs from the reading"
