@@ -73,6 +73,9 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   void Form_Resize();
   bool Form_QueryUnload(int unloadMode);  // true refuses the close
   void Form_MouseMove(int button, int shift, float x, float y);
+  // Where there is no notification area, the window's own right click opens the tray's menu, so
+  // that the program can still be ended by hand.
+  void Form_ContextMenu();
   void mnuRestore_Click();
   void mnuExit_Click();
   void tmrUpdate_Timer();
@@ -98,6 +101,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   void OnMouseMove(int button, int shift, float x, float y) override {
     Form_MouseMove(button, shift, x, y);
   }
+  void OnContextMenu() override { Form_ContextMenu(); }
 
   void FillInterfaceList(const CInterfaces& reading);
   // Sets tmrUpdate to wake just past the clock's next whole second.

@@ -44,4 +44,9 @@ void frmBandWidth::Form_MouseMove(int /*button*/, int /*shift*/, float x, float 
   }
 }
 
+void frmBandWidth::Form_ContextMenu() {
+  if (platform_.notifyIcon.Available()) return;
+  form_->PopupMenu(mnuTray);
+}
+
 }  // namespace lintrel

@@ -107,6 +107,9 @@ class FormEvents {
   virtual bool OnQueryUnload(int /*unloadMode*/) { return false; }
   // x and y in twips of the client area.
   virtual void OnMouseMove(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  // The user asked for the window's context menu: a right click on the window or on a control
+  // without a menu of its own (a label, a picture), or the menu key.
+  virtual void OnContextMenu() {}
   // The window has just become the one with the user's input.
   virtual void OnActivate() {}
   // A close request was not refused and the window is gone for good: its Form answers nothing

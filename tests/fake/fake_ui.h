@@ -62,6 +62,8 @@ class FakeForm : public Form {
   // answer is all. Returns whether it was refused.
   bool RequestClose(int unloadMode);
   void MouseMove(float x, float y = 0) { events_.OnMouseMove(0, 0, x, y); }
+  // A right click on the window.
+  void RightClick() { events_.OnContextMenu(); }
   // The user brings the window to the front.
   void Activate();
   void SetOuterSize(int width, int height) { width_ = width, height_ = height; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
@@ -137,6 +138,27 @@ TEST_F(QtForms, ButtonAndLabelClicksReachTheOwnerByName) {
   QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(5, 5));
   QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(5, 200));
   EXPECT_EQ(events.clicks, (std::vector<std::string>{"cmdGo", "lblNote"}));
+}
+
+TEST_F(QtForms, ARightClickOnTheWindowItsLabelsOrItsPictureAsksForItsContextMenu) {
+  form->Show();
+  QWidget& window = ClientArea(*form);
+  // Through the native window, as the system's clicks come, so that Qt makes its context menu
+  // events of them.
+  const auto click = [&](Qt::MouseButton button, QPoint at) {
+    QTest::mouseClick(window.windowHandle(), button, {}, at);
+    QCoreApplication::processEvents();
+  };
+  const QPoint label = Control(*form, "lblNote").geometry().center();
+  click(Qt::LeftButton, label);
+  EXPECT_EQ(events.contextMenus, 0);
+  click(Qt::RightButton, label);
+  EXPECT_EQ(events.contextMenus, 1);
+  EXPECT_EQ(events.clicks, std::vector<std::string>{"lblNote"}) << "a right click is no click";
+  // The picture lets the mouse through to the window; the window's bare corner is its own.
+  click(Qt::RightButton, Control(*form, "IMGB").geometry().center());
+  click(Qt::RightButton, QPoint(window.width() - 2, window.height() - 2));
+  EXPECT_EQ(events.contextMenus, 3);
 }
 
 TEST_F(QtForms, ARefusedCloseKeepsTheWindow) {

@@ -26,6 +26,7 @@ class HeardEvents : public FormEvents {
     return refuseClose;
   }
   void OnActivate() override { ++activations; }
+  void OnContextMenu() override { ++contextMenus; }
   void OnClosed() override {
     ++closings;
     if (whenClosed) whenClosed();
@@ -34,7 +35,7 @@ class HeardEvents : public FormEvents {
   std::vector<std::string> clicks, timers, menus;
   std::vector<int> closeRequests;
   bool refuseClose = true;
-  int activations = 0, closings = 0;
+  int activations = 0, closings = 0, contextMenus = 0;
   std::function<void()> whenClosed;
 };
 

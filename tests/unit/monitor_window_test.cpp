@@ -152,6 +152,28 @@ TEST_F(MonitorWindow, WithoutANotificationAreaAMinimisedWindowStaysInTheTaskBar)
   EXPECT_EQ(form().State(), kStateMinimised);
 }
 
+TEST_F(MonitorWindow, WithoutANotificationAreaTheWindowsRightClickOffersTheTrayMenuToExit) {
+  LoadAndStart();
+  form().RightClick();
+  EXPECT_TRUE(form().popups.empty()) << "beside a tray the window's right click opens nothing";
+
+  notifyIcon.available = false;  // the tray's panel went away
+  EXPECT_TRUE(form().RequestClose(kUnloadFormControlMenu));
+  EXPECT_TRUE(form().Visible()) << "the close box hides the window into the task bar only";
+  EXPECT_EQ(form().State(), kStateMinimised);
+  form().SetState(kStateNormal);  // brought back from the task bar
+  form().RightClick();
+  EXPECT_EQ(form().popups, std::vector<std::string>{frmBandWidth::mnuTray});
+
+  ui.messageBoxAnswer = kIdCancel;
+  form().ChooseMenu(frmBandWidth::mnuExit);
+  EXPECT_EQ(ui.questions.size(), 1u);
+  EXPECT_FALSE(process.exitStatus.has_value());
+  ui.messageBoxAnswer = kIdOk;
+  form().ChooseMenu(frmBandWidth::mnuExit);
+  EXPECT_EQ(process.exitStatus, 0);
+}
+
 TEST_F(MonitorWindow, ACloseRequestSavesIsRefusedAndHidesTheWindowWhileSamplingGoesOn) {
   for (int mode : {kUnloadFormControlMenu, kUnloadTaskManager}) {
     fake::FakeUi freshUi;

@@ -1,6 +1,7 @@
 #include "platform/qt/form_window.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -159,6 +160,11 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
   DeliverMouseMove(ButtonBits(event->buttons()), ShiftBits(event->modifiers()),
                    static_cast<float>(at.x() * twipsPerPixelX_),
                    static_cast<float>(at.y() * twipsPerPixelY_));
+}
+
+void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
+  CallHandler("the context-menu handler", [&] { events_.OnContextMenu(); });
 }
 
 FormLabel::FormLabel(QWidget* parent, std::function<void()> onClick)
