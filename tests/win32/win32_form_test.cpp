@@ -39,7 +39,7 @@ void Settle() {
 
 struct HeardEvents : FormEvents {
   bool refuse = false;
-  int closed = 0, activated = 0, ticks = 0;
+  int closed = 0, activated = 0, ticks = 0, contextMenus = 0;
   std::function<void()> whenClosed;
   bool OnQueryUnload(int /*unloadMode*/) override { return refuse; }
   void OnClosed() override {
@@ -48,6 +48,7 @@ struct HeardEvents : FormEvents {
   }
   void OnActivate() override { ++activated; }
   void OnTimer(const std::string& /*timer*/) override { ++ticks; }
+  void OnContextMenu() override { ++contextMenus; }
 };
 
 // A picture whose every pixel tells where it is: red from x, green from y, blue the tag.
@@ -228,6 +229,32 @@ TEST_F(Win32Events, ActivationIsHeardAndTheControlsAreNamedInTheLayoutsOrder) {
   Settle();
   EXPECT_GE(events.activated, 1);
   EXPECT_EQ(form->ControlNames(), (std::vector<std::string>{"IMGB", "lblOne", "cmdGo"}));
+}
+
+TEST_F(Win32Events, ARightClickOnTheClientAreaOrALabelOrTheMenuKeyAsksForTheContextMenu) {
+  form->Move(1500, 1500);
+  form->Show();
+  Settle();
+  const auto onScreen = [&](HWND window, int x, int y) {
+    POINT point{x, y};
+    ClientToScreen(window, &point);
+    return MAKELPARAM(point.x, point.y);
+  };
+  // As the system sends it after a right button's release: to the window under the pointer,
+  // whose default handling passes it on to its parent.
+  const HWND label = FindWindowExW(Window(), nullptr, L"STATIC", nullptr);
+  ASSERT_NE(label, nullptr);
+  SendMessageW(label, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(label), onScreen(label, 3, 3));
+  EXPECT_EQ(events.contextMenus, 1);
+  SendMessageW(Window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Window()),
+               onScreen(Window(), 90, 90));
+  SendMessageW(Window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Window()), -1);
+  EXPECT_EQ(events.contextMenus, 3);
+  // Off the client area the system's handling stays (on the title bar, its own menu, which
+  // would hold the test up: the place here is beside the window).
+  SendMessageW(Window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Window()),
+               onScreen(Window(), -40, 20));
+  EXPECT_EQ(events.contextMenus, 3);
 }
 
 TEST_F(Win32Events, ARunningTimerTakesItsNewIntervalAtOnce) {

@@ -176,6 +176,14 @@ LRESULT FormWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       Raise([&] { events_.OnMouseMove(button, shift, x, y); });
       return 0;
     }
+    case WM_CONTEXTMENU:
+      // From a right click on the client area, or on a label, which passes it on, or from the
+      // menu key (no place): the window's own menu. On the frame the system menu stays.
+      if (lParam != -1 && DefWindowProcW(window_, WM_NCHITTEST, 0, lParam) != HTCLIENT) {
+        return DefWindowProcW(window_, message, wParam, lParam);
+      }
+      Raise([&] { events_.OnContextMenu(); });
+      return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
