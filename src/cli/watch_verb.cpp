@@ -140,7 +140,7 @@ int RunWatch(const std::vector<std::string>& args) {
       "watch", helper, named == options->end() ? "0" : std::string_view(named->second), status);
   if (!choice) return status;
   // A description may have chosen the interface; from now on the watch shows only figures.
-  table->ReaderShowsNoDescriptions();
+  table->ReaderShowsDescriptions(false);
   WatchedEntry entry(std::move(*choice));
   TrafficSampler sampler(*locale);
 

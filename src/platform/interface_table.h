@@ -36,10 +36,11 @@ class InterfaceTableService {
     return kNotSupported;
   }
 
-  // Said by a reader whose readings from now on show no description, only figures: a service
-  // that does work at every reading to keep the descriptions current may then leave them as they
-  // were. Every other field stays as exact as before.
-  virtual void ReaderShowsNoDescriptions() {}
+  // Whether the reader shows the descriptions of the readings it makes from now on; it does until
+  // it says otherwise. While it shows none, only figures, a service that does work at every
+  // reading to keep the descriptions current may leave them as they were; every other field stays
+  // as exact as ever.
+  virtual void ReaderShowsDescriptions(bool /*shown*/) {}
 };
 
 }  // namespace lintrel

@@ -117,7 +117,18 @@ bool NetlinkInterfaceTable::AskForDownLinks() {
   }
   bool taken = true;
   const bool answered = requests_.GetLinks(down, [&](const nlmsghdr& message) {
-    if (message.nlmsg_type != RTM_NEWLINK) return;
+    if (message.nlmsg_type == NLMSG_ERROR) {
+      // A link deleted since the announcements were read is gone from this reading too; its
+      // announcement comes later. Any other refusal only a full dump can settle.
+      const std::optional<int32_t> gone = GoneLinkOfAnswer(message);
+      const auto at = gone ? LowerBound(*gone) : links_.end();
+      if (at != links_.end() && at->index == *gone) {
+        links_.erase(at);
+      } else {
+        taken = false;
+      }
+      return;
+    }
     const std::optional<LinkFacts> link = ParseLinkMessage(message);
     if (!link || !link->mtuGiven || !TakeLink(*link)) taken = false;
   });
@@ -166,15 +177,22 @@ bool NetlinkInterfaceTable::ReadLinks() {
   if (!done) return false;
   std::sort(facts.begin(), facts.end(),
             [](const LinkFacts& a, const LinkFacts& b) { return a.index < b.index; });
-  sysfs_.Update(facts);
-  links_.clear();
-  links_.reserve(facts.size());
+  // Once sysfs was seen to show this namespace it does for good; until then each dump looks.
+  if (!sysfs_.ShowsTheseLinks()) sysfs_.Update(facts);
+  std::vector<Link> links;
+  links.reserve(facts.size());
   for (const LinkFacts& link : facts) {
-    const bool wireless = sysfs_.IsWireless(link.name);
-    Link& added = links_.emplace_back(Link{link.index, link.name, (link.flags & IFF_UP) != 0,
-                                           wireless, RowOf(link, wireless), 0, {}});
+    // A link known under the same name keeps what sysfs said of it: thousands of links would
+    // cost thousands of lookups there.
+    const Link* known = Find(link.index);
+    const bool wireless = known != nullptr && known->name == link.name
+                              ? known->wireless
+                              : sysfs_.IsWireless(link.name);
+    Link& added = links.emplace_back(Link{link.index, link.name, (link.flags & IFF_UP) != 0,
+                                          wireless, RowOf(link, wireless), 0, {}});
     if (link.stats) TakeStats(*link.stats, added);
   }
+  links_ = std::move(links);
   // A dump that the kernel's own changes interrupted may mix old and new; the next call reads
   // again.
   linksOutOfDate_ = requests_.LastDumpInterrupted();

@@ -36,8 +36,8 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   // The 64-bit octet counters of the reading the last successful fill call wrote, from the same
   // dump as its rows; 50 before the first such reading.
   uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override;
-  // The links that are down are no longer asked for at each reading.
-  void ReaderShowsNoDescriptions() override { descriptionsShown_ = false; }
+  // While no descriptions are shown, the links that are down are not asked for.
+  void ReaderShowsDescriptions(bool shown) override { descriptionsShown_ = shown; }
 
  private:
   struct Link {

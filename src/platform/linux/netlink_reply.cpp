@@ -4,6 +4,8 @@
 // After sys/socket.h, which it needs.
 #include <linux/rtnetlink.h>
 
+#include <errno.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -26,6 +28,19 @@ std::optional<LinkStatistics> ParseStatsMessage(const nlmsghdr& message) {
     statistics.stats = stats;
   }
   return statistics;
+}
+
+std::optional<int32_t> GoneLinkOfAnswer(const nlmsghdr& message) {
+  // The kernel's error answer repeats the question after its own header: the index is there.
+  constexpr size_t kQuestionEnd = NLMSG_LENGTH(sizeof(nlmsgerr) + sizeof(ifinfomsg));
+  if (message.nlmsg_type != NLMSG_ERROR || message.nlmsg_len < kQuestionEnd) return std::nullopt;
+  const auto* bytes = static_cast<const unsigned char*>(NLMSG_DATA(&message));
+  nlmsgerr error;
+  std::memcpy(&error, bytes, sizeof error);
+  ifinfomsg question;
+  std::memcpy(&question, bytes + sizeof error, sizeof question);
+  if (error.error != -ENODEV || error.msg.nlmsg_type != RTM_GETLINK) return std::nullopt;
+  return question.ifi_index;
 }
 
 }  // namespace lintrel

@@ -29,9 +29,9 @@ class NetlinkRouteSocket {
   bool Dump(uint16_t type, const void* request, size_t requestSize, OnMessage&& onMessage);
 
   // Asks for the links of the given indexes one by one, many questions to a datagram, and calls
-  // onMessage(const nlmsghdr&) with each answer, an RTM_NEWLINK message without counters. False
-  // when a question could not be sent, was answered with an error (the link went away), or its
-  // answer was lost.
+  // onMessage(const nlmsghdr&) with each answer: an RTM_NEWLINK message without counters, or
+  // NLMSG_ERROR (a link that went away meanwhile). False when a question could not be sent or
+  // its answer was lost.
   template <typename OnMessage>
   bool GetLinks(const std::vector<int32_t>& indexes, OnMessage&& onMessage);
 
@@ -87,7 +87,6 @@ bool NetlinkRouteSocket::GetLinks(const std::vector<int32_t>& indexes, OnMessage
     ++sequence_;
     if (!SendLinkQuestions(indexes.data() + first, count)) return false;
     bool lost = false;
-    bool refused = false;
     for (size_t answered = 0; answered < count;) {
       const long received = ReceiveQueued(lost);
       if (received < 0 || lost) return false;
@@ -95,14 +94,10 @@ bool NetlinkRouteSocket::GetLinks(const std::vector<int32_t>& indexes, OnMessage
                                       [&](const nlmsghdr& message) {
                                         if (message.nlmsg_seq != sequence_) return true;
                                         ++answered;
-                                        if (message.nlmsg_type == NLMSG_ERROR) {
-                                          refused = true;
-                                        } else {
-                                          onMessage(message);
-                                        }
+                                        onMessage(message);
                                         return true;
                                       });
-      if (!whole || refused) return false;
+      if (!whole) return false;
     }
   }
   return true;

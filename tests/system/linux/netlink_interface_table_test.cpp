@@ -263,10 +263,10 @@ TEST(NetlinkInterfaceTable, EveryReadingEqualsAFreshServicesAfterEachKindOfLinkC
           "link set lintrelA alias Upstairs",  // up: announced
           "link set lintrelA down",
           "link set lintrelA alias ''",  // no alias: the name describes it again
+          // Bridges announce their ports in messages of a family of their own. This one stays
+          // down: an up bridge changes its carrier some time after its last port left.
           "link add lintrelM type bridge",
-          // Bridges announce their ports in messages of a family of their own.
           "link set lintrelC master lintrelM",
-          "link set lintrelM up",
           "link set lintrelC up",
           "link set lintrelC nomaster",
           "link del lintrelM",
@@ -348,19 +348,23 @@ std::vector<uint8_t> WithoutDescriptions(std::vector<uint8_t> table) {
   return table;
 }
 
-TEST(NetlinkInterfaceTable, AReaderThatShowsNoDescriptionsStillGetsEveryOtherChange) {
+TEST(NetlinkInterfaceTable, AReaderThatShowsNoDescriptionsGetsEveryOtherChangeAndThemAgainOnAsking) {
   const bool ran = InFreshNetworkNamespace(true, [] {
     NetlinkInterfaceTable kept;
-    kept.ReaderShowsNoDescriptions();
+    kept.ReaderShowsDescriptions(false);
     const char* changes[] = {
         "link add lintrelA type veth peer name lintrelB",
         "link set lintrelA alias Uplink",
         "link set lintrelB name lintrelC",
         "link set lintrelA mtu 9000",
+        // One end at a time, so that no traffic moves the counters between the readings.
         "link set lintrelA up",
-        "link set lintrelC up",
+        "link set lintrelA alias Upstairs",
         "link set lintrelA down",
-        "link del lintrelA",
+        "link set lintrelC up",
+        "link set lintrelC alias Downlink",
+        "link set lintrelC down",
+        "link set lintrelA alias Again",
     };
     for (const char* change : changes) {
       SCOPED_TRACE(change);
@@ -369,6 +373,10 @@ TEST(NetlinkInterfaceTable, AReaderThatShowsNoDescriptionsStillGetsEveryOtherCha
       NetlinkInterfaceTable fresh;
       EXPECT_EQ(WithoutDescriptions(reading), WithoutDescriptions(ReadTable(fresh)));
     }
+    kept.ReaderShowsDescriptions(true);
+    const std::vector<uint8_t> reading = ReadTable(kept);
+    NetlinkInterfaceTable fresh;
+    EXPECT_EQ(reading, ReadTable(fresh));
   });
   if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
 }

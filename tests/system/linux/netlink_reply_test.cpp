@@ -4,7 +4,9 @@
 #include <linux/if_link.h>
 #include <linux/rtnetlink.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <cstring>
 #include <vector>
 
@@ -196,6 +198,46 @@ TEST(NetlinkMessages, StatisticsGiveTheLinkAndItsSixtyFourBitCounters) {
   ASSERT_TRUE(cut);
   EXPECT_EQ(cut->index, 4);
   EXPECT_FALSE(cut->stats);
+}
+
+TEST(NetlinkMessages, AnAnswerThatAQuestionedLinkIsGoneGivesItsIndex) {
+  // The kernel's error answer: its header, the error, and the question it refuses.
+  struct Answer {
+    nlmsghdr header;
+    nlmsgerr error;
+    ifinfomsg question;
+  };
+  const auto answer = [](int error, uint16_t questionType) {
+    Answer a{};
+    a.header.nlmsg_len = sizeof a;
+    a.header.nlmsg_type = NLMSG_ERROR;
+    a.error.error = error;
+    a.error.msg.nlmsg_type = questionType;
+    a.question.ifi_index = 42;
+    return a;
+  };
+  const struct {
+    const char* what;
+    Answer answer;
+    uint32_t length;
+    std::optional<int32_t> gone;
+  } cases[] = {
+      {"no such link", answer(-ENODEV, RTM_GETLINK), sizeof(Answer), 42},
+      {"another refusal", answer(-EPERM, RTM_GETLINK), sizeof(Answer), std::nullopt},
+      {"the answer to another question", answer(-ENODEV, RTM_GETADDR), sizeof(Answer),
+       std::nullopt},
+      // The question is written after the message's end: a parser that reads there finds it.
+      {"an answer without the question", answer(-ENODEV, RTM_GETLINK),
+       NLMSG_LENGTH(sizeof(nlmsgerr)), std::nullopt},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.what);
+    c.answer.header.nlmsg_len = c.length;
+    EXPECT_EQ(GoneLinkOfAnswer(c.answer.header), c.gone);
+  }
+  Answer link = answer(0, RTM_GETLINK);
+  link.header.nlmsg_type = RTM_NEWLINK;
+  EXPECT_EQ(GoneLinkOfAnswer(link.header), std::nullopt) << "a link, not an error";
 }
 
 }  // namespace
