@@ -154,7 +154,7 @@ class Form {
   virtual void SetTimerEnabled(const std::string& timer, bool enabled) = 0;
   virtual bool TimerEnabled(const std::string& timer) = 0;
   // A timer's interval from now on; a timer that is on starts its interval again.
-  virtual void SetTimerInterval(const std::string& /*timer*/, int /*intervalMs*/) {}
+  virtual void SetTimerInterval(const std::string& timer, int intervalMs) = 0;
   // Shows a pop-up menu at the pointer; its commands arrive as OnMenu.
   virtual void PopupMenu(const std::string& menu) = 0;
 
