@@ -167,24 +167,6 @@ void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
   CallHandler("the context-menu handler", [&] { events_.OnContextMenu(); });
 }
 
-FormLabel::FormLabel(QWidget* parent, std::function<void()> onClick)
-    : QLabel(parent), onClick_(std::move(onClick)) {
-  setTextFormat(Qt::PlainText);
-  setAutoFillBackground(true);
-}
-
-void FormLabel::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton;
-}
-
-// A click is a press and a release of the left button, both over the label.
-void FormLabel::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click =
-      pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  pressed_ = false;
-  if (click) CallHandler("the click handler", onClick_);
-}
-
 void FormCheckBox::nextCheckState() {
   setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <QCheckBox>
-#include <QLabel>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -57,22 +56,6 @@ class FormWindow : public QWidget {
   // Where the frame stood when the window was hidden, or was moved to since.
   std::optional<X11Frame> hiddenFrame_;
   bool keptAbove_ = false;
-};
-
-// A label: the classic look (text at the top, its own background) and a click event.
-class FormLabel : public QLabel {
-  Q_OBJECT
-
- public:
-  FormLabel(QWidget* parent, std::function<void()> onClick);
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
- private:
-  std::function<void()> onClick_;
-  bool pressed_ = false;
 };
 
 // A check box whose greyed state is set only by the program: a click toggles between checked

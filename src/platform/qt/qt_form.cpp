@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "platform/qt/form_label.h"
 #include "platform/qt/handler_call.h"
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_ui.h"
@@ -138,7 +139,7 @@ void QtForm::AddControl(const ControlSpec& control) {
     case ControlKind::Label: {
       auto* label =
           new FormLabel(window_.get(), [this, name = control.name] { events_.OnClick(name); });
-      label->setText(FromUtf8(control.caption));
+      label->SetText(FromUtf8(control.caption));
       label->setAlignment(ToQtAlignment(control.align) | Qt::AlignTop);
       // Without a background of its own, what lies behind shows through around the text.
       label->setAutoFillBackground(control.backStyle == BackStyle::Opaque);
@@ -238,8 +239,8 @@ int QtForm::Height() { return window_->Frame().height() * twipsPerPixelY_; }
 // Labels and buttons carry a text.
 void QtForm::SetText(const std::string& control, const std::string& text) {
   QWidget* widget = Control(control);
-  if (auto* label = qobject_cast<QLabel*>(widget))
-    label->setText(FromUtf8(text));
+  if (auto* label = qobject_cast<FormLabel*>(widget))
+    label->SetText(FromUtf8(text));
   else if (auto* button = qobject_cast<QPushButton*>(widget))
     button->setText(FromUtf8(text));
   else if (widget)

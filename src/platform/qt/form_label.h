@@ -1,0 +1,34 @@
+#pragma once
+#include <QLabel>
+#include <QTextLayout>
+#include <functional>
+
+namespace lintrel::qt {
+
+// A label: the classic look (text at the top, its own background) and a click event. It draws
+// its text as QLabel does, but lays a text out once, when it is first drawn, rather than at
+// every paint; a new text repaints the label alone, an unchanged one nothing.
+class FormLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  FormLabel(QWidget* parent, std::function<void()> onClick);
+
+  void SetText(const QString& text);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void LayOut();
+
+  std::function<void()> onClick_;
+  bool pressed_ = false;
+  QTextLayout layout_;
+  bool laidOut_ = false;
+};
+
+}  // namespace lintrel::qt

@@ -1,0 +1,142 @@
+// The Qt backend's labels: drawn pixel for pixel as Qt's own QLabel draws them, and a text that
+// changes repaints the label alone.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPainter>
+#include <QTest>
+#include <map>
+
+#include "platform/qt/form_label.h"
+#include "qt_test_ui.h"
+
+namespace lintrel::qt::test {
+namespace {
+
+constexpr QSize kLabelSize(165, 19);  // 2475 x 285 twips, a figure of the monitor window
+
+// Whatever lies behind a label without a background of its own: every pixel a colour of its own.
+QImage Behind() {
+  QImage image(kLabelSize, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixel(x, y, qRgb((x * 5) % 256, (y * 13) % 256, ((x + y) * 3) % 256));
+  return image;
+}
+
+// The label as it draws itself over the picture behind it: its background first where it has
+// one, then its text.
+QImage Render(QLabel& label) {
+  QImage image = Behind();
+  label.render(&image, QPoint(), QRegion(),
+               label.autoFillBackground() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+  return image;
+}
+
+// Gives a label the look the form gives it.
+void Dress(QLabel& label, const QFont& font, Qt::Alignment align, bool opaque) {
+  label.setTextFormat(Qt::PlainText);
+  label.setFont(font);
+  label.setAlignment(align | Qt::AlignTop);
+  label.setAutoFillBackground(opaque);
+  QPalette palette = label.palette();
+  palette.setColor(QPalette::WindowText, QColor(0x80, 0xFF, 0xFF));
+  palette.setColor(QPalette::Window, QColor(0, 0, 0));
+  label.setPalette(palette);
+  label.resize(kLabelSize);
+}
+
+TEST(QtLabels, DrawTheirTextsAsQtsOwnLabelDoes) {
+  const char* const texts[] = {
+      "Top download: 97,656.25 KB/s", "Avg. download: 1,234.56 KB/s", "Received: 2,929,688 KB",
+      "Down: 700 BS ",                "Transparent",                  "AVAVA To Te Ty 11 1,111",
+      "  leading blanks",             "Größe ✓ ÆØÅ",                  "a line\nand another",
+      "wider than the label is, far wider than that: it is cut at the edge",
+  };
+  const struct {
+    double points;
+    bool bold;
+  } fonts[] = {{8.25, false}, {8.25, true}, {9.75, true}};
+  TheUi().Application();
+  for (const auto& look : fonts) {
+    QFont font("Arial");
+    font.setPointSizeF(look.points);
+    font.setBold(look.bold);
+    for (Qt::Alignment align : {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter}) {
+      for (bool opaque : {true, false}) {
+        for (const char* text : texts) {
+          SCOPED_TRACE(testing::Message() << text << " in " << look.points << " pt, bold "
+                                          << look.bold << ", alignment " << align << ", opaque "
+                                          << opaque);
+          QLabel qts;
+          FormLabel ours(nullptr, [] {});
+          Dress(qts, font, align, opaque);
+          Dress(ours, font, align, opaque);
+          qts.setText(QString::fromUtf8(text));
+          ours.SetText(QString::fromUtf8(text));
+          EXPECT_EQ(ours.text(), qts.text());
+          EXPECT_TRUE(Render(ours) == Render(qts));
+          // Drawn again, from what it laid out the first time.
+          EXPECT_TRUE(Render(ours) == Render(qts));
+        }
+      }
+    }
+    // A font changed after the text lays the text out anew.
+    FormLabel ours(nullptr, [] {});
+    QLabel qts;
+    Dress(ours, QFont("Arial"), Qt::AlignLeft, true);
+    ours.SetText("Sent: 111,111,111 KB");
+    Render(ours);
+    Dress(ours, font, Qt::AlignLeft, true);
+    Dress(qts, font, Qt::AlignLeft, true);
+    qts.setText("Sent: 111,111,111 KB");
+    EXPECT_TRUE(Render(ours) == Render(qts)) << look.points;
+  }
+}
+
+// Counts the paints each widget of a window receives.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints[watched->objectName().toStdString()];
+    return false;
+  }
+  std::map<std::string, int> paints;
+};
+
+TEST(QtLabels, ANewTextRepaintsTheLabelAloneAndTheSameTextNothing) {
+  FormSpec layout;
+  layout.name = "frmFigures";
+  layout.clientWidth = 5055;
+  layout.clientHeight = 1500;
+  ControlSpec image = Spec("IMGB", ControlKind::Image, 0, 0, 0, 0);
+  ControlSpec recv = Spec("lblRecv", ControlKind::Label, 2550, 360, 2475, 285);
+  recv.backColour = RgbFromHex(0x000000);
+  ControlSpec sent = Spec("lblSent", ControlKind::Label, 2550, 630, 2475, 285);
+  sent.backColour = RgbFromHex(0x000000);
+  layout.controls = {image, recv, sent};
+  HeardEvents events;
+  auto form = TheUi().CreateForm(layout, events);
+  form->SetText("lblRecv", "Received: 1 KB");
+  form->Show();
+  QWidget& window = ClientArea(*form);
+  window.setObjectName("window");
+  PaintCounter counter;
+  window.installEventFilter(&counter);
+  for (QWidget* child : window.findChildren<QWidget*>()) child->installEventFilter(&counter);
+  QTest::qWait(50);
+  counter.paints.clear();
+
+  form->SetText("lblRecv", "Received: 1 KB");
+  QTest::qWait(50);
+  EXPECT_TRUE(counter.paints.empty()) << "an unchanged text repainted something";
+
+  form->SetText("lblRecv", "Received: 2 KB");
+  EXPECT_TRUE(EventuallyTrue([&] { return counter.paints["lblRecv"] > 0; }));
+  QTest::qWait(50);
+  EXPECT_EQ(counter.paints, (std::map<std::string, int>{{"lblRecv", 1}}));
+  EXPECT_EQ(form->Text("lblRecv"), "Received: 2 KB");
+}
+
+}  // namespace
+}  // namespace lintrel::qt::test
