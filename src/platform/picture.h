@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 namespace lintrel {
 
@@ -19,6 +20,9 @@ class Pictures {
   virtual ~Pictures() = default;
   // The skin, decoded anew at every call; none when it cannot be decoded.
   virtual std::shared_ptr<const Picture> DecodeSkin() = 0;
+  // One of the custom push button's six state images by its name ("Normal", "HighLight", ...),
+  // decoded anew at every call; none when it cannot be decoded.
+  virtual std::shared_ptr<const Picture> DecodeButtonImage(const std::string& name) = 0;
 };
 
 }  // namespace lintrel

@@ -9,6 +9,8 @@
 
 namespace lintrel {
 
+class CustomControlHost;
+
 // Windows built from a layout table. Every position and size is in twips (1/1440 inch); the
 // backends turn them into pixels with the screen's twips per pixel.
 
@@ -36,6 +38,8 @@ enum class ControlKind {
   Button,        // ordinary platform push button
   Image,         // a picture at its own size from the control's top-left corner, cut at its
                  // bounds; behind every other control
+  Custom,        // a control the program draws itself (CustomControlHost); only its name and
+                 // place come from the layout
 };
 
 // Where a label's text stands in its width.
@@ -167,6 +171,9 @@ class Form {
                            int height) = 0;
   // Puts the control at the back of the drawing order: every other control is drawn over it.
   virtual void SendToBack(const std::string& control) = 0;
+  // Custom controls: what the window gives the control, the same object for as long as the form
+  // lives. A MoveControl that changes its size makes its image anew and raises its OnResize.
+  virtual CustomControlHost& CustomControl(const std::string& control) = 0;
 };
 
 // Message box buttons and answers.

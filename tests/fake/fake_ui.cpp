@@ -16,6 +16,13 @@ FakeForm::FakeForm(FakeUi& ui, const FormSpec& layout, FormEvents& events, Windo
     if (control.kind == ControlKind::DropDownList) listIndexes_[control.name] = -1;
     if (control.kind == ControlKind::Label || control.kind == ControlKind::Button)
       texts_[control.name] = control.caption;
+    if (control.kind == ControlKind::Custom) {
+      auto host = std::make_unique<FakeControlHost>();
+      host->surface.twipsPerPixel = ui.twipsPerPixel;
+      host->surface.width = control.width / ui.twipsPerPixel;
+      host->surface.height = control.height / ui.twipsPerPixel;
+      hosts_[control.name] = std::move(host);
+    }
   }
   for (const auto& timer : layout.timers) {
     timers_[timer.name] = false;
@@ -204,15 +211,31 @@ void FakeForm::SetPicture(const std::string& control, std::shared_ptr<const Pict
 }
 
 void FakeForm::MoveControl(const std::string& control, int left, int top, int width, int height) {
-  Control(control);
+  const ControlSpec& spec = Control(control);
   Placed& place = placed_[control];
   place.left = left, place.top = top, place.width = width, place.height = height;
+  if (spec.kind != ControlKind::Custom) return;
+  // As the backends do: a new size is a new image, which the control then redraws.
+  FakeControlHost& host = *hosts_.at(control);
+  const int pixelWidth = width / ui_.twipsPerPixel, pixelHeight = height / ui_.twipsPerPixel;
+  if (pixelWidth == host.surface.width && pixelHeight == host.surface.height) return;
+  host.surface.width = pixelWidth, host.surface.height = pixelHeight;
+  if (host.events) host.events->OnResize();
 }
 
 void FakeForm::SendToBack(const std::string& control) {
   Control(control);
   std::erase(drawingOrder_, control);
   drawingOrder_.insert(drawingOrder_.begin(), control);
+}
+
+CustomControlHost& FakeForm::CustomControl(const std::string& control) {
+  return ControlHost(control);
+}
+
+FakeControlHost& FakeForm::ControlHost(const std::string& control) {
+  Control(control, ControlKind::Custom);
+  return *hosts_.at(control);
 }
 
 const FakeForm::Placed& FakeForm::Placement(const std::string& control) const {
@@ -291,6 +314,12 @@ std::shared_ptr<const Picture> FakePictures::DecodeSkin() {
   ++decodes;
   if (failDecode) return nullptr;
   return std::make_shared<FakePicture>(789, 461);
+}
+
+std::shared_ptr<const Picture> FakePictures::DecodeButtonImage(const std::string& name) {
+  buttonImagesDecoded.push_back(name);
+  if (failDecode) return nullptr;
+  return std::make_shared<StandInPicture>(name);
 }
 
 bool FakeNotifyIcon::ShellNotifyIcon(uint32_t message, const NotifyIconData& data) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fake/fake_drawing_surface.h"
 #include "platform/notify_icon.h"
 #include "platform/picture.h"
 #include "platform/ui.h"
@@ -50,6 +51,7 @@ class FakeForm : public Form {
   void SetPicture(const std::string& control, std::shared_ptr<const Picture> picture) override;
   void MoveControl(const std::string& control, int left, int top, int width, int height) override;
   void SendToBack(const std::string& control) override;
+  CustomControlHost& CustomControl(const std::string& control) override;
 
   // What a test does. FireTimer ticks only a timer that is on, and says whether it ticked.
   bool FireTimer(const std::string& timer);
@@ -76,6 +78,9 @@ class FakeForm : public Form {
   const Placed& Placement(const std::string& control) const;
   // The controls from the back of the drawing order to the front.
   const std::vector<std::string>& DrawingOrder() const { return drawingOrder_; }
+  // A custom control's host, through which a test raises the control's events and reads what it
+  // drew. Its surface has the control's size in the ui's pixels.
+  FakeControlHost& ControlHost(const std::string& control);
   bool Closed() const { return closed_; }
 
   const FormSpec layout;
@@ -102,6 +107,7 @@ class FakeForm : public Form {
   std::map<std::string, bool> timers_;
   std::map<std::string, int> timerIntervals_;
   std::map<std::string, Placed> placed_;
+  std::map<std::string, std::unique_ptr<FakeControlHost>> hosts_;
   std::vector<std::string> drawingOrder_;
   bool closed_ = false;
 };
@@ -168,9 +174,12 @@ class FakePicture : public Picture {
 class FakePictures : public Pictures {
  public:
   std::shared_ptr<const Picture> DecodeSkin() override;
+  // A stand-in named as the image, so that a test sees which image a button drew.
+  std::shared_ptr<const Picture> DecodeButtonImage(const std::string& name) override;
 
   bool failDecode = false;
   int decodes = 0;
+  std::vector<std::string> buttonImagesDecoded;
 };
 
 class FakeNotifyIcon : public NotifyIcon {

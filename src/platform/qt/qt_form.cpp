@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
+#include <stdexcept>
 
+#include "platform/qt/custom_widget.h"
 #include "platform/qt/form_label.h"
 #include "platform/qt/handler_call.h"
 #include "platform/qt/qt_pictures.h"
@@ -67,7 +69,7 @@ Qt::Alignment ToQtAlignment(TextAlign align) {
 // own, whatever their order in the table: the classic look the layouts were made for.
 bool HasOwnWindow(ControlKind kind) {
   return kind == ControlKind::DropDownList || kind == ControlKind::CheckBox ||
-         kind == ControlKind::Button;
+         kind == ControlKind::Button || kind == ControlKind::Custom;
 }
 
 }  // namespace
@@ -173,6 +175,9 @@ void QtForm::AddControl(const ControlSpec& control) {
     }
     case ControlKind::Image:
       widget = new PictureBox(window_.get());
+      break;
+    case ControlKind::Custom:
+      widget = new CustomWidget(window_.get(), twipsPerPixelX_, twipsPerPixelY_);
       break;
   }
   widget->setObjectName(FromUtf8(control.name));
@@ -357,11 +362,22 @@ void QtForm::SetPicture(const std::string& control, std::shared_ptr<const Pictur
 }
 
 void QtForm::MoveControl(const std::string& control, int left, int top, int width, int height) {
-  if (QWidget* widget = Control(control)) widget->setGeometry(PixelRect(left, top, width, height));
+  QWidget* widget = Control(control);
+  if (auto* custom = qobject_cast<CustomWidget*>(widget))
+    custom->Place(PixelRect(left, top, width, height));
+  else if (widget)
+    widget->setGeometry(PixelRect(left, top, width, height));
 }
 
 void QtForm::SendToBack(const std::string& control) {
   if (QWidget* widget = Control(control)) widget->lower();
+}
+
+// A release build has no host to give for a name the layout lacks: the handler that asked fails.
+CustomControlHost& QtForm::CustomControl(const std::string& control) {
+  auto* custom = Find<CustomWidget>(control);
+  if (!custom) throw std::invalid_argument("no custom control " + control);
+  return *custom;
 }
 
 int32_t QtForm::ExtendedStyle() const { return extendedStyle_ | (topmost_ ? kExStyleTopmost : 0); }

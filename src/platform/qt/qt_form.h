@@ -53,6 +53,7 @@ class QtForm : public Form {
   void SetPicture(const std::string& control, std::shared_ptr<const Picture> picture) override;
   void MoveControl(const std::string& control, int left, int top, int width, int height) override;
   void SendToBack(const std::string& control) override;
+  CustomControlHost& CustomControl(const std::string& control) override;
 
   // The Win32-shaped window calls of the Ui land here.
   int32_t ExtendedStyle() const;

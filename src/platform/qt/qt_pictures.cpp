@@ -19,6 +19,18 @@ std::shared_ptr<const Picture> QtPictures::DecodeSkin() {
   return std::make_shared<QtPicture>(QPixmap::fromImage(image));
 }
 
+std::shared_ptr<const Picture> QtPictures::DecodeButtonImage(const std::string& name) {
+  ui_.Application();
+  QImageReader reader(QStringLiteral(":/button/%1.bmp").arg(QString::fromStdString(name)));
+  const QImage image = reader.read();
+  if (image.isNull()) {
+    qWarning("lintrel: the button image %s could not be decoded: %s", name.c_str(),
+             qPrintable(reader.errorString()));
+    return nullptr;
+  }
+  return std::make_shared<QtPicture>(QPixmap::fromImage(image));
+}
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -25,6 +25,7 @@ class QtPictures : public Pictures {
  public:
   explicit QtPictures(QtUi& ui) : ui_(ui) {}
   std::shared_ptr<const Picture> DecodeSkin() override;
+  std::shared_ptr<const Picture> DecodeButtonImage(const std::string& name) override;
 
  private:
   QtUi& ui_;

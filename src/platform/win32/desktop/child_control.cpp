@@ -41,6 +41,8 @@ WindowKind KindOf(const ControlSpec& layout) {
       return {L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON};
     case ControlKind::Image:
       break;  // painted by the form, no window of its own
+    case ControlKind::Custom:
+      break;  // a window of the program's own class (CustomChild)
   }
   return {L"STATIC", kChild};
 }
@@ -74,11 +76,16 @@ int WindowHeight(const ControlSpec& layout, int height) {
 
 ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,
                                 const ScreenUnits& units, GdiCache& gdi) {
-  ChildControl control{layout, id, nullptr, nullptr, {}, nullptr};
+  ChildControl control{layout, id, nullptr, nullptr, {}, nullptr, nullptr};
   const int left = units.PixelsX(layout.left), top = units.PixelsY(layout.top);
   const int width = units.PixelsX(layout.width), height = units.PixelsY(layout.height);
   control.place = {left, top, left + width, top + height};
   if (layout.kind == ControlKind::Image) return control;
+  if (layout.kind == ControlKind::Custom) {
+    control.custom = std::make_unique<CustomChild>(parent, id, control.place, units);
+    control.window = control.custom->Window();
+    return control;
+  }
 
   const WindowKind kind = KindOf(layout);
   HFONT font = gdi.Font(layout.font, units);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "platform/win32/desktop/custom_child.h"
 #include "platform/win32/desktop/dib_picture.h"
 #include "platform/win32/desktop/gdi_cache.h"
 #include "platform/win32/desktop/screen_units.h"
@@ -19,6 +20,7 @@ struct ChildControl {
   HWND dropList = nullptr;  // the list a drop-down list opens; it asks for colours too
   RECT place{};             // in pixels of the form's client area
   std::shared_ptr<const DibPicture> picture;  // images only
+  std::unique_ptr<CustomChild> custom;        // custom controls only: their window's host
 };
 
 ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,

@@ -22,4 +22,15 @@ void DibPicture::Draw(HDC dc, int left, int top, const RECT& bounds) const {
   DeleteDC(source);
 }
 
+void DibPicture::StretchTo(HDC dc, const RECT& destination, const RECT& source) const {
+  HDC from = CreateCompatibleDC(dc);
+  if (!from) return;
+  HGDIOBJ previous = SelectObject(from, bitmap_);
+  StretchBlt(dc, destination.left, destination.top, destination.right - destination.left,
+             destination.bottom - destination.top, from, source.left, source.top,
+             source.right - source.left, source.bottom - source.top, SRCCOPY);
+  SelectObject(from, previous);
+  DeleteDC(from);
+}
+
 }  // namespace lintrel::win32

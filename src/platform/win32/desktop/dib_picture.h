@@ -19,6 +19,9 @@ class DibPicture : public Picture {
   // Copies the picture to dc, one pixel to one pixel, its top-left corner at (left, top), only
   // inside bounds.
   void Draw(HDC dc, int left, int top, const RECT& bounds) const;
+  // Copies the part source of the picture into destination on dc, stretched or shrunk to fill it
+  // in the stretch mode dc has.
+  void StretchTo(HDC dc, const RECT& destination, const RECT& source) const;
 
  private:
   HBITMAP bitmap_;

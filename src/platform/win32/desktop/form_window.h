@@ -56,6 +56,7 @@ class FormWindow : public Form {
   void SetPicture(const std::string& control, std::shared_ptr<const Picture> picture) override;
   void MoveControl(const std::string& control, int left, int top, int width, int height) override;
   void SendToBack(const std::string& control) override;
+  CustomControlHost& CustomControl(const std::string& control) override;
 
  private:
   struct Timer {

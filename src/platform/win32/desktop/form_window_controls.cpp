@@ -1,6 +1,7 @@
 // The calls on a form's caption, controls, timers and menus, by the layout's names.
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "platform/win32/desktop/form_window.h"
 #include "platform/win32/system/wide_text.h"
@@ -228,6 +229,14 @@ void FormWindow::SendToBack(const std::string& control) {
   } else if (found->window) {
     SetWindowPos(found->window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
+}
+
+// A release build has no host to give for a name the layout lacks: the handler that asked fails.
+CustomControlHost& FormWindow::CustomControl(const std::string& control) {
+  ChildControl* found = Control(control);
+  if (found && found->layout.kind != ControlKind::Custom) Misnamed("custom control", control);
+  if (!found || !found->custom) throw std::invalid_argument("no custom control " + control);
+  return *found->custom;
 }
 
 }  // namespace lintrel::win32

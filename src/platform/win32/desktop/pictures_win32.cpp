@@ -6,9 +6,11 @@
 #include <wincodec.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/desktop.h"
 #include "platform/win32/desktop/dib_picture.h"
+#include "platform/win32/system/wide_text.h"
 
 namespace lintrel {
 
@@ -110,6 +112,22 @@ class DesktopPictures : public Pictures {
     const ComSession com;
     if (!com.Usable()) return nullptr;
     return Decode(bytes);
+  }
+
+  // The button's images are bitmaps among the resources, "BUTTON_" and the name in capitals
+  // (assets/button_images.rc).
+  std::shared_ptr<const Picture> DecodeButtonImage(const std::string& name) override {
+    std::wstring resource = L"BUTTON_" + win32::Widen(name);
+    CharUpperBuffW(resource.data(), static_cast<DWORD>(resource.size()));
+    auto* bitmap = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), resource.c_str(),
+                                                   IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!bitmap) return nullptr;
+    BITMAP size{};
+    if (!GetObjectW(bitmap, sizeof size, &size)) {
+      DeleteObject(bitmap);
+      return nullptr;
+    }
+    return std::make_shared<win32::DibPicture>(bitmap, size.bmWidth, size.bmHeight);
   }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/desktop.h"
 #include "platform/win32/desktop/closed_notices.h"
+#include "platform/win32/desktop/custom_child.h"
 #include "platform/win32/desktop/form_window.h"
 #include "platform/win32/desktop/program_icon.h"
 #include "platform/win32/desktop/screen_units.h"
@@ -35,6 +36,7 @@ class DesktopUi : public Ui {
         PostQuitMessage(static_cast<int>(message.wParam));
         return;
       }
+      if (win32::RouteAccessKey(message)) continue;
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
@@ -44,6 +46,7 @@ class DesktopUi : public Ui {
     MSG message{};
     BOOL got;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
+      if (win32::RouteAccessKey(message)) continue;
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }

@@ -1,0 +1,224 @@
+#include "platform/win32/desktop/custom_child.h"
+
+#include "platform/win32/system/wide_text.h"
+
+namespace lintrel::win32 {
+
+namespace {
+
+constexpr wchar_t kCustomClass[] = L"LintrelCustom";
+constexpr UINT_PTR kTimerId = 1;
+
+bool RegisterCustomClass(WNDPROC procedure) {
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(GetModuleHandleW(nullptr), kCustomClass, &existing)) return true;
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = kCustomClass;
+  return RegisterClassExW(&windowClass) != 0;
+}
+
+int ButtonMask(WPARAM flags) {
+  return ((flags & MK_LBUTTON) ? kLeftButton : 0) | ((flags & MK_RBUTTON) ? kRightButton : 0) |
+         ((flags & MK_MBUTTON) ? kMiddleButton : 0);
+}
+
+int ShiftMask(WPARAM flags) {
+  return ((flags & MK_SHIFT) ? 1 : 0) | ((flags & MK_CONTROL) ? 2 : 0) |
+         (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+}
+
+wchar_t Upper(wchar_t c) {
+  CharUpperBuffW(&c, 1);
+  return c;
+}
+
+CustomChild* ChildOf(HWND window) {
+  return reinterpret_cast<CustomChild*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+}  // namespace
+
+CustomChild::CustomChild(HWND parent, int id, const RECT& place, const ScreenUnits& units)
+    : units_(units) {
+  if (RegisterCustomClass(&CustomChild::WindowProc)) {
+    // In the tab order; the window procedure gives it the focus for the left button only.
+    window_ = CreateWindowExW(0, kCustomClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP |
+                              WS_CLIPSIBLINGS, place.left, place.top, place.right - place.left,
+                              place.bottom - place.top, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              GetModuleHandleW(nullptr), this);
+  }
+  surface_ = std::make_unique<MemorySurface>(window_, units_);
+}
+
+CustomChild::~CustomChild() {
+  if (window_) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+}
+
+void CustomChild::SetAccessKey(const std::string& key) {
+  const std::wstring wide = Widen(key);
+  accessKey_ = wide.size() == 1 ? Upper(wide[0]) : 0;
+}
+
+// SetTimer with the same id starts the interval again.
+void CustomChild::StartTimer(int intervalMs) {
+  if (window_) SetTimer(window_, kTimerId, static_cast<UINT>(intervalMs), nullptr);
+}
+
+bool CustomChild::TakeAccessKey(wchar_t key) {
+  if (!window_ || accessKey_ == 0 || key != accessKey_) return false;
+  if (!IsWindowVisible(window_) || !IsWindowEnabled(window_)) return false;
+  SetFocus(window_);
+  Raise([&] { events_->OnAccessKey(); });
+  return true;
+}
+
+bool CustomChild::PointerOverControl() {
+  POINT pointer{};
+  return window_ && GetCursorPos(&pointer) && WindowFromPoint(pointer) == window_;
+}
+
+LRESULT CALLBACK CustomChild::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                         LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    auto* child = static_cast<CustomChild*>(create->lpCreateParams);
+    child->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(child));
+  }
+  CustomChild* child = ChildOf(window);
+  if (!child) return DefWindowProcW(window, message, wParam, lParam);
+  return child->Dispatch(message, wParam, lParam);
+}
+
+// No exception may unwind through the system's message dispatch.
+template <class Call>
+void CustomChild::Raise(Call&& call) {
+  if (!events_) return;
+  try {
+    call();
+  } catch (...) {
+  }
+}
+
+LRESULT CustomChild::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      if (HDC dc = BeginPaint(window_, &paint)) {
+        if (surface_) surface_->Paint(dc);
+        EndPaint(window_, &paint);
+      }
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // the kept image covers it all
+    case WM_SIZE:
+      if (surface_ && surface_->Resize()) Raise([&] { events_->OnResize(); });
+      return 0;
+    case WM_MOUSEMOVE: {
+      const float x = static_cast<float>(static_cast<short>(LOWORD(lParam))) *
+                      static_cast<float>(units_.TwipsPerPixelX());
+      const float y = static_cast<float>(static_cast<short>(HIWORD(lParam))) *
+                      static_cast<float>(units_.TwipsPerPixelY());
+      Raise([&] { events_->OnMouseMove(ButtonMask(wParam), ShiftMask(wParam), x, y); });
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      MouseButton(message, wParam, lParam);
+      return 0;
+    case WM_SETFOCUS:
+      Raise([&] { events_->OnGotFocus(); });
+      return 0;
+    case WM_KILLFOCUS:
+      Raise([&] { events_->OnLostFocus(); });
+      return 0;
+    case WM_TIMER:
+      if (wParam == kTimerId) Raise([&] { events_->OnTimer(); });
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_BUTTON;  // takes no typing: its access key works without Alt
+    case WM_NCDESTROY: {
+      HWND going = window_;
+      SetWindowLongPtrW(going, GWLP_USERDATA, 0);
+      window_ = nullptr;
+      return DefWindowProcW(going, message, wParam, lParam);
+    }
+    default:
+      return DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+// The mouse stays with the control from a press on it to the last release, also off it.
+void CustomChild::MouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||
+                    message == WM_MBUTTONDOWN;
+  const int button = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP   ? kLeftButton
+                     : message == WM_RBUTTONDOWN || message == WM_RBUTTONUP ? kRightButton
+                                                                            : kMiddleButton;
+  const float x = static_cast<float>(static_cast<short>(LOWORD(lParam))) *
+                  static_cast<float>(units_.TwipsPerPixelX());
+  const float y = static_cast<float>(static_cast<short>(HIWORD(lParam))) *
+                  static_cast<float>(units_.TwipsPerPixelY());
+  const int shift = ShiftMask(wParam);
+  if (down) {
+    SetCapture(window_);
+    Raise([&] { events_->OnMouseDown(button, shift, x, y); });
+    if (button == kLeftButton && window_) SetFocus(window_);
+    return;
+  }
+  if (!(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == window_)
+    ReleaseCapture();
+  Raise([&] { events_->OnMouseUp(button, shift, x, y); });
+}
+
+namespace {
+
+struct KeySearch {
+  wchar_t key;
+  bool taken = false;
+};
+
+// Stops at the first custom control that takes the key.
+BOOL CALLBACK OfferKey(HWND window, LPARAM lParam) {
+  auto* search = reinterpret_cast<KeySearch*>(lParam);
+  wchar_t className[32] = {};
+  if (!GetClassNameW(window, className, 32) || lstrcmpW(className, kCustomClass) != 0) return TRUE;
+  CustomChild* child = ChildOf(window);
+  search->taken = child && child->TakeAccessKey(search->key);
+  return search->taken ? FALSE : TRUE;
+}
+
+}  // namespace
+
+bool RouteAccessKey(const MSG& message) {
+  if (message.message != WM_SYSCHAR && message.message != WM_CHAR) return false;
+  HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  if (!root) return false;
+  if (message.message == WM_CHAR) {
+    // Without Alt only where a control has the focus, and one that takes no typing.
+    if (message.hwnd == root) return false;
+    const LRESULT code =
+        SendMessageW(message.hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&message));
+    if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE | DLGC_HASSETSEL))
+      return false;
+  }
+  KeySearch search{Upper(static_cast<wchar_t>(message.wParam))};
+  EnumChildWindows(root, &OfferKey, reinterpret_cast<LPARAM>(&search));
+  return search.taken;
+}
+
+}  // namespace lintrel::win32
