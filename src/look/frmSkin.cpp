@@ -18,6 +18,8 @@ void frmSkin::Load() {
   form_ = platform_.ui.CreateForm(Layout(), *this);
   picture_ = platform_.pictures.DecodeSkin();
   form_->SetPicture(IMGB, picture_);
+  for (std::size_t i = 0; i < buttonImages_.size(); ++i)
+    buttonImages_[i] = platform_.pictures.DecodeButtonImage(kCommandImageNames[i]);
 }
 
 void frmSkin::Skin(SkinnedWindow& oMe) {

@@ -1,13 +1,15 @@
 #pragma once
 #include <memory>
 
+#include "look/Command.h"
 #include "look/skinned_window.h"
 #include "platform/platform.h"
 
 namespace lintrel {
 
-// The hidden holder of the skin: the one decoded picture, shared by every window that wears it.
-// Never shown; it lives until the program ends.
+// The hidden holder of the skin: the one decoded picture, shared by every window that wears it,
+// and the custom push buttons' state images, shared by every button. Never shown; it lives until
+// the program ends.
 class frmSkin : public FormEvents {
  public:
   static constexpr const char* kName = "frmSkin";
@@ -17,8 +19,9 @@ class frmSkin : public FormEvents {
 
   static FormSpec Layout();
 
-  // Builds the hidden holder and decodes the skin into its IMGB, once.
+  // Builds the hidden holder and decodes the skin into its IMGB, and the buttons' images, once.
   void Load();
+  const CommandImages& ButtonImages() const { return buttonImages_; }
 
   // Lays the skin on the window: its IMGB shows the shared picture from the client area's corner,
   // as large as the whole window and behind every other control; then its buttons are readied.
@@ -31,6 +34,7 @@ class frmSkin : public FormEvents {
   Platform& platform_;
   std::unique_ptr<Form> form_;
   std::shared_ptr<const Picture> picture_;
+  CommandImages buttonImages_;
 };
 
 }  // namespace lintrel

@@ -177,10 +177,19 @@ void frmBandWidth::UpdateInfo() {
 // Shown with no owner and no wait; a window already shown stays so.
 void frmBandWidth::cmdInfo_Click() { BWInfo().form().Show(); }
 
+// Shown with no owner and no wait, built first where there is none or its close box destroyed it.
+void frmBandWidth::cmdAbout_Click() {
+  if (!About_ || !About_->Loaded()) {
+    About_ = std::make_unique<frmAbout>(platform_, skin_);
+    About_->Load();
+  }
+  About_->form().Show();
+}
+
 void frmBandWidth::OnClick(const std::string& control) {
-  // cmdAbout opens a window that the program does not carry yet.
   if (control == lblAuto) lblAuto_Click();
   if (control == cmdInfo) cmdInfo_Click();
+  if (control == cmdAbout) cmdAbout_Click();
 }
 
 void frmBandWidth::OnTimer(const std::string& timer) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "info/frmBWInfo.h"
+#include "look/frmAbout.h"
 #include "look/frmSkin.h"
 #include "look/product.h"
 #include "look/skinned_window.h"
@@ -82,6 +83,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   void tmrReset_Timer();
   void lblAuto_Click();
   void cmdInfo_Click();
+  void cmdAbout_Click();
   // The window's end: the information window goes with it.
   void Form_Terminate();
 
@@ -117,6 +119,8 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   int16_t SavedConnectionIndex = 0;
   std::unique_ptr<Form> form_;
   std::unique_ptr<frmBWInfo> BWInfo_;
+  // Built at the first about button, and anew once its close box destroyed it.
+  std::unique_ptr<frmAbout> About_;
   std::unique_ptr<CIpHelper> IpHelper;
   int64_t LastSampleTime = 0;
   // The list entry the last processed tick sampled; -1 before the first.
