@@ -1,0 +1,280 @@
+// The Win32 backend's custom control: its kept image as the screen shows it, and the events its
+// window raises, the access key among them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/custom_control.h"
+#include "platform/desktop.h"
+#include "platform/win32/desktop/custom_child.h"
+#include "platform/win32/desktop/dib_picture.h"
+#include "platform/win32/desktop/windows_api.h"
+
+namespace lintrel {
+
+void PrintTo(const Rgb& colour, std::ostream* out);
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+constexpr Rgb kTeal{0, 192, 192};
+
+Ui& TheUi() {
+  static int argc = 0;
+  static const std::unique_ptr<Ui> ui = MakeDesktopUi(argc, nullptr);
+  return *ui;
+}
+
+void Settle() {
+  for (int round = 0; round < 6; ++round) {
+    TheUi().DoEvents();
+    Sleep(40);
+  }
+}
+
+class RecordedEvents : public CustomControlEvents {
+ public:
+  void OnMouseMove(int button, int, float x, float y) override { Add("move", button, x, y); }
+  void OnMouseDown(int button, int, float x, float y) override { Add("down", button, x, y); }
+  void OnMouseUp(int button, int, float x, float y) override { Add("up", button, x, y); }
+  void OnGotFocus() override { log.push_back("focus"); }
+  void OnLostFocus() override { log.push_back("lost focus"); }
+  void OnAccessKey() override { log.push_back("access key"); }
+  void OnTimer() override { ++ticks; }
+  void OnResize() override { log.push_back("resize"); }
+
+  Log log;
+  int ticks = 0;
+
+ private:
+  void Add(const char* what, int button, float x, float y) {
+    log.push_back(std::string(what) + " " + std::to_string(button) + " " +
+                  std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
+  }
+};
+
+// Red from x, green from y, blue 5: a copy that is shifted or scaled wrongly shows.
+std::shared_ptr<const win32::DibPicture> Pattern(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  auto* pixel = static_cast<uint32_t*>(bits);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixel[y * width + x] = (x * 8u) << 16 | (y * 8u) << 8 | 5;
+  return std::make_shared<win32::DibPicture>(bitmap, width, height);
+}
+
+ControlSpec Spec(const char* name, ControlKind kind, int left, int top, int width, int height) {
+  ControlSpec control;
+  control.name = name;
+  control.kind = kind;
+  control.left = left, control.top = top, control.width = width, control.height = height;
+  return control;
+}
+
+// A form of 100 x 50 pixels: the custom control of 40 x 20 at (10, 10), a button and a list.
+FormSpec CustomLayout() {
+  FormSpec layout;
+  layout.name = "frmCustom";
+  layout.clientWidth = 1500;
+  layout.clientHeight = 750;
+  layout.backColour = kTeal;
+  layout.controls = {Spec("cmdOwn", ControlKind::Custom, 150, 150, 600, 300),
+                     Spec("cmdOther", ControlKind::Button, 900, 150, 450, 300),
+                     Spec("cmbList", ControlKind::DropDownList, 900, 450, 450, 300)};
+  return layout;
+}
+
+class Win32CustomControl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.SetEvents(&events);
+    form->Move(1500, 1500);
+    form->Show();
+    SetForegroundWindow(Form());
+    Settle();
+    SetFocus(Child(L"Button"));
+    Settle();
+    events.log.clear();
+  }
+  void TearDown() override { host.SetEvents(nullptr); }
+
+  HWND Form() { return reinterpret_cast<HWND>(form->Handle()); }
+  HWND Child(const wchar_t* className) {
+    return FindWindowExW(Form(), nullptr, className, nullptr);
+  }
+  HWND Own() { return Child(L"LintrelCustom"); }
+  // The screen's pixel at (x, y) of the control.
+  Rgb At(int x, int y) {
+    POINT point{x, y};
+    ClientToScreen(Own(), &point);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, point.x, point.y);
+    ReleaseDC(nullptr, screen);
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+  }
+  // A message as the message loop takes it from the queue.
+  void Post(HWND to, UINT message, WPARAM wParam, LPARAM lParam = 0) {
+    PostMessageW(to, message, wParam, lParam);
+    Settle();
+  }
+
+  FormEvents formEvents;
+  RecordedEvents events;
+  std::unique_ptr<lintrel::Form> form = TheUi().CreateForm(CustomLayout(), formEvents);
+  CustomControlHost& host = form->CustomControl("cmdOwn");
+  DrawingSurface& surface = host.Surface();
+};
+
+TEST_F(Win32CustomControl, TheKeptImageShowsItsRowsAndCopiesAndComesBackUncovered) {
+  ASSERT_EQ(surface.PixelWidth(), 40);
+  ASSERT_EQ(surface.PixelHeight(), 20);
+  surface.Clear();
+  std::vector<Rgb> rows;
+  for (int i = 0; i < 19; ++i) rows.push_back({static_cast<uint8_t>(10 * i), 100, 200});
+  surface.FillRows(0, 39, 0, rows);
+  // Columns 4 to 7 of a 16 x 4 pattern, stretched four times over 16 pixels.
+  surface.StretchCopy(*Pattern(16, 4), {4, 0, 8, 4}, {20, 0, 36, 4});
+  surface.Refresh();
+  Settle();
+  for (int y = 4; y < 19; ++y)
+    EXPECT_EQ(At(5, y), (Rgb{static_cast<uint8_t>(10 * y), 100, 200})) << y;
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  EXPECT_EQ(At(39, 10), (Rgb{GetRValue(face), GetGValue(face), GetBValue(face)}));
+  for (int x = 20; x < 36; ++x) {
+    const auto column = static_cast<uint8_t>((4 + (x - 20) / 4) * 8);
+    EXPECT_EQ(At(x, 2), (Rgb{column, 16, 5})) << x;
+  }
+  EXPECT_EQ(At(36, 2), (Rgb{20, 100, 200})) << "the copy ran past its destination";
+
+  // A window over it and away again: what shows is what was kept, and the control is not asked.
+  HWND cover = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 2000,
+                               2000, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  Settle();
+  DestroyWindow(cover);
+  Settle();
+  EXPECT_EQ(At(5, 10), (Rgb{100, 100, 200}));
+  EXPECT_EQ(At(24, 2), (Rgb{40, 16, 5}));
+  EXPECT_TRUE(events.log.empty());
+}
+
+TEST_F(Win32CustomControl, FocusDotsInvertTheShownPixelsOnlyAndEachLineOnItsOwn) {
+  surface.FillRows(0, 40, 0, std::vector<Rgb>(20, Rgb{200, 100, 50}));
+  surface.SetFocusLines({{4, 4, 36, 4}, {4, 4, 4, 16}});
+  surface.Refresh();
+  Settle();
+  const Rgb plain{200, 100, 50}, inverted{55, 155, 205};
+  EXPECT_EQ(At(4, 4), plain) << "inverted by both lines";
+  EXPECT_EQ(At(6, 4), inverted);
+  EXPECT_EQ(At(7, 4), plain);
+  EXPECT_EQ(At(34, 4), inverted);
+  EXPECT_EQ(At(36, 4), plain) << "the end point is not on the line";
+  EXPECT_EQ(At(4, 14), inverted);
+  EXPECT_EQ(At(4, 15), plain);
+  surface.SetFocusLines({});
+  Settle();
+  EXPECT_EQ(At(6, 4), plain);
+  EXPECT_EQ(At(4, 14), plain);
+}
+
+TEST_F(Win32CustomControl, ATransparentControlLetsTheFormShowThrough) {
+  surface.FillRows(0, 40, 0, std::vector<Rgb>(20, Rgb{0, 0, 0}));
+  surface.Refresh();
+  surface.SetStyle(BackStyle::Transparent);
+  Settle();
+  EXPECT_EQ(At(20, 10), kTeal);
+  surface.SetStyle(BackStyle::Opaque);
+  Settle();
+  EXPECT_EQ(At(20, 10), (Rgb{0, 0, 0}));
+}
+
+TEST_F(Win32CustomControl, TheMouseStaysWithTheControlFromTheLeftPressToTheReleaseOffIt) {
+  Post(Own(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 6));
+  Post(Own(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
+  EXPECT_EQ(GetCapture(), Own());
+  EXPECT_EQ(GetFocus(), Own());
+  Post(Own(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-4, 6));
+  Post(Own(), WM_LBUTTONUP, 0, MAKELPARAM(-4, 6));
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(events.log, (Log{"move 0 75,90", "down 1 75,90", "focus", "move 1 -60,90",
+                             "up 1 -60,90"}));
+  events.log.clear();
+  SetFocus(Child(L"Button"));
+  EXPECT_EQ(events.log, Log{"lost focus"});
+}
+
+TEST_F(Win32CustomControl, ARightPressLeavesTheFocusWhereItWas) {
+  Post(Own(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6));
+  Post(Own(), WM_RBUTTONUP, 0, MAKELPARAM(5, 6));
+  EXPECT_EQ(events.log, (Log{"down 2 75,90", "up 2 75,90"}));
+  EXPECT_EQ(GetFocus(), Child(L"Button"));
+}
+
+TEST_F(Win32CustomControl, TheMessageLoopRoutesTheAccessKeyAsADialogRoutesItsMnemonics) {
+  host.SetAccessKey("g");
+  const struct {
+    UINT message;
+    wchar_t key;
+    const wchar_t* focus;  // class of the control with the focus; none: the form itself
+    bool routed;
+  } cases[] = {
+      {WM_SYSCHAR, L'g', L"Button", true},      // Alt and the key anywhere in the window
+      {WM_SYSCHAR, L'G', L"ComboBox", true},    // in either case
+      {WM_CHAR, L'g', L"Button", true},         // alone, where the focus takes no typing
+      {WM_CHAR, L'G', L"LintrelCustom", true},  // the control itself
+      {WM_CHAR, L'g', L"ComboBox", false},      // a list takes the typing
+      {WM_CHAR, L'g', nullptr, false},          // no control has the focus
+      {WM_SYSCHAR, L'h', L"Button", false},     // another key
+      {WM_CHAR, L' ', L"LintrelCustom", false},
+  };
+  for (const auto& c : cases) {
+    HWND focus = c.focus ? Child(c.focus) : Form();
+    SetFocus(focus);
+    Settle();
+    events.log.clear();
+    Post(focus, c.message, c.key);
+    const Log wanted = !c.routed        ? Log{}
+                       : focus == Own() ? Log{"access key"}
+                                        : Log{"focus", "access key"};
+    EXPECT_EQ(events.log, wanted) << c.message << " " << static_cast<char>(c.key) << " on "
+                                  << (c.focus ? "a control" : "the form");
+  }
+  host.SetAccessKey("");
+  SetFocus(Child(L"Button"));
+  events.log.clear();
+  Post(Child(L"Button"), WM_SYSCHAR, L'g');
+  EXPECT_TRUE(events.log.empty()) << "a key taken back still reached the control";
+}
+
+TEST_F(Win32CustomControl, ANewSizeIsANewImageWhichTheControlHearsOf) {
+  form->MoveControl("cmdOwn", 150, 150, 900, 300);
+  EXPECT_EQ(surface.PixelWidth(), 60);
+  form->MoveControl("cmdOwn", 300, 300, 900, 300);
+  EXPECT_EQ(events.log, Log{"resize"}) << "a move alone is no new size";
+}
+
+TEST_F(Win32CustomControl, TheTimerTicksAndThePointerIsOverTheControlOnlyWhereItIs) {
+  host.StartTimer(20);
+  for (int i = 0; i < 20 && events.ticks < 2; ++i) Settle();
+  EXPECT_GE(events.ticks, 2);
+  POINT on{20, 10}, off{45, 10};
+  ClientToScreen(Own(), &on);
+  ClientToScreen(Own(), &off);
+  SetCursorPos(on.x, on.y);
+  EXPECT_TRUE(host.PointerOverControl());
+  SetCursorPos(off.x, off.y);
+  EXPECT_FALSE(host.PointerOverControl());
+}
+
+}  // namespace
+}  // namespace lintrel
