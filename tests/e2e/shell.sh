@@ -35,3 +35,23 @@ stop_pids() {
     kill -9 "$pid" 2>/dev/null || true
   done
 }
+
+# Sends the given number of bytes through the loopback, from one socket of this machine to
+# another, and returns once the receiver has read them all.
+push_through_loopback() {
+  /usr/bin/python3 - "$1" <<'PYTHON'
+import socket, sys, threading
+amount = int(sys.argv[1])
+server = socket.create_server(("127.0.0.1", 0))
+def drain():
+    connection, _ = server.accept()
+    with connection:
+        while connection.recv(1 << 20):
+            pass
+reader = threading.Thread(target=drain)
+reader.start()
+with socket.create_connection(server.getsockname()) as client:
+    client.sendall(bytes(amount))
+reader.join()
+PYTHON
+}

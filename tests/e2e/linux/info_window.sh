@@ -101,20 +101,7 @@ $("$LINTREL_CLI" info --interface "$position")"
 
 note "traffic through the loopback shows in Bytes Received at the next ticks"
 before=$(received)
-/usr/bin/python3 - <<'PYTHON'
-import socket, threading
-server = socket.create_server(("127.0.0.1", 0))
-def drain():
-    connection, _ = server.accept()
-    with connection:
-        while connection.recv(1 << 20):
-            pass
-reader = threading.Thread(target=drain)
-reader.start()
-with socket.create_connection(server.getsockname()) as client:
-    client.sendall(b"\0" * (5 * 1024 * 1024))
-reader.join()
-PYTHON
+push_through_loopback $((5 * 1024 * 1024))
 grown() { [ "$(received)" -ge $((before + 5 * 1024 * 1024)) ]; }
 wait_until 5 grown || fail "Bytes Received went from $before to $(received) after 5 MB"
 

@@ -29,24 +29,6 @@ figure() { label_text "$1" | sed 's/^[^0-9]*//; s/[.].*//' | tr -cd '0-9'; }
 kb() { echo $(($1 / 1024)); }
 selected() { read_window | awk -F '\t' '$2 == "combo box" { print $3 }'; }
 
-push_through_loopback() {
-  /usr/bin/python3 - "$amount" <<'PYTHON'
-import socket, sys, threading
-amount = int(sys.argv[1])
-server = socket.create_server(("127.0.0.1", 0))
-def drain():
-    connection, _ = server.accept()
-    with connection:
-        while connection.recv(1 << 20):
-            pass
-reader = threading.Thread(target=drain)
-reader.start()
-with socket.create_connection(server.getsockname()) as client:
-    client.sendall(b"\0" * amount)
-reader.join()
-PYTHON
-}
-
 # Each top in KB/s is at most the given bytes received and sent (what the system moved in the
 # stretch the tops cover), plus one for the rounding of each figure; $3 names the entry.
 tops_within() {
@@ -77,7 +59,7 @@ note "50 MB through the loopback leave All Interfaces alone"
 sleep 2.5 # two ticks: the labels stand for a reading taken after the one above
 received0=$(figure "Received: ")
 sent0=$(figure "Sent: ")
-push_through_loopback
+push_through_loopback "$amount"
 sleep 2.5
 read_totals
 read -r net_in2 net_out2 lo_in2 _ <"$E2E_HOME/totals"
@@ -117,7 +99,7 @@ tops_within $((net_in4 - net_in0 + lo_in4 - lo_in3)) $((net_out4 - net_out0 + lo
 note "50 MB through the loopback show in its Received: and Sent:"
 received0=$(figure "Received: ")
 sent0=$(figure "Sent: ")
-push_through_loopback
+push_through_loopback "$amount"
 grown() {
   received=$(($(figure "Received: ") - received0))
   sent=$(($(figure "Sent: ") - sent0))

@@ -10,28 +10,6 @@ source "$(dirname "$0")/common.bash"
 
 PUSHED=$((50 * 1024 * 1024))
 
-push_through_loopback() {
-  python3 - "$PUSHED" <<'PY'
-import socket, sys, threading
-size = int(sys.argv[1])
-server = socket.create_server(("127.0.0.1", 0))
-def sink():
-    connection, _ = server.accept()
-    left = size
-    while left > 0:
-        data = connection.recv(1 << 20)
-        if not data:
-            break
-        left -= len(data)
-    connection.close()
-reader = threading.Thread(target=sink)
-reader.start()
-with socket.create_connection(server.getsockname()) as client:
-    client.sendall(bytes(size))
-reader.join()
-PY
-}
-
 # The thirteen line texts into a file, line 0 first; lblInfo(i) stands at 90, 330 + 270 i twips,
 # 6, 22 + 18 i pixels at 96 dpi.
 info_lines() {
@@ -174,7 +152,7 @@ note "the loopback's 50 MB show in Bytes Received within a few ticks"
 choose_entry "$loopback"
 sleep 1.5
 info_lines "$SCRATCH/start"
-push_through_loopback
+push_through_loopback "$PUSHED"
 grown() {
   info_lines "$SCRATCH/now"
   (($(bytes_received "$SCRATCH/now") - $(bytes_received "$SCRATCH/start") >= PUSHED))
@@ -196,7 +174,7 @@ for try in 1 2 3; do
   driver wait "$INFO" 10 visible >/dev/null || fail "i did not show the window again"
 done
 lintrel_running || fail "the close box ended the program"
-push_through_loopback
+push_through_loopback "$PUSHED"
 sleep 2.5 # ticks that would write the lines, were they written while hidden
 info_lines "$SCRATCH/hidden"
 diff "$SCRATCH/kept" "$SCRATCH/hidden" || fail "the hidden window's lines changed"
@@ -224,7 +202,7 @@ info_lines "$SCRATCH/all"
 [ "$(sed -n 1p "$SCRATCH/all")" = " No interface selected." ] ||
   fail "line 0 is '$(sed -n 1p "$SCRATCH/all")'"
 [ "$(sed -n 5p "$SCRATCH/all" | cut -d: -f1)" = "Bytes Received" ] || fail "line 4 was cleared"
-push_through_loopback
+push_through_loopback "$PUSHED"
 sleep 2.5
 info_lines "$SCRATCH/all-later"
 diff "$SCRATCH/all" "$SCRATCH/all-later" || fail "lines changed with All Interfaces chosen"

@@ -41,28 +41,6 @@ tops_within() {
   note "$3: tops of $down and $up KB/s"
 }
 
-push_through_loopback() {
-  python3 - "$PUSHED" <<'PY'
-import socket, sys, threading
-size = int(sys.argv[1])
-server = socket.create_server(("127.0.0.1", 0))
-def sink():
-    connection, _ = server.accept()
-    left = size
-    while left > 0:
-        data = connection.recv(1 << 20)
-        if not data:
-            break
-        left -= len(data)
-    connection.close()
-reader = threading.Thread(target=sink)
-reader.start()
-with socket.create_connection(server.getsockname()) as client:
-    client.sendall(bytes(size))
-reader.join()
-PY
-}
-
 desktop_start
 read_totals
 read -r net_in0 net_out0 _ _ <"$SCRATCH/totals"
@@ -79,7 +57,7 @@ note "50 MB through 127.0.0.1 leave All Interfaces alone"
 sleep 1.2 # a tick after the reading above
 received=$(label_number 'Received:')
 sent=$(label_number 'Sent:')
-push_through_loopback
+push_through_loopback "$PUSHED"
 sleep 2.5
 read_totals
 read -r net_in2 net_out2 _ _ <"$SCRATCH/totals"
@@ -120,7 +98,7 @@ tops_within $((net_in4 - net_in0 + lo_in4 - lo_in3)) $((net_out4 - net_out0 + lo
 note "50 MB through 127.0.0.1 show in the loopback's Received: and Sent: within a few ticks"
 received=$(label_number 'Received:')
 sent=$(label_number 'Sent:')
-push_through_loopback
+push_through_loopback "$PUSHED"
 grown() {
   local now_received now_sent
   now_received=$(label_number 'Received:')
