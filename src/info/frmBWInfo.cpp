@@ -25,15 +25,6 @@ constexpr uint32_t kLineColours[kInfoLineCount] = {
     0xE0E0E0,  // unknown protocol packets
 };
 
-ControlSpec Control(const std::string& name, ControlKind kind, int left, int top, int width,
-                    int height) {
-  ControlSpec control;
-  control.name = name;
-  control.kind = kind;
-  control.left = left, control.top = top, control.width = width, control.height = height;
-  return control;
-}
-
 }  // namespace
 
 std::string frmBWInfo::lblInfo(int index) { return "lblInfo(" + std::to_string(index) + ")"; }
@@ -48,17 +39,18 @@ FormSpec frmBWInfo::Layout() {
   layout.backColour = RgbFromHex(0x00C0C0);  // hidden under the skin
 
   // The heading has no background of its own: the skin shows around its text.
-  ControlSpec heading = Control(Label6, ControlKind::Label, 630, 0, 3675, 345);
+  ControlSpec heading = PlacedControl(Label6, ControlKind::Label, 630, 0, 3675, 345);
   heading.caption = "Interface Information:";
   heading.font = {"Arial", 14.25, true};
   heading.foreColour = RgbFromHex(0x00FFFF);
   heading.align = TextAlign::Centre;
   heading.backStyle = BackStyle::Transparent;
 
-  layout.controls = {Control(IMGB, ControlKind::Image, 4200, 0, 375, 345), heading};
+  layout.controls = {PlacedControl(IMGB, ControlKind::Image, 4200, 0, 375, 345), heading};
   // One column of black bars, 270 twips apart and 285 high: each overlaps the next by 15.
   for (int i = 0; i < kInfoLineCount; ++i) {
-    ControlSpec line = Control(lblInfo(i), ControlKind::Label, 90, 330 + 270 * i, 4455, 285);
+    ControlSpec line =
+        PlacedControl(lblInfo(i), ControlKind::Label, 90, 330 + 270 * i, 4455, 285);
     line.font = {"Arial", 8.25, false};
     line.foreColour = RgbFromHex(kLineColours[i]);
     line.backColour = RgbFromHex(0x000000);

@@ -7,19 +7,10 @@ namespace lintrel {
 
 namespace {
 
-ControlSpec Control(const std::string& name, ControlKind kind, int left, int top, int width,
-                    int height) {
-  ControlSpec control;
-  control.name = name;
-  control.kind = kind;
-  control.left = left, control.top = top, control.width = width, control.height = height;
-  return control;
-}
-
 // A line of centred bold Arial over the skin, with no background of its own.
 ControlSpec Line(const std::string& name, int left, int top, int width, int height,
                  double points, uint32_t colour, const std::string& text) {
-  ControlSpec line = Control(name, ControlKind::Label, left, top, width, height);
+  ControlSpec line = PlacedControl(name, ControlKind::Label, left, top, width, height);
   line.caption = text;
   line.font = {"Arial", points, true};
   line.foreColour = RgbFromHex(colour);
@@ -43,11 +34,11 @@ FormSpec frmAbout::Layout() {
   layout.centred = true;
   // The two upper lines are written when the window comes to the front.
   layout.controls = {
-      Control(IMGB, ControlKind::Image, 3720, 0, 375, 345),
+      PlacedControl(IMGB, ControlKind::Image, 3720, 0, 375, 345),
       Line(lblApp, 120, 120, 3885, 405, 14.25, 0xFFFF80, "XXX"),
       Line(lblVersion, 120, 630, 3885, 375, 12, 0xFFFFFF, "XXX"),
       Line(Label3, 90, 1080, 3915, 375, 12, 0xC0FFFF, "Network traffic monitor"),
-      Control(cmdOk, ControlKind::Custom, 960, 1560, 2145, 375),
+      PlacedControl(cmdOk, ControlKind::Custom, 960, 1560, 2145, 375),
   };
   return layout;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/picture.h"
@@ -60,6 +61,16 @@ struct ControlSpec {
   TextAlign align = TextAlign::Left;
   BackStyle backStyle = BackStyle::Opaque;  // labels only
 };
+
+// A control of the given kind at its place, every other field as a ControlSpec starts.
+inline ControlSpec PlacedControl(std::string name, ControlKind kind, int left, int top, int width,
+                                 int height) {
+  ControlSpec control;
+  control.name = std::move(name);
+  control.kind = kind;
+  control.left = left, control.top = top, control.width = width, control.height = height;
+  return control;
+}
 
 struct TimerSpec {
   std::string name;

@@ -18,11 +18,7 @@ QtUi& TheUi() {
 
 ControlSpec Spec(const std::string& name, ControlKind kind, int left, int top, int width,
                  int height) {
-  ControlSpec control;
-  control.name = name;
-  control.kind = kind;
-  control.left = left, control.top = top, control.width = width, control.height = height;
-  return control;
+  return PlacedControl(name, kind, left, top, width, height);
 }
 
 QWidget& ClientArea(Form& form) { return *reinterpret_cast<QWidget*>(form.Handle()); }
