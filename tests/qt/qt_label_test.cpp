@@ -73,7 +73,7 @@ TEST(QtLabels, DrawTheirTextsAsQtsOwnLabelDoes) {
           Dress(qts, font, align, opaque);
           Dress(ours, font, align, opaque);
           qts.setText(QString::fromUtf8(text));
-          ours.SetText(QString::fromUtf8(text));
+          ours.SetText(text);
           EXPECT_EQ(ours.text(), qts.text());
           EXPECT_TRUE(Render(ours) == Render(qts));
           // Drawn again, from what it laid out the first time.

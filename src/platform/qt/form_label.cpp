@@ -25,9 +25,10 @@ FormLabel::FormLabel(QWidget* parent, std::function<void()> onClick)
 
 // QLabel keeps the text for everyone who asks for it (the accessibility tree among them) and
 // marks only the label's own rectangle for repainting.
-void FormLabel::SetText(const QString& text) {
-  if (text == this->text()) return;
-  setText(text);
+void FormLabel::SetText(const std::string& text) {
+  if (text == given_) return;
+  given_ = text;
+  setText(QString::fromStdString(text));
   laidOut_ = false;
 }
 

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QTextLayout>
 #include <functional>
+#include <string>
 
 namespace lintrel::qt {
 
@@ -14,7 +15,8 @@ class FormLabel : public QLabel {
  public:
   FormLabel(QWidget* parent, std::function<void()> onClick);
 
-  void SetText(const QString& text);
+  // UTF-8, as the form has it.
+  void SetText(const std::string& text);
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -27,6 +29,8 @@ class FormLabel : public QLabel {
 
   std::function<void()> onClick_;
   bool pressed_ = false;
+  // The text as it was given, so that an unchanged one is known before it is converted.
+  std::string given_;
   QTextLayout layout_;
   bool laidOut_ = false;
 };

@@ -141,7 +141,7 @@ void QtForm::AddControl(const ControlSpec& control) {
     case ControlKind::Label: {
       auto* label =
           new FormLabel(window_.get(), [this, name = control.name] { events_.OnClick(name); });
-      label->SetText(FromUtf8(control.caption));
+      label->SetText(control.caption);
       label->setAlignment(ToQtAlignment(control.align) | Qt::AlignTop);
       // Without a background of its own, what lies behind shows through around the text.
       label->setAutoFillBackground(control.backStyle == BackStyle::Opaque);
@@ -245,7 +245,7 @@ int QtForm::Height() { return window_->Frame().height() * twipsPerPixelY_; }
 void QtForm::SetText(const std::string& control, const std::string& text) {
   QWidget* widget = Control(control);
   if (auto* label = qobject_cast<FormLabel*>(widget))
-    label->SetText(FromUtf8(text));
+    label->SetText(text);
   else if (auto* button = qobject_cast<QPushButton*>(widget))
     button->setText(FromUtf8(text));
   else if (widget)

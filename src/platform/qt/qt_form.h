@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/qt/form_window.h"
@@ -82,8 +83,9 @@ class QtForm : public Form {
   const int twipsPerPixelX_, twipsPerPixelY_;
   std::unique_ptr<FormWindow> window_;
   std::vector<std::string> controlNames_;
-  std::map<std::string, QWidget*> controls_;
-  std::map<std::string, QTimer*> timers_;
+  // Looked up by name at every tick.
+  std::unordered_map<std::string, QWidget*> controls_;
+  std::unordered_map<std::string, QTimer*> timers_;
   std::map<std::string, QMenu*> menus_;
   // Windows keeps the extended style on the window; here it lives beside it.
   int32_t extendedStyle_ = 0;
