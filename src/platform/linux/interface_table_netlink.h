@@ -20,10 +20,11 @@ namespace lintrel {
 // applies the announcements that arrived since to the rows they name, and dumps everything again
 // only when some were lost or the counters show a link the rows do not know or miss one they
 // know. The one change the kernel keeps quiet about, a new alias of a link that is down, is found
-// by asking for each such link at every reading. The counters always come from a fresh
-// RTM_GETSTATS dump, the cheapest way the kernel hands them out. A reading thus returns what a
-// fresh full dump would, at about the cost of the counters and the links that are down, and holds
-// no file but its two sockets.
+// by asking for each such link at every reading whose descriptions are shown (sysfs has no way to
+// watch it but a file held open per link). The counters always come from a fresh RTM_GETSTATS
+// dump, the cheapest way the kernel hands them out. A reading thus returns what a fresh full dump
+// would, at about the cost of the counters and of the links that are down, and holds no file but
+// its two sockets.
 class NetlinkInterfaceTable : public InterfaceTableService {
  public:
   NetlinkInterfaceTable();
