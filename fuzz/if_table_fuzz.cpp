@@ -15,7 +15,7 @@
 #include "platform/interface_table.h"
 #include "platform/locale.h"
 #include "stats/CIpHelper.h"
-#include "stats/if_row_layout.h"
+#include "platform/if_row_layout.h"
 
 namespace {
 

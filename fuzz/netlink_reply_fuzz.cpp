@@ -20,7 +20,7 @@
 #include "fuzz_check.h"
 #include "platform/linux/netlink_link_row.h"
 #include "platform/linux/netlink_reply.h"
-#include "stats/if_row_layout.h"
+#include "platform/if_row_layout.h"
 
 namespace {
 

@@ -13,7 +13,7 @@ struct IfOctets64 {
 };
 
 // The machine's table of network interfaces in the IP Helper byte layout: a 4-byte little-endian
-// row count followed by that many 860-byte rows (see stats/if_row_layout.h for the offsets).
+// row count followed by that many 860-byte rows (see platform/if_row_layout.h for the offsets).
 class InterfaceTableService {
  public:
   static constexpr uint32_t kNoError = 0;

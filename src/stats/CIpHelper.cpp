@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "stats/if_row_layout.h"
+#include "platform/if_row_layout.h"
 #include "stats/wide_text.h"
 
 namespace lintrel {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "stats/if_row_layout.h"
+#include "platform/if_row_layout.h"
 #include "stats/wide_text.h"
 
 namespace lintrel::fake {

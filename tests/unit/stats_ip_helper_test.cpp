@@ -10,7 +10,7 @@
 #include "fake/if_table_builder.h"
 #include "platform/locale.h"
 #include "stats/CIpHelper.h"
-#include "stats/if_row_layout.h"
+#include "platform/if_row_layout.h"
 
 namespace lintrel {
 namespace {

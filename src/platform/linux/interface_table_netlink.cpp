@@ -17,7 +17,7 @@
 
 #include "platform/linux/netlink_reply.h"
 #include "platform/system.h"
-#include "stats/if_row_layout.h"
+#include "platform/if_row_layout.h"
 
 namespace lintrel {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "stats/if_row_layout.h"
+#include "platform/if_row_layout.h"
 
 namespace lintrel {
 

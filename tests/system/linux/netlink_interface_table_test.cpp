@@ -24,7 +24,7 @@
 #include "platform/linux/interface_table_netlink.h"
 #include "platform/system.h"
 #include "stats/CIpHelper.h"
-#include "stats/if_row_layout.h"
+#include "platform/if_row_layout.h"
 #include "text/cut_at_null.h"
 
 namespace lintrel {

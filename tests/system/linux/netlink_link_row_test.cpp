@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/linux/netlink_link_row.h"
-#include "stats/if_row_layout.h"
+#include "platform/if_row_layout.h"
 #include "stats/wide_text.h"
 
 namespace lintrel {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/system.h"
-#include "stats/if_row_layout.h"
+#include "platform/if_row_layout.h"
 
 namespace lintrel {
 namespace {
