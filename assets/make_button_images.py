@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the six state images of the program's own push button and writes them as
 button/<name>.bmp: Normal, HighLight, Selected, HighLightSelect, Pressed and Disable, each 64 x 25
 pixels, 24 bits a pixel, uncompressed.

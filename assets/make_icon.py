@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the program icon, a white and blue computer monitor seen at an angle, and writes it as
 lintrel.ico (32 x 32, 256-colour palette with a 1-bit transparency mask, for the Windows
 resource) and lintrel.png (the same pixels as RGBA, for the Qt resources: the window and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the background picture every window wears, and writes it as skin.jpg.
 
 The picture is 789 x 461 pixels: a blue ground laid with a fine grid of small square tiles,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One reading of the interface table through CIpHelper, beside the cheapest way the kernel hands
 // out link counters: a bare RTM_GETSTATS dump of IFLA_STATS_LINK_64; the reading of a reader that
 // shows no descriptions; and the reading right after a link changed. Run by

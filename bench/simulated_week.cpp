@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A week in the life of the monitor window, on the in-memory platform: every wake of its update
 // timer in seven days, which sleeps until just past each turn of the clock's second (now and
 // then a little late, as on a busy machine, or a few ms early), over a scripted interface table

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One processed tick of the monitor window's sampler: the in-memory ui and tray, the real
 // interface table of this machine. With the information window shown and an interface chosen,
 // the tick also writes its thirteen lines, each from a reading of its own.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing and packaging. `cmake --install` puts the programs, stripped, under the prefix, and
 # on Linux the desktop entry, the icons, the AppStream file, the manual pages, the copyright and
 # the changelog beside them. `cpack` makes a .deb of a Linux build and a .zip of a Windows one;

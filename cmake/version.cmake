@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The one version of the program is project()'s. From it come the header that the C++ code and the
 # Windows resource scripts include, the Windows manifests, the packages and the AppStream release.
 

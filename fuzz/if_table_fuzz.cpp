@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CIpHelper on arbitrary interface tables and arbitrary answers of the table service. The service
 // writes exactly as many bytes as the reader's buffer is said to hold, so AddressSanitizer sees
 // any read past it; every record and both totals are checked against a model of the rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The netlink answer walk and the link and statistics parsers on arbitrary datagrams. The
 // datagram and every message handed on sit in buffers of their exact size, so AddressSanitizer
 // sees any read past either; the walk, the facts of each message and the rows made of them are

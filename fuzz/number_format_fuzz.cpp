@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FormatNumber on arbitrary patterns and values, checked against a model of the pattern: the text
 // is the sign, the pattern's prefix, the digits and its suffix; the digits keep the pattern's
 // places and grouping, and are the value's shortest decimal text rounded half away from zero at

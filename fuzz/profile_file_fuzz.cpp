@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Linux profile-file code on arbitrary file contents, on a real file. A read never fails and
 // is cut as asked; a write of a key changes that key's line or adds its lines and leaves every
 // other line, invalid ones included, byte for byte as it was; the key then reads back as

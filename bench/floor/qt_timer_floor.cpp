@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least a Qt Widgets window with a 100 ms timer costs: a shown, empty window of the monitor
 // window's size whose timer does nothing. scripts/measure-cost runs it beside the real program,
 // so that the program's own share of its cost can be told from the toolkit's.

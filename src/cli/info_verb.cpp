@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lintrel-cli info: the information window's lines for one entry of the monitor window's list,
 // written by the same steps that write the window's.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lintrel-cli interfaces: one reading of the interface table, as a table or as JSON.
 #include <cstdio>
 #include <memory>

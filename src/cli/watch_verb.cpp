@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lintrel-cli watch: the monitor window's eight figures in a terminal, once a second.
 #include <charconv>
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/run_lintrel.h"
 
 #include "app/main.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "look/command_geometry.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "look/command_properties.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "look/frmAbout.h"
 
 #include "lintrel_version.h"

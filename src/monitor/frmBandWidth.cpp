@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monitor/frmBandWidth.h"
 
 #include "text/cut_at_null.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monitor/frmBandWidth.h"
 #include "monitor/translucency.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monitor/traffic_sampler.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monitor/translucency.h"
 
 namespace lintrel {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stats/CInterfaces.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stats/interface_choice.h"
 
 #include <algorithm>

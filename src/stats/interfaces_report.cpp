@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stats/interfaces_report.h"
 
 #include <algorithm>

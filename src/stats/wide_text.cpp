@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stats/wide_text.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Says whether a picture of the program's push button shows the look it should, pixel for pixel.
 Reads the button's binary PPM picture (exactly the button, one screen pixel a pixel) from standard
 input. Usage: button_look.py IMAGES_FOLDER LOOK FOCUSED HOVER_FACE

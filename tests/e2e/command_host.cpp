@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window with the program's own push button captioned "&Go", which says "Click" on standard
 // output at each of its clicks, and an ordinary button beside it to hold the focus: the access
 // key of a real button, for the end-to-end tests of both platforms.

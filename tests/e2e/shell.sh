@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the end-to-end scripts of both programs share; linux/lib.sh and windows/wine.bash source
 # it.
 

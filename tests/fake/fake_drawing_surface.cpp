@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fake/fake_drawing_surface.h"
 
 #include <stdexcept>

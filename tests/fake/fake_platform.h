@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include "fake/fake_clock.h"
 #include "fake/fake_locale.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fake/fake_profile.h"
 
 #include <algorithm>

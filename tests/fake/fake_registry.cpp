@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fake/fake_registry.h"
 
 namespace lintrel::fake {

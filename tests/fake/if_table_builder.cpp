@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fake/if_table_builder.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt backend's custom control: its kept image and how it is shown, and the events it raises.
 #include <gtest/gtest.h>
 

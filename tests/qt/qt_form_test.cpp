@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt backend's forms: texts, lists, check boxes, timers and the events a user causes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt backend's labels: drawn pixel for pixel as Qt's own QLabel draws them, and a text that
 // changes repaints the label alone.
 #include <gtest/gtest.h>

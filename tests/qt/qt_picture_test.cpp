@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt backend's drawing: the form's colour, labels with and without a background of their own,
 // pictures shown one picture pixel to one device pixel, shared and decoded from the resources.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system locale service against the real C library (Linux) or the real regional settings
 // (Windows, under Wine).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "info/info_report.h"
 
 #include <gmock/gmock.h>

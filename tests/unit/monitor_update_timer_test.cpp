@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tmrUpdate sleeps until just past the turn of the clock's second, where its gate opens, instead
 // of waking ten times a second to look.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Win32 backend's custom control: its kept image as the screen shows it, and the events its
 // window raises, the access key among them.
 #include <gtest/gtest.h>

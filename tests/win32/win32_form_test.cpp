@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Win32 backend's forms as the screen shows them and as their owners hear them: the form's
 // colour and its images' pictures behind the child windows, labels without a background over
 // them, the drawing order, the news of a window closed for good, and timers.

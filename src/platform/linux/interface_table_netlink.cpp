@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/linux/interface_table_netlink.h"
 
 #include <sys/ioctl.h>

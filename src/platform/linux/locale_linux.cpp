@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's number separators and date and time forms from the C library's locale of the
 // environment (LC_ALL, then LC_NUMERIC or LC_TIME, then LANG), read into locale objects of their
 // own so that the process's global locale, which the rest of the program and its libraries rely

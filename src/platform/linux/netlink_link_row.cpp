@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/linux/netlink_link_row.h"
 
 #include <sys/socket.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/linux/netlink_reply.h"
 
 #include <sys/socket.h>

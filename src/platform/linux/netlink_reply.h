@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include <linux/if_link.h>
 #include <linux/netlink.h>

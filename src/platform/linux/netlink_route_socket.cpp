@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/linux/netlink_route_socket.h"
 
 #include <errno.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/linux/profile_file.h"
 
 #include <fcntl.h>

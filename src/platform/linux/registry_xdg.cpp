@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine-wide Run value on Linux: the system autostart entry QuenLintrel.desktop in the first
 // folder of $XDG_CONFIG_DIRS, under autostart/. Its Exec line is the value's command.
 #include <fcntl.h>

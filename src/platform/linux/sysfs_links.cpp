@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/linux/sysfs_links.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/custom_widget.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/end_signals.h"
 
 #include <fcntl.h>

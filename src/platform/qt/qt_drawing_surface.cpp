@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/qt_drawing_surface.h"
 
 #include <QFontMetrics>

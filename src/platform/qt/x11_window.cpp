@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/x11_window.h"
 
 #include <QtGui/qguiapplication_platform.h>

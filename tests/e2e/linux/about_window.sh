@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program's about window on an X desktop: the A button opens it centred, with its
 # caption, icon and no minimise or maximise button, the product name and version over the skin;
 # its OK button's pixels read from the screen in each look the pointer and the keyboard reach

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program's own push button on a real window answers its access key: a test window holds one
 # captioned "&Go" beside an ordinary button. Alt+G clicks it wherever the focus is in the window,
 # G alone while the button has the focus, in either case; Space, Return and other keys do not;

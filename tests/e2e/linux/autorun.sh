@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The autorun switches of the real Linux program, without any display: they write the system
 # autostart entry QuenLintrel.desktop of a scratch $XDG_CONFIG_DIRS and end with their status.
 set -euo pipefail

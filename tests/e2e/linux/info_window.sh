@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program's information window on an X desktop: hidden until the i button opens it with
 # its caption, icon, size and buttons, and no owner; every line as lintrel-cli info gives it for
 # the chosen entry, refreshed while it is shown; "All Interfaces" in line 0 alone; the close box

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Shared helpers of the Linux end-to-end tests: a private X desktop (Xvfb, openbox, trayer) and
 # small readers of what a real user would see on it. Source it, then call desktop_start.
 #

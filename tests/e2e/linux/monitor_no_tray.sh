@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program on a desktop without a tray: minimised or closed, the monitor window stays in
 # the task bar (the window manager keeps it, minimised) instead of hiding where nothing could
 # bring it back, and a right click on the window opens the tray's menu, so that the program can

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The end of the log-on without a session manager: the desktop sends SIGTERM. The program saves
 # its settings with the window's real place, takes its icon from the tray and ends, as it does
 # when Windows ends the session.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program's figures follow real traffic, and only real traffic: right after the start
 # the tops show no more than the machine really moved (no counter since boot taken as one
 # second's traffic); 50 MB pushed through a local TCP connection leave "All Interfaces" (the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program's translucency: with its box ticked the monitor window turns translucent
 # (alpha 120 of 255) while another program's window has the input, opaque again once it has the
 # input itself, and it stays above the other window all the while. A click on the box's caption

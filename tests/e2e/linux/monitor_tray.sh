@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program's life in the tray: the icon's tip; the minimise button and the close box hide
 # the window, the close box writing the settings; a left click on the tray icon brings it back;
 # the icon's menu restores it, or ends the program only after OK (without saving); and the next

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program's monitor window on an X desktop: its caption, icon and size, its interface
 # list against the system's interfaces, every control's place and the labels' colours, its place
 # above other programs' windows, and a second copy that ends at once without a window of its own.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Prints what a screen reader sees of one program's windows, one accessible a line:
 depth, role, name, states and place in its window, separated by tabs. Usage: read_window.py PID
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Says whether a picture of one label shows its background colour and text in its text colour,
 and nothing else: each pixel a blend of the two, as anti-aliased text is drawn. Reads a binary
 PPM picture from standard input. Usage: region_colours.py TEXT BACK (each RRGGBB)

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Writes a rectangle of the X screen as a binary PPM picture to standard output.
 Usage: screen_shot.py LEFT TOP WIDTH HEIGHT
 

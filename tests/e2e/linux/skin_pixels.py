@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Says whether a picture of part of a window's client area shows the skin there, one picture
 pixel on one screen pixel from the client area's corner. Reads the screen's binary PPM picture
 from standard input. Usage: skin_pixels.py SKIN_PPM LEFT TOP [TEXT]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The about window of the real program under Wine: "A" opens it centred, with its caption, no
 # minimise or maximise box, the product name and version over the skin; its OK button, a window
 # of the program's own class, read from the screen in each look the pointer reaches (Normal;

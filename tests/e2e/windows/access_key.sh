@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program's own push button on a real window under Wine answers its access key as a dialog's
 # button does: a test window holds one captioned "&Go" beside an ordinary button. Alt+G clicks it
 # wherever the focus is in the window; G alone while the focus is on a control that takes no

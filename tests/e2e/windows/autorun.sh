@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The autorun switches of the real Windows program under Wine: they write the value QuenLintrel
 # under the machine-wide Run key and end with their status, without any window.
 source "$(dirname "$0")/wine.bash"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Win32 window backend's own suite (tests/win32), on a desktop of its own: it reads what its
 # windows show from the screen.
 source "$(dirname "$0")/common.bash"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared steps of the Windows end-to-end tests that use a desktop; each such test sources this
 # file.
 #

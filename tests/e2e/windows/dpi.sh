@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program on a screen of 120 dots per inch (12 twips per pixel), in a Wine prefix of its
 # own set to that scaling: the layout's twips become that screen's pixels, client area and every
 # control, while the skin behind the monitor window and the information window stays one picture

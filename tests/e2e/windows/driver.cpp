@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small Win32 program that the end-to-end scripts use to look at and drive the real Lintrel.exe
 // under Wine, as another program on the same desktop would: it finds windows by caption, reads
 // their state, styles and children, and posts them the messages a user's actions cause.

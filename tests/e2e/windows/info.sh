@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The information window of the real program under Wine: made hidden at the start and shown by
 # the monitor window's "i" with the product's caption; its thirteen lines are those of
 # `lintrel-cli info` for the chosen entry, refreshed by the ticks while it is shown and left alone

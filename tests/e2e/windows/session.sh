@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The end of the user's log-on under Wine (wineboot --end-session asks every window, as Windows
 # does at log-off and shut-down): the real program saves its settings, takes its icon out of the
 # tray and ends, also while its window is hidden in the tray.

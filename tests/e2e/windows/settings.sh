@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program's settings file under Wine: the first start opens at the screen's top left
 # corner; a click on the Transparent label writes the file; the close box hides the window and
 # writes its place, its interface choice and its translucency box beside the program; Exit writes

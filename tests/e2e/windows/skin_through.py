@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Compares a window's client area, as the screen shows it, with the skin decoded on this side.
 
 usage: skin_through.py SKIN SHOT CHILDREN LARGEST MEAN [PREFIX=RRGGBB ...]

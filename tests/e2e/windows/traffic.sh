@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program's figures under Wine follow real traffic, and only real traffic: right after
 # the start the tops show no more than the machine really moved; 50 MB pushed through a local TCP
 # connection leave "All Interfaces" (the network, without the loopback) alone; choosing the

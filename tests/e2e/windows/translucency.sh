@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Translucency and topmost placement of the real program under Wine: with the box ticked the
 # window turns translucent (alpha 120) soon after another window comes to the front, and opaque
 # again once it is in front itself or the box is unticked; all along it stays above the other

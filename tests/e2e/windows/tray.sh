@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program's life in the notification area under Wine: the minimise button hides the
 # window and the tray icon brings it back; the icon's clicks mean nothing while the window is
 # shown; its menu restores the window or, after the exit question, ends the program and takes the

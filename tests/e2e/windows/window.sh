@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The monitor window of the real program under Wine, as it comes up: its version record, caption,
 # interface list against the terminal view's reading of the same table, client size, every
 # control where the layout table puts it and in its colours, the tray icon, its place above other

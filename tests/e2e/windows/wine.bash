@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What every Windows end-to-end test needs first: the build, the shared shell steps, the Wine
 # prefix and the program. Tests that need a desktop source common.bash, which sources this file.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """lintrel-cli info: the information lines of every interface, against the kernel.
 
 In a network namespace of its own, with a veth pair of a chosen MTU and address and more than

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """lintrel-cli's options, usage errors and JSON, where the kernel's interface indexes have gaps.
 
 In a network namespace of its own: the loopback and three veth pairs, each pair carrying a number

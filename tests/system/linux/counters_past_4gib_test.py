@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """lintrel-cli's totals past 4 GiB, against the kernel's own /proc/net/dev.
 
 In a network namespace of its own, more than 4 GiB go through the loopback (UDP datagrams that

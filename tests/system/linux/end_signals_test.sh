@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The signals that end the session without a session manager (SIGTERM, SIGHUP at a log-out;
 # SIGINT from Ctrl+C in the terminal that started the program): each saves the settings and ends
 # the program, as Windows' end of the session does. Qt's off-screen platform stands in for the

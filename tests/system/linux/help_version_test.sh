@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # lintrel --help and --version: each answers alone on the line, on standard output with status 0,
 # before anything of the window starts, so where there is no display too; an output that cannot
 # be written is status 1. Beside anything else they are no answer of their own: the program

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program where there is no display (over ssh, from a service): it ends at once with one
 # line on standard error and status 1, instead of the toolkit's abort; the autorun switches,
 # which show nothing, keep working there, and a platform that needs no display still starts.

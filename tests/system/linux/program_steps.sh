@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the scripts that run the real program without a desktop share: the program, a scratch
 # home for its files, stopping what they started, and knowing when it listens for the end of the
 # session. Source it after shell.sh.

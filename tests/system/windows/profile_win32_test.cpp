@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows profile service in a folder whose name the ANSI code page cannot spell.
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/win32/desktop/child_control.h"
 
 #include "platform/win32/system/wide_text.h"

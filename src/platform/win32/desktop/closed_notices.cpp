@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/win32/desktop/closed_notices.h"
 
 #include <iterator>

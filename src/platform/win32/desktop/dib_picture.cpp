@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/win32/desktop/dib_picture.h"
 
 namespace lintrel::win32 {

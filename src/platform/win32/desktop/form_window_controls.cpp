@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calls on a form's caption, controls, timers and menus, by the layout's names.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/win32/desktop/memory_surface.h"
 
 #include <algorithm>

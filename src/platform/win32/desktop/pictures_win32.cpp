@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // First, so that no system header's MessageBox macro renames Ui::MessageBox below.
 #include "platform/win32/desktop/windows_api.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/win32/desktop/program_icon.h"
 
 namespace lintrel::win32 {

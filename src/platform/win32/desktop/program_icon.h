@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/win32/desktop/windows_api.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/desktop.h"
 #include "platform/win32/desktop/closed_notices.h"
 #include "platform/win32/desktop/custom_child.h"

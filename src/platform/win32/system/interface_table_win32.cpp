@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface table straight from the IP Helper service.
 #include <windows.h>
 #include <winsock2.h>

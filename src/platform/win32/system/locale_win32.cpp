@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's number separators and date and time forms from the regional settings, and text of
 // the ANSI code page. Everything is read through the wide calls and handed on as UTF-8.
 #include <windows.h>
