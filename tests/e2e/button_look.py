@@ -15,6 +15,7 @@ The caption is what differs from that inside the focus rectangle: darker than th
 centred in the button."""
 import struct
 import sys
+from ppm import read_ppm
 
 # The colours at the middle of each side, from the outermost pixel inward.
 FRAMES = {
@@ -33,22 +34,9 @@ LIGHT, DARK = (0xFF00, 0xFF00, 0xFF00), (0xC600, 0xC500, 0xD700)
 FRAME = 4
 
 
-def read_ppm(data):
-    """Width, height and the (red, green, blue) pixels of a binary PPM picture, row by row."""
-    fields, at = [], 0
-    while len(fields) < 4:
-        while data[at:at + 1].isspace():
-            at += 1
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[at:end])
-        at = end
-    if fields[0] != b"P6" or fields[3] != b"255":
-        raise ValueError("not a binary PPM picture")
-    width, height = int(fields[1]), int(fields[2])
-    pixels = data[at + 1:]
-    flat = [tuple(pixels[i:i + 3]) for i in range(0, width * height * 3, 3)]
+def read_ppm_rows(data):
+    """Width, height and the picture's pixels as a list of rows."""
+    width, height, flat = read_ppm(data)
     return width, height, [flat[row * width:(row + 1) * width] for row in range(height)]
 
 
@@ -112,7 +100,7 @@ def hex_colour(pixel):
 
 def main():
     folder, look, focused, hover = sys.argv[1], sys.argv[2], sys.argv[3] == "1", sys.argv[4] == "1"
-    width, height, shown = read_ppm(sys.stdin.buffer.read())
+    width, height, shown = read_ppm_rows(sys.stdin.buffer.read())
     image = read_bmp("%s/%s.bmp" % (folder, look))
     expected = expected_button(image, width, height, hover, focused)
     problems = []

@@ -6,7 +6,12 @@ PPM picture from standard input. Usage: region_colours.py TEXT BACK (each RRGGBB
 
 Exits 0 when at least half the pixels are exactly the background, some pixels lean at least
 halfway to the text colour, and every pixel lies on the way from one colour to the other."""
+import os
 import sys
+
+# The shared reader lives one folder up, beside the checks of both platforms.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from ppm import read_ppm  # noqa: E402
 
 TOLERANCE = 3  # per channel, for the rounding of the blend
 
@@ -14,25 +19,6 @@ TOLERANCE = 3  # per channel, for the rounding of the blend
 def colour(text):
     value = int(text, 16)
     return (value >> 16) & 255, (value >> 8) & 255, value & 255
-
-
-def read_ppm(data):
-    """Width, height and the (red, green, blue) pixels of a binary PPM picture. The header is
-    four fields and exactly one blank; the first pixel's bytes may look like blanks."""
-    fields, at = [], 0
-    while len(fields) < 4:
-        while data[at:at + 1].isspace():
-            at += 1
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[at:end])
-        at = end
-    if fields[0] != b"P6" or fields[3] != b"255":
-        raise ValueError("not a binary PPM picture")
-    width, height = int(fields[1]), int(fields[2])
-    pixels = data[at + 1:]
-    return width, height, [tuple(pixels[i:i + 3]) for i in range(0, width * height * 3, 3)]
 
 
 def share(pixel, text, back):

@@ -9,29 +9,15 @@ TEXT every pixel must equal the skin's, but for the small difference between two
 With TEXT (RRGGBB), text in that colour lies over the skin: every pixel is the skin's or a blend
 of it towards the text colour, and some lean at least halfway to it. Prints the largest
 difference from the skin that it saw, per channel, as "max difference N"."""
+import os
 import sys
+
+# The shared reader lives one folder up, beside the checks of both platforms.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from ppm import read_ppm  # noqa: E402
 
 DECODERS = 8  # per channel: two JPEG decoders may round the colour conversion apart
 TOLERANCE = 6  # per channel, for the rounding of a blend
-
-
-def read_ppm(data):
-    """Width, height and the (red, green, blue) pixels of a binary PPM picture. The header is
-    four fields and exactly one blank; the first pixel's bytes may look like blanks."""
-    fields, at = [], 0
-    while len(fields) < 4:
-        while data[at:at + 1].isspace():
-            at += 1
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[at:end])
-        at = end
-    if fields[0] != b"P6" or fields[3] != b"255":
-        raise ValueError("not a binary PPM picture")
-    width, height = int(fields[1]), int(fields[2])
-    pixels = data[at + 1:]
-    return width, height, [tuple(pixels[i:i + 3]) for i in range(0, width * height * 3, 3)]
 
 
 def colour(text):
