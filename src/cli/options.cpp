@@ -17,22 +17,22 @@ int UsageError(std::string_view verb, const std::string& message) {
 
 std::optional<GivenOptions> ParseOptions(std::string_view verb,
                                          const std::vector<std::string>& args,
-                                         std::initializer_list<OptionSpec> specs) {
+                                         std::initializer_list<OptionRule> rules) {
   GivenOptions given;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     const size_t equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& candidate : specs) {
-      if (candidate.name == name) spec = &candidate;
+    const OptionRule* rule = nullptr;
+    for (const OptionRule& candidate : rules) {
+      if (candidate.name == name) rule = &candidate;
     }
-    if (spec == nullptr) {
+    if (rule == nullptr) {
       UsageError(verb, "unknown option '" + std::string(arg) + "'");
       return std::nullopt;
     }
     std::string value;
-    if (!spec->takesValue) {
+    if (!rule->takesValue) {
       if (equals != std::string_view::npos) {
         UsageError(verb, std::string(name) + " takes no value");
         return std::nullopt;

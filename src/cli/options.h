@@ -19,7 +19,7 @@ namespace lintrel::cli {
 // returns 2, the status of a usage error.
 int UsageError(std::string_view verb, const std::string& message);
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;  // "--count"
   bool takesValue = false;
 };
@@ -31,7 +31,7 @@ struct OptionSpec {
 using GivenOptions = std::map<std::string, std::string, std::less<>>;
 std::optional<GivenOptions> ParseOptions(std::string_view verb,
                                          const std::vector<std::string>& args,
-                                         std::initializer_list<OptionSpec> specs);
+                                         std::initializer_list<OptionRule> rules);
 
 // A whole decimal number of at least `least`, with nothing around it.
 std::optional<int> WholeNumber(std::string_view text, int least);

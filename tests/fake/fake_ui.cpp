@@ -177,7 +177,7 @@ void FakeForm::ChooseMenu(const std::string& item) {
 void FakeForm::PopupMenu(const std::string& menu) {
   RequireOpen();
   bool known = false;
-  for (const auto& spec : layout.menus) known = known || spec.name == menu;
+  for (const auto& listed : layout.menus) known = known || listed.name == menu;
   if (!known) throw std::invalid_argument("no such menu: " + menu);
   popups.push_back(menu);
 }
@@ -212,10 +212,10 @@ void FakeForm::SetPicture(const std::string& control, std::shared_ptr<const Pict
 }
 
 void FakeForm::MoveControl(const std::string& control, int left, int top, int width, int height) {
-  const ControlSpec& spec = Control(control);
+  const ControlKind kind = Control(control).kind;
   Placed& place = placed_[control];
   place.left = left, place.top = top, place.width = width, place.height = height;
-  if (spec.kind != ControlKind::Custom) return;
+  if (kind != ControlKind::Custom) return;
   // As the backends do: a new size is a new image, which the control then redraws.
   FakeControlHost& host = *hosts_.at(control);
   const int pixelWidth = width / ui_.twipsPerPixel, pixelHeight = height / ui_.twipsPerPixel;

@@ -46,11 +46,7 @@ class StandInWindow : public FormEvents, public SkinnedWindow {
     layout.clientWidth = 4110;
     layout.clientHeight = 1995;
     const auto control = [](const char* name, ControlKind kind, int left) {
-      ControlSpec spec;
-      spec.name = name;
-      spec.kind = kind;
-      spec.left = left, spec.width = 300, spec.height = 300;
-      return spec;
+      return PlacedControl(name, kind, left, 0, 300, 300);
     };
     layout.controls = {control("cmdFirst", ControlKind::Button, 0),
                        control("lblText", ControlKind::Label, 400),

@@ -18,12 +18,12 @@ constexpr int kTextFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap |
 
 // A face that the system lacks (the classic "MS Sans Serif" among them) falls to Liberation Sans,
 // whose letters are as wide as Arial's, rather than to the desktop's default sans, which is wider.
-QFont ToQFont(const FontSpec& spec) {
+QFont ToQFont(const FontSpec& wanted) {
   QFont font;
-  font.setFamilies({QString::fromStdString(spec.face), QStringLiteral("Liberation Sans")});
+  font.setFamilies({QString::fromStdString(wanted.face), QStringLiteral("Liberation Sans")});
   font.setStyleHint(QFont::SansSerif);
-  if (spec.points > 0) font.setPointSizeF(spec.points);
-  font.setBold(spec.bold);
+  if (wanted.points > 0) font.setPointSizeF(wanted.points);
+  font.setBold(wanted.bold);
   return font;
 }
 

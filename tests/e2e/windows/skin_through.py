@@ -43,8 +43,8 @@ def main():
     skin_path, shot_path, children_path, tolerance, mean_tolerance = sys.argv[1:6]
     tolerance, mean_tolerance = int(tolerance), float(mean_tolerance)
     see_through = {}
-    for spec in sys.argv[6:]:
-        prefix, colour = spec.rsplit("=", 1)
+    for pair in sys.argv[6:]:
+        prefix, colour = pair.rsplit("=", 1)
         see_through[prefix] = bytes.fromhex(colour)
     skin_w, skin_h, skin = pixels(skin_path)
     shot_w, shot_h, shot = pixels(shot_path)
