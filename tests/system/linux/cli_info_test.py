@@ -16,7 +16,9 @@ import subprocess
 import sys
 import tempfile
 
-SKIP = 77
+from namespace_test_steps import (enter_namespace, fail, inside_own_namespace, proc_net_dev,
+                                  silence_ipv6)
+
 PUSHED = 9 << 29  # 4.5 GiB
 PAYLOAD = 65000
 PAIR = ("lintrel0", "lintrel1")
@@ -30,42 +32,12 @@ LABELS = [
 ]
 
 
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
 def run(*command, env=None):
     return subprocess.run(command, capture_output=True, text=True, env=env)
 
 
-def enter_namespace():
-    """Runs this script anew in a network namespace of its own; returns its exit status."""
-    environment = dict(os.environ, LINTREL_IN_NAMESPACE="1")
-    for unshare in (["unshare", "--net"], ["unshare", "--net", "--map-root-user"]):
-        if subprocess.run(unshare + ["true"], capture_output=True).returncode == 0:
-            return subprocess.run(unshare + [sys.executable, __file__], env=environment).returncode
-    print("SKIP: no permission to make a network namespace")
-    return SKIP
-
-
-def proc_net_dev():
-    links = {}
-    with open("/proc/net/dev") as table:
-        for line in table.readlines()[2:]:
-            name, fields = line.split(":", 1)
-            numbers = [int(field) for field in fields.split()]
-            links[name.strip()] = (numbers[0], numbers[8])
-    return links
-
-
 def set_up_links():
-    for conf in ("all", "default"):
-        try:
-            with open("/proc/sys/net/ipv6/conf/%s/disable_ipv6" % conf, "w") as switch:
-                switch.write("1")
-        except OSError:
-            pass  # a kernel without IPv6 sends none either
+    silence_ipv6()
     for command in (["ip", "link", "set", "lo", "up"],
                     ["ip", "link", "add", PAIR[0], "type", "veth", "peer", "name", PAIR[1]],
                     ["ip", "link", "set", PAIR[0], "address", ADDRESS, "mtu", str(MTU), "up"],
@@ -217,8 +189,8 @@ def main():
     cli = os.path.join(os.environ["LINTREL_BUILD"], "src", "cli", "lintrel-cli")
     if not os.access(cli, os.X_OK):
         fail("no program at " + cli)
-    if os.environ.get("LINTREL_IN_NAMESPACE") != "1":
-        sys.exit(enter_namespace())
+    if not inside_own_namespace():
+        sys.exit(enter_namespace(__file__))
     # A locale without forms of its own, so that the lines can be predicted.
     os.environ["LC_ALL"] = "C"
     in_namespace(cli)

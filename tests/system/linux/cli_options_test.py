@@ -21,7 +21,9 @@ import subprocess
 import sys
 import time
 
-SKIP = 77
+from namespace_test_steps import (enter_namespace, fail, inside_own_namespace, proc_net_dev,
+                                  silence_ipv6)
+
 PAIRS = (("lintrel1a", "lintrel1b"), ("lintrel2a", "lintrel2b"), ("lintrel3a", "lintrel3b"))
 GONE = "lintrel2a"
 TRY_HELP = "Try 'lintrel-cli --help' for more information."
@@ -32,24 +34,9 @@ WATCH_KEYS = [
 ]
 
 
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
 def run(cli, *args, **options):
     # A usage error must end at once: a watch that started instead would run until the timeout.
     return subprocess.run([cli, *args], capture_output=True, text=True, timeout=30, **options)
-
-
-def enter_namespace():
-    """Runs this script anew in a network namespace of its own; returns its exit status."""
-    environment = dict(os.environ, LINTREL_IN_NAMESPACE="1")
-    for unshare in (["unshare", "--net"], ["unshare", "--net", "--map-root-user"]):
-        if subprocess.run(unshare + ["true"], capture_output=True).returncode == 0:
-            return subprocess.run(unshare + [sys.executable, __file__], env=environment).returncode
-    print("SKIP: no permission to make a network namespace")
-    return SKIP
 
 
 def ip(*args):
@@ -59,25 +46,9 @@ def ip(*args):
     return result.stdout
 
 
-def counters():
-    """Received and sent bytes of every link, by name."""
-    with open("/proc/net/dev") as table:
-        links = {}
-        for line in table.readlines()[2:]:
-            name, fields = line.split(":", 1)
-            numbers = [int(field) for field in fields.split()]
-            links[name.strip()] = (numbers[0], numbers[8])
-        return links
-
-
 def set_up_links():
     """The pairs, each with bytes of its own; the second deleted. The links in index order."""
-    for conf in ("all", "default"):
-        try:
-            with open("/proc/sys/net/ipv6/conf/%s/disable_ipv6" % conf, "w") as switch:
-                switch.write("1")
-        except OSError:
-            pass  # a kernel without IPv6 sends none either
+    silence_ipv6()
     ip("link", "set", "lo", "up")
     for number, (end, peer) in enumerate(PAIRS, start=1):
         ip("link", "add", end, "type", "veth", "peer", "name", peer)
@@ -193,7 +164,7 @@ def watch_json(cli, *arg_lists):
 
 
 def check_watch_entries(cli, links):
-    kernel = counters()
+    kernel = proc_net_dev()
     cases = []
     for position, (name, index) in enumerate(links, start=1):
         cases += [(name, ["--interface", str(position), "--count", "1"]),
@@ -242,7 +213,7 @@ def read_line(process, deadline):
 
 def check_watch_follows_its_interface(cli, links):
     name, index = links[-1]
-    kernel = counters()
+    kernel = proc_net_dev()
     watch = subprocess.Popen([cli, "watch", "--json", "--interface", name],
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
@@ -286,8 +257,8 @@ def main():
     cli = os.path.join(os.environ["LINTREL_BUILD"], "src", "cli", "lintrel-cli")
     if not os.access(cli, os.X_OK):
         fail("no program at " + cli)
-    if os.environ.get("LINTREL_IN_NAMESPACE") != "1":
-        sys.exit(enter_namespace())
+    if not inside_own_namespace():
+        sys.exit(enter_namespace(__file__))
     os.environ["LC_ALL"] = "C"
     links = set_up_links()
     check_help_and_version(cli)
