@@ -57,7 +57,7 @@ int RunInfo(const std::vector<std::string>& args) {
   std::vector<std::pair<int, std::string>> lines;
   WriteInfoLines(
       choice->position,
-      [&] { return lastReading = helper.Interfaces(); },
+      [&](int /*line*/) { return lastReading = helper.Interfaces(); },
       [&](int line, const std::string& text) { lines.emplace_back(line, text); }, *locale);
 
   // Entry 0 writes one line; an interface all thirteen, unless later readings lacked it.

@@ -53,7 +53,7 @@ void WriteInfoLines(int position, const InfoReading& read, const InfoWriter& wri
     return;
   }
   for (int line = 0; line < kInfoLineCount; ++line) {
-    const std::shared_ptr<CInterfaces> reading = read();
+    const std::shared_ptr<CInterfaces> reading = read(line);
     const std::shared_ptr<CInterface> record = reading ? reading->Item(position) : nullptr;
     if (record) write(line, InfoLine(line, *record, locale));
   }

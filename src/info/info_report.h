@@ -32,6 +32,9 @@ inline constexpr std::string_view kInfoLabels[kInfoLineCount] = {
     "Unknown Protocol Packets: ",
 };
 
+// The one line that shows the interface's description.
+inline constexpr int kDescriptionLine = 0;
+
 // Line 0's text while "All Interfaces" is chosen.
 inline constexpr std::string_view kNoInterfaceSelected = " No interface selected.";
 
@@ -45,7 +48,8 @@ std::string InfoValue(int line, const CInterface& record, Locale& locale);
 // The label of line 0..12 followed by its value.
 std::string InfoLine(int line, const CInterface& record, Locale& locale);
 
-using InfoReading = std::function<std::shared_ptr<CInterfaces>()>;
+// A new reading for the given line.
+using InfoReading = std::function<std::shared_ptr<CInterfaces>(int line)>;
 using InfoWriter = std::function<void(int line, const std::string& text)>;
 
 // The lines of the entry at `position` of the monitor window's list (0 "All Interfaces", k the

@@ -111,7 +111,7 @@ ScreenFit frmBandWidth::Fit() {
 void frmBandWidth::Start() {
   LastSampleTime = platform_.clock.LocalSeconds();
   IpHelper = std::make_unique<CIpHelper>(platform_.interfaceTable, platform_.locale);
-  FillInterfaceList(*IpHelper->Interfaces());
+  FillInterfaceList(*ReadingWithDescriptions());
   const int saved = SavedConnectionIndex;
   const int entries = form_->ListCount(cmbInterfaces);
   form_->SetListIndex(cmbInterfaces, saved >= 0 && saved <= entries - 1 ? saved : 0);
@@ -120,6 +120,16 @@ void frmBandWidth::Start() {
   form_->SetTimerEnabled(tmrReset, true);
   ArmUpdateTimer();
   form_->SetTimerEnabled(tmrUpdate, true);
+}
+
+// The list and the information window's description line show descriptions; the ticks' figures
+// do not. Only readings for those texts let the platform spend what keeping descriptions current
+// costs it (on Linux, a question per link that is down).
+std::shared_ptr<CInterfaces> frmBandWidth::ReadingWithDescriptions() {
+  platform_.interfaceTable.ReaderShowsDescriptions(true);
+  std::shared_ptr<CInterfaces> reading = IpHelper->Interfaces();
+  platform_.interfaceTable.ReaderShowsDescriptions(false);
+  return reading;
 }
 
 // Entry i stands for the record at position i of a reading, as the sampler expects.
@@ -170,7 +180,10 @@ void frmBandWidth::UpdateInfo() {
   Form& info = BWInfo().form();
   if (!info.Visible()) return;
   WriteInfoLines(
-      form_->ListIndex(cmbInterfaces), [this] { return IpHelper->Interfaces(); },
+      form_->ListIndex(cmbInterfaces),
+      [this](int line) {
+        return line == kDescriptionLine ? ReadingWithDescriptions() : IpHelper->Interfaces();
+      },
       [&info](int line, const std::string& text) { info.SetText(frmBWInfo::lblInfo(line), text); },
       platform_.locale);
 }

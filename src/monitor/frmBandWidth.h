@@ -106,7 +106,9 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   }
   void OnContextMenu() override { Form_ContextMenu(); }
 
+  std::shared_ptr<CInterfaces> ReadingWithDescriptions();
   void FillInterfaceList(const CInterfaces& reading);
+  void RebuildInterfaceList();
   // Sets tmrUpdate to wake just past the clock's next whole second.
   void ArmUpdateTimer();
   void ShowRestored();

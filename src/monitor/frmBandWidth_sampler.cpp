@@ -22,8 +22,8 @@ void frmBandWidth::ArmUpdateTimer() {
 }
 
 // About once a second: the eight figures for the chosen entry, the list kept in step with the
-// interfaces present, then the information window and the translucency. One reading serves the
-// whole tick.
+// interfaces present, then the information window and the translucency. One reading, without
+// descriptions, serves the whole tick; the list, when it must be filled anew, takes a second.
 void frmBandWidth::tmrUpdate_Timer() {
   // A clock set back (the end of summer time, a time server's step) is taken as it stands: the
   // meter goes on at once rather than freezing until the clock is past the last tick again.
@@ -59,15 +59,23 @@ void frmBandWidth::tmrUpdate_Timer() {
 
   // A reading that failed says nothing about the interfaces: the list and the choice stay.
   if (!IpHelper->LastReadingFailed() && reading->Count() != form_->ListCount(cmbInterfaces) - 1) {
-    form_->ListClear(cmbInterfaces);
-    FillInterfaceList(*reading);
-    form_->SetListIndex(cmbInterfaces, 0);
+    RebuildInterfaceList();
   }
 
   UpdateInfo();
   SetTransparency();
   ArmUpdateTimer();
   form_->SetTimerEnabled(tmrUpdate, true);
+}
+
+// The tick's reading showed no descriptions: the entries come from a reading of their own that
+// does. Should that one fail, the list stays as it is and the next tick sees it is out of step.
+void frmBandWidth::RebuildInterfaceList() {
+  const std::shared_ptr<CInterfaces> described = ReadingWithDescriptions();
+  if (IpHelper->LastReadingFailed()) return;
+  form_->ListClear(cmbInterfaces);
+  FillInterfaceList(*described);
+  form_->SetListIndex(cmbInterfaces, 0);
 }
 
 void frmBandWidth::tmrReset_Timer() { sampler_.ResetTops(); }

@@ -51,8 +51,9 @@ std::vector<uint8_t> BuildIfTable(const std::vector<IfRowSpec>& rows) {
 }
 
 uint32_t FakeInterfaceTable::GetIfTable(uint8_t* buffer, uint32_t* size, bool order) {
-  calls.push_back({buffer != nullptr, *size, order});
+  calls.push_back({buffer != nullptr, *size, order, descriptionsShown});
   if (failWith) return *failWith;
+  if (failFromCall && calls.size() > *failFromCall) return kNotSupported;
   if (buffer != nullptr && growsBeforeFill > 0) {
     --growsBeforeFill;
     *size = static_cast<uint32_t>(table.size() + if_row::kRowSize);

@@ -51,10 +51,12 @@ class FakeInterfaceTable : public InterfaceTableService {
     bool withBuffer;
     uint32_t size;  // *size as the call received it
     bool order;
+    bool descriptionsShown;  // what the reader last said through ReaderShowsDescriptions
   };
 
   uint32_t GetIfTable(uint8_t* buffer, uint32_t* size, bool order) override;
   uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override;
+  void ReaderShowsDescriptions(bool shown) override { descriptionsShown = shown; }
 
   // The table of these rows, and their 64-bit counters (none at all, as on a platform without
   // them, when no row has any).
@@ -63,6 +65,9 @@ class FakeInterfaceTable : public InterfaceTableService {
   std::vector<uint8_t> table;
   // When set, every call returns this instead (50: the service cannot give the table).
   std::optional<uint32_t> failWith;
+  // When set, the call of this number (counting `calls` from 0) and every later one return 50,
+  // as when the platform stops giving the table in the middle of a tick.
+  std::optional<size_t> failFromCall;
   // When set, the size call reports this size instead of the table's.
   std::optional<uint32_t> reportedSize;
   // When set, the table becomes this one right after the next size call, as when an interface
@@ -74,6 +79,7 @@ class FakeInterfaceTable : public InterfaceTableService {
   // What GetIfTable2 gives; unset, it fails with 50 as a platform without 64-bit counters does.
   std::optional<std::vector<IfOctets64>> octets64;
   std::vector<Call> calls;
+  bool descriptionsShown = true;
 };
 
 }  // namespace lintrel::fake

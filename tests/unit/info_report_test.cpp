@@ -114,7 +114,7 @@ struct ReaderFixture {
 
   void Write(int position) {
     WriteInfoLines(
-        position, [this] { return helper.Interfaces(); },
+        position, [this](int /*line*/) { return helper.Interfaces(); },
         [this](int line, const std::string& text) { written.emplace_back(line, text); }, locale);
   }
 };
@@ -171,7 +171,7 @@ TEST(WriteInfoLines, WritesNothingWhereTheReadingsLackThePosition) {
 // and n unicast packets received, except where it is empty.
 TEST(WriteInfoLines, EachLineShowsItsOwnReadingAndAnEmptyOneSkipsItsLine) {
   int readings = 0;
-  auto read = [&readings] {
+  auto read = [&readings](int /*line*/) {
     auto reading = std::make_shared<CInterfaces>();
     if (++readings == 7) return reading;  // the reading for line 6 failed
     auto record = std::make_shared<CInterface>();

@@ -128,6 +128,14 @@ TEST_F(InfoWindow, ShownEachLineOfTheChosenInterfaceTakesAReadingOfItsOwn) {
   EXPECT_TRUE(info().Visible());
   EXPECT_EQ(ProcessedTick(), 1 + kInfoLineCount);
   EXPECT_EQ(InfoLines(), kEthernetLines);
+  // Of all the tick's readings, only the description line's asks for current descriptions.
+  std::vector<bool> described;
+  for (const auto& call : interfaceTable.calls) {
+    if (!call.withBuffer) described.push_back(call.descriptionsShown);
+  }
+  std::vector<bool> expected(1 + kInfoLineCount, false);
+  expected[1 + kDescriptionLine] = true;
+  EXPECT_EQ(described, expected);
 
   // The next processed tick shows the interface as it stands then.
   interfaceTable.SetRows(TwoInterfaces(7294968296));

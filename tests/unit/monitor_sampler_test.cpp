@@ -288,18 +288,46 @@ TEST_F(MonitorSampler, TicksWithinTheSameSecondChangeNothingAndLeaveTheTimerOn) 
   EXPECT_EQ(interfaceTable.calls.size(), callsBefore) << "a gated tick reads nothing";
 }
 
-TEST_F(MonitorSampler, AProcessedTickReadsTheTableOnceEvenWhenTheListIsRebuilt) {
+// Each call as {with a buffer, descriptions shown}.
+std::vector<std::pair<bool, bool>> CallsSince(const fake::FakeInterfaceTable& table, size_t from) {
+  std::vector<std::pair<bool, bool>> calls;
+  for (size_t n = from; n < table.calls.size(); ++n) {
+    calls.emplace_back(table.calls[n].withBuffer, table.calls[n].descriptionsShown);
+  }
+  return calls;
+}
+
+// The figures need no description, so a tick's reading asks for none; the list's entries show
+// them, so the reading that fills the list does, as does Start's.
+TEST_F(MonitorSampler, ATickReadsOnceWithoutDescriptionsAndTheListIsFilledFromAReadingWithThem) {
+  using Calls = std::vector<std::pair<bool, bool>>;
+  EXPECT_EQ(CallsSince(interfaceTable, 0), (Calls{{false, true}, {true, true}})) << "Start";
   form().SetListIndex(frmBandWidth::cmbInterfaces, 1);
   size_t callsBefore = interfaceTable.calls.size();
   ProcessedTick();
-  EXPECT_EQ(interfaceTable.calls.size() - callsBefore, 2u) << "one size and one fill call";
+  EXPECT_EQ(CallsSince(interfaceTable, callsBefore), (Calls{{false, false}, {true, false}}));
 
   SetRows({Eth(kIn, kOut), Lo(kLo, kLo), Wifi(0, 0)});
   callsBefore = interfaceTable.calls.size();
   ProcessedTick();
-  EXPECT_EQ(interfaceTable.calls.size() - callsBefore, 2u);
+  EXPECT_EQ(CallsSince(interfaceTable, callsBefore),
+            (Calls{{false, false}, {true, false}, {false, true}, {true, true}}));
+  EXPECT_FALSE(interfaceTable.descriptionsShown) << "the next tick's reading shows none again";
   EXPECT_EQ(form().ListCount(frmBandWidth::cmbInterfaces), 4);
   EXPECT_EQ(form().ListItem(frmBandWidth::cmbInterfaces, 3), "Wi-Fi");
+}
+
+TEST_F(MonitorSampler, AListThatCannotBeFilledAnewStaysAndIsTriedAgainAtTheNextTick) {
+  SetRows({Eth(kIn, kOut), Lo(kLo, kLo), Wifi(0, 0)});
+  // The tick's own reading (two calls) succeeds; the one for the list finds the platform failing.
+  interfaceTable.failFromCall = interfaceTable.calls.size() + 2;
+  ProcessedTick();
+  EXPECT_EQ(form().ListCount(frmBandWidth::cmbInterfaces), 3) << "the old list stays";
+  EXPECT_EQ(form().ListItem(frmBandWidth::cmbInterfaces, 2), "Loopback");
+
+  interfaceTable.failFromCall.reset();
+  ProcessedTick();
+  EXPECT_EQ(form().ListCount(frmBandWidth::cmbInterfaces), 4);
 }
 
 TEST_F(MonitorSampler, TheTopsRestartTheResetTimerOnlyWhenRaised) {
