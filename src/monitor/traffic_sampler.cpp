@@ -72,27 +72,43 @@ SampleResult TrafficSampler::Sample(std::vector<InterfaceOctets> current) {
   }
 
   // Read on every tick, so that a change of the user's settings shows at the next one.
-  const std::string thousands = locale_.ThousandsSeparator();
-  const std::string decimal = locale_.DecimalSeparator();
-  const auto format = [&](double value, const char* pattern) {
-    return FormatNumber(value, pattern, thousands, decimal);
-  };
-  const auto currentAmount = [&](uint64_t amount) {
+  std::string thousands = locale_.ThousandsSeparator();
+  std::string decimal = locale_.DecimalSeparator();
+  if (thousands != thousands_ || decimal != decimal_) {
+    thousands_ = std::move(thousands);
+    decimal_ = std::move(decimal);
+    for (FormattedFigure& figure : formatted_) figure.pattern = nullptr;
+  }
+  const auto currentAmount = [&](Figure figure, const char* caption, uint64_t amount) {
     const double kilobytes = static_cast<double>(amount) / 1024;
-    return kilobytes >= 1 ? format(kilobytes, kKilobytesPattern)
-                          : format(static_cast<double>(amount), kBytesPattern);
+    return kilobytes >= 1 ? Text(figure, caption, kilobytes, kKilobytesPattern)
+                          : Text(figure, caption, static_cast<double>(amount), kBytesPattern);
   };
   SamplerTexts& texts = result.texts;
-  texts.Recv = "Received: " + format(static_cast<double>(result.received) / 1024, kTotalPattern);
-  texts.Sent = "Sent: " + format(static_cast<double>(result.sent) / 1024, kTotalPattern);
-  texts.DownloadSpeedTop = "Top download: " + format(state_.TopDownload / 1024, kRatePattern);
-  texts.UploadSpeedTop = "Top upload: " + format(state_.TopUpload / 1024, kRatePattern);
+  texts.Recv = Text(kRecv, "Received: ", static_cast<double>(result.received) / 1024,
+                    kTotalPattern);
+  texts.Sent = Text(kSent, "Sent: ", static_cast<double>(result.sent) / 1024, kTotalPattern);
+  texts.DownloadSpeedTop =
+      Text(kDownloadTop, "Top download: ", state_.TopDownload / 1024, kRatePattern);
+  texts.UploadSpeedTop = Text(kUploadTop, "Top upload: ", state_.TopUpload / 1024, kRatePattern);
   texts.DownloadSpeedAverage =
-      "Avg. download: " + format(state_.AverageDownload / 1024, kRatePattern);
-  texts.UploadSpeedAverage = "Avg upload: " + format(state_.AverageUpload / 1024, kRatePattern);
-  texts.DSpeed = "Down: " + currentAmount(result.receivedAmount);
-  texts.USpeed = "Up: " + currentAmount(result.sentAmount);
+      Text(kDownloadAverage, "Avg. download: ", state_.AverageDownload / 1024, kRatePattern);
+  texts.UploadSpeedAverage =
+      Text(kUploadAverage, "Avg upload: ", state_.AverageUpload / 1024, kRatePattern);
+  texts.DSpeed = currentAmount(kDSpeed, "Down: ", result.receivedAmount);
+  texts.USpeed = currentAmount(kUSpeed, "Up: ", result.sentAmount);
   return result;
+}
+
+const std::string& TrafficSampler::Text(Figure figure, const char* caption, double value,
+                                        const char* pattern) {
+  FormattedFigure& formatted = formatted_[figure];
+  if (formatted.pattern != pattern || formatted.value != value) {
+    formatted.value = value;
+    formatted.pattern = pattern;
+    formatted.text = caption + FormatNumber(value, pattern, thousands_, decimal_);
+  }
+  return formatted.text;
 }
 
 void TrafficSampler::Forget() { state_.Previous.clear(); }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,8 +59,25 @@ class TrafficSampler {
   const SamplerState& State() const { return state_; }
 
  private:
+  // The eight texts, in the order of SamplerTexts' members.
+  enum Figure { kRecv, kSent, kDSpeed, kUSpeed, kDownloadTop, kUploadTop, kDownloadAverage,
+                kUploadAverage, kFigures };
+  // A figure's text as last formatted, with what it was formatted from.
+  struct FormattedFigure {
+    double value = 0;
+    const char* pattern = nullptr;  // none: not formatted yet
+    std::string text;
+  };
+
+  // The label's text for this number: the caption, then the number in the pattern. Formatted
+  // only when the number, the pattern or the separators changed since the figure's last text;
+  // on an idle line most figures stay as they were, tick after tick.
+  const std::string& Text(Figure figure, const char* caption, double value, const char* pattern);
+
   Locale& locale_;
   SamplerState state_;
+  std::array<FormattedFigure, kFigures> formatted_;
+  std::string thousands_, decimal_;  // the separators the formatted texts were written with
 };
 
 }  // namespace lintrel

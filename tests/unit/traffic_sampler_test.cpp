@@ -72,12 +72,14 @@ TEST(TrafficSampler, WritesWithTheLocaleOfEachTick) {
   TrafficSampler sampler(locale, WorkedExampleStart());
   SampleResult result = sampler.Sample(One(10051200, 2000700));
   EXPECT_EQ(result.texts.Recv, "Received: 9.816 KB");
+  EXPECT_EQ(result.texts.Sent, "Sent: 1.954 KB");
   EXPECT_EQ(result.texts.DSpeed, "Down: 50,00 KBS ");
   EXPECT_EQ(result.texts.UploadSpeedTop, "Top upload: 0,98 KB/s");
 
   locale.thousands = "\u202F";
   result = sampler.Sample(One(10051200 + 1024, 2000700));
   EXPECT_EQ(result.texts.Recv, "Received: 9\u202F817 KB");
+  EXPECT_EQ(result.texts.Sent, "Sent: 1\u202F954 KB") << "the same number, in the new form";
   EXPECT_EQ(result.texts.DSpeed, "Down: 1,00 KBS ");
 }
 
@@ -91,15 +93,20 @@ TEST(TrafficSampler, ShowsSmallAmountsInBytesAndTheRestInKilobytes) {
       {1023, "Down: 1023 BS ", "Up: 1023 BS "},
       {0, "Down: 0 BS ", "Up: 0 BS "},
       {1536, "Down: 1.50 KBS ", "Up: 1.50 KBS "},
+      {1, "Down: 1 BS ", "Up: 1 BS "},
+      {1024, "Down: 1.00 KBS ", "Up: 1.00 KBS "},  // the number 1 again, as kilobytes
   };
+  // One sampler through all the cases, tick after tick.
+  FakeLocale locale;
+  SamplerState start;
+  start.Previous = One(5000, 5000);
+  TrafficSampler sampler(locale, start);
+  uint64_t counter = 5000;
   for (const auto& c : cases) {
-    FakeLocale locale;
-    SamplerState start;
-    start.Previous = One(5000, 5000);
-    TrafficSampler sampler(locale, start);
-    const SampleResult result = sampler.Sample(One(5000 + c.amount, 5000 + c.amount));
-    EXPECT_EQ(result.texts.DSpeed, c.down);
-    EXPECT_EQ(result.texts.USpeed, c.up);
+    counter += c.amount;
+    const SampleResult result = sampler.Sample(One(counter, counter));
+    EXPECT_EQ(result.texts.DSpeed, c.down) << c.amount;
+    EXPECT_EQ(result.texts.USpeed, c.up) << c.amount;
   }
 }
 
