@@ -135,9 +135,20 @@ std::shared_ptr<CInterfaces> frmBandWidth::ReadingWithDescriptions() {
 // Entry i stands for the record at position i of a reading, as the sampler expects.
 void frmBandWidth::FillInterfaceList(const CInterfaces& reading) {
   form_->ListAdd(cmbInterfaces, kAllInterfaces);
+  listedInterfaces_.clear();
   for (const auto& record : reading) {
     form_->ListAdd(cmbInterfaces, CutAtNull(record->InterfaceDescription() + " "));
+    listedInterfaces_.push_back(record->InterfaceIndex());
   }
+}
+
+bool frmBandWidth::ListShows(const CInterfaces& reading) const {
+  if (static_cast<size_t>(reading.Count()) != listedInterfaces_.size()) return false;
+  size_t position = 0;
+  for (const auto& record : reading) {
+    if (record->InterfaceIndex() != listedInterfaces_[position++]) return false;
+  }
+  return true;
 }
 
 void frmBandWidth::Form_Resize() {

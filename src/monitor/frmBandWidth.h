@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "info/frmBWInfo.h"
 #include "look/frmAbout.h"
@@ -108,6 +109,10 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
 
   std::shared_ptr<CInterfaces> ReadingWithDescriptions();
   void FillInterfaceList(const CInterfaces& reading);
+  // Whether the list's entries stand for this reading's interfaces, position by position: the
+  // same number, and the same interface at each. Links come and go together (a container
+  // stopped, another started), so an unchanged count does not tell.
+  bool ListShows(const CInterfaces& reading) const;
   void RebuildInterfaceList();
   // Sets tmrUpdate to wake just past the clock's next whole second.
   void ArmUpdateTimer();
@@ -126,6 +131,8 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   std::unique_ptr<frmAbout> About_;
   std::unique_ptr<CIpHelper> IpHelper;
   int64_t LastSampleTime = 0;
+  // The interface index of each entry after "All Interfaces", as the list was filled.
+  std::vector<int32_t> listedInterfaces_;
   // The list entry the last processed tick sampled; -1 before the first.
   int sampledEntry_ = -1;
   TrafficSampler sampler_;

@@ -58,9 +58,7 @@ void frmBandWidth::tmrUpdate_Timer() {
   LastSampleTime = platform_.clock.LocalSeconds();
 
   // A reading that failed says nothing about the interfaces: the list and the choice stay.
-  if (!IpHelper->LastReadingFailed() && reading->Count() != form_->ListCount(cmbInterfaces) - 1) {
-    RebuildInterfaceList();
-  }
+  if (!IpHelper->LastReadingFailed() && !ListShows(*reading)) RebuildInterfaceList();
 
   UpdateInfo();
   SetTransparency();

@@ -384,10 +384,22 @@ TEST_F(MonitorSampler, ANewInterfaceRebuildsTheListAndSelectsAllInterfaces) {
   EXPECT_EQ(form().ListItem(frmBandWidth::cmbInterfaces, 3), "Wi-Fi");
   EXPECT_EQ(form().ListIndex(frmBandWidth::cmbInterfaces), 0);
 
-  // An unchanged count leaves the list and its choice alone.
+  // The same interfaces leave the list and its choice alone.
   form().SetListIndex(frmBandWidth::cmbInterfaces, 2);
   ProcessedTick();
   EXPECT_EQ(form().ListIndex(frmBandWidth::cmbInterfaces), 2);
+}
+
+// One link went and another came between two ticks: as many entries as before, but the entry
+// chosen would now stand for another interface.
+TEST_F(MonitorSampler, AnInterfaceReplacedByAnotherRebuildsTheListThoughTheCountStays) {
+  form().SetListIndex(frmBandWidth::cmbInterfaces, 2);  // Loopback
+  ProcessedTick();
+  SetRows({Eth(kIn, kOut), Wifi(0, 0)});
+  ProcessedTick();
+  EXPECT_EQ(form().ListCount(frmBandWidth::cmbInterfaces), 3);
+  EXPECT_EQ(form().ListItem(frmBandWidth::cmbInterfaces, 2), "Wi-Fi");
+  EXPECT_EQ(form().ListIndex(frmBandWidth::cmbInterfaces), 0);
 }
 
 // Translucency follows the foreground at every processed tick while the box is ticked.
