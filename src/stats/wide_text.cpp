@@ -32,6 +32,17 @@ bool AllAscii(const uint8_t* units, size_t count) {
   return (lows & 0x80) == 0 && highs == 0;
 }
 
+// How many units come before the NULs that pad the text to its field: a name is a few units of
+// a field of 256, and readings convert every row's name.
+size_t UnitsBeforePadding(const uint8_t* units, size_t count) {
+  for (uint64_t four = 0; count >= 4; count -= 4) {
+    std::memcpy(&four, units + 2 * (count - 4), sizeof four);
+    if (four != 0) break;
+  }
+  while (count > 0 && (units[2 * count - 2] | units[2 * count - 1]) == 0) --count;
+  return count;
+}
+
 bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
@@ -104,19 +115,20 @@ std::string ValidUtf8(std::string_view text) {
 }
 
 std::string Utf8FromUtf16Le(const uint8_t* units, size_t count) {
-  // Names are nearly always ASCII padded with NULs: such a name takes one byte a unit. Readings
-  // convert every row's name, so the test for it looks at four units at a time.
-  if (AllAscii(units, count)) {
+  // The padding NULs stay, one byte each, as every other unit below 0x80 does.
+  const size_t text = UnitsBeforePadding(units, count);
+  // Names are nearly always ASCII: such a name takes one byte a unit.
+  if (AllAscii(units, text)) {
     std::string out(count, '\0');
     char* to = out.data();
-    for (size_t i = 0; i < count; ++i) to[i] = static_cast<char>(units[2 * i]);
+    for (size_t i = 0; i < text; ++i) to[i] = static_cast<char>(units[2 * i]);
     return out;
   }
   std::string out;
   out.reserve(count);
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = 0; i < text; ++i) {
     const char32_t unit = UnitAt(units, i);
-    if (IsHighSurrogate(unit) && i + 1 < count && IsLowSurrogate(UnitAt(units, i + 1))) {
+    if (IsHighSurrogate(unit) && i + 1 < text && IsLowSurrogate(UnitAt(units, i + 1))) {
       const char32_t low = UnitAt(units, ++i);
       AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
     } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
@@ -125,6 +137,7 @@ std::string Utf8FromUtf16Le(const uint8_t* units, size_t count) {
       AppendUtf8(out, unit);
     }
   }
+  out.append(count - text, '\0');
   return out;
 }
 

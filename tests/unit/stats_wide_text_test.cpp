@@ -39,6 +39,12 @@ TEST(Utf8FromUtf16Le, DecodesPairsKeepsNulsAndReplacesLoneSurrogates) {
       {Units({'a', 'b', 'c', 'd', 0x80}), "abcd\xC2\x80"},
       {Units({'a', 'b', 'c', 'd', 'e', 'f', 'g', 0x141}), "abcdefg\xC5\x81"},
       {Units({0x141, 'b', 'c', 'd'}), "\xC5\x81" "bcd"},
+      // Padding of several words, text after a NUL, a field of NULs only, text in its last unit.
+      {Units({'e', 't', 'h', 0, 0, 0, 0, 0, 0, 0, 0}), std::string("eth\0\0\0\0\0\0\0\0", 11)},
+      {Units({0xE9, 0, 0, 0, 0, 0, 0, 0, 0}), std::string("\xC3\xA9\0\0\0\0\0\0\0\0", 10)},
+      {Units({'a', 0, 'b', 0, 0, 0, 0, 0, 0}), std::string("a\0b\0\0\0\0\0\0", 9)},
+      {Units({0, 0, 0, 0, 0, 0, 0, 0}), std::string(8, '\0')},
+      {Units({0, 0, 0, 0, 0, 0, 0, 'z'}), std::string("\0\0\0\0\0\0\0z", 8)},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8Of(c.units), c.text);
 }
