@@ -53,8 +53,8 @@ FormSpec CustomLayout() {
   layout.clientWidth = 1500;
   layout.clientHeight = 750;
   layout.backColour = RgbFromHex(0x00C0C0);
-  layout.controls = {Spec("cmdOwn", ControlKind::Custom, 150, 150, 600, 300),
-                     Spec("cmdOther", ControlKind::Button, 900, 150, 450, 300)};
+  layout.controls = {PlacedControl("cmdOwn", ControlKind::Custom, 150, 150, 600, 300),
+                     PlacedControl("cmdOther", ControlKind::Button, 900, 150, 450, 300)};
   return layout;
 }
 

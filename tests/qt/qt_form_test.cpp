@@ -18,13 +18,13 @@ FormSpec TestLayout() {
   layout.name = "frmTest";
   layout.clientWidth = 3000;
   layout.clientHeight = 1500;
-  ControlSpec label = Spec("lblNote", ControlKind::Label, 0, 0, 1500, 285);
+  ControlSpec label = PlacedControl("lblNote", ControlKind::Label, 0, 0, 1500, 285);
   label.caption = "Note";
-  ControlSpec list = Spec("cmbChoice", ControlKind::DropDownList, 0, 300, 1500, 345);
-  ControlSpec box = Spec("chkOption", ControlKind::CheckBox, 1600, 300, 195, 165);
-  ControlSpec button = Spec("cmdGo", ControlKind::Button, 1600, 0, 315, 315);
+  ControlSpec list = PlacedControl("cmbChoice", ControlKind::DropDownList, 0, 300, 1500, 345);
+  ControlSpec box = PlacedControl("chkOption", ControlKind::CheckBox, 1600, 300, 195, 165);
+  ControlSpec button = PlacedControl("cmdGo", ControlKind::Button, 1600, 0, 315, 315);
   button.caption = "i";
-  ControlSpec image = Spec("IMGB", ControlKind::Image, 2000, 0, 375, 345);
+  ControlSpec image = PlacedControl("IMGB", ControlKind::Image, 2000, 0, 375, 345);
   layout.controls = {image, label, list, box, button};
   layout.timers = {{"tmrFast", 20}};
   return layout;

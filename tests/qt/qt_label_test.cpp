@@ -110,10 +110,10 @@ TEST(QtLabels, ANewTextRepaintsTheLabelAloneAndTheSameTextNothing) {
   layout.name = "frmFigures";
   layout.clientWidth = 5055;
   layout.clientHeight = 1500;
-  ControlSpec image = Spec("IMGB", ControlKind::Image, 0, 0, 0, 0);
-  ControlSpec recv = Spec("lblRecv", ControlKind::Label, 2550, 360, 2475, 285);
+  ControlSpec image = PlacedControl("IMGB", ControlKind::Image, 0, 0, 0, 0);
+  ControlSpec recv = PlacedControl("lblRecv", ControlKind::Label, 2550, 360, 2475, 285);
   recv.backColour = RgbFromHex(0x000000);
-  ControlSpec sent = Spec("lblSent", ControlKind::Label, 2550, 630, 2475, 285);
+  ControlSpec sent = PlacedControl("lblSent", ControlKind::Label, 2550, 630, 2475, 285);
   sent.backColour = RgbFromHex(0x000000);
   layout.controls = {image, recv, sent};
   HeardEvents events;

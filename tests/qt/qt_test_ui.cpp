@@ -17,11 +17,6 @@ QtUi& TheUi() {
   return *ui;
 }
 
-ControlSpec Spec(const std::string& name, ControlKind kind, int left, int top, int width,
-                 int height) {
-  return PlacedControl(name, kind, left, top, width, height);
-}
-
 QWidget& ClientArea(Form& form) { return *reinterpret_cast<QWidget*>(form.Handle()); }
 
 QWidget& Control(Form& form, const std::string& name) {

@@ -40,10 +40,6 @@ class HeardEvents : public FormEvents {
   std::function<void()> whenClosed;
 };
 
-// A layout row with the defaults for everything but its name, kind and place.
-ControlSpec Spec(const std::string& name, ControlKind kind, int left, int top, int width,
-                 int height);
-
 // The client area of a form and a control on it, as real widgets.
 QWidget& ClientArea(Form& form);
 QWidget& Control(Form& form, const std::string& name);

@@ -75,14 +75,6 @@ std::shared_ptr<const win32::DibPicture> Pattern(int width, int height) {
   return std::make_shared<win32::DibPicture>(bitmap, width, height);
 }
 
-ControlSpec Spec(const char* name, ControlKind kind, int left, int top, int width, int height) {
-  ControlSpec control;
-  control.name = name;
-  control.kind = kind;
-  control.left = left, control.top = top, control.width = width, control.height = height;
-  return control;
-}
-
 // A form of 100 x 50 pixels: the custom control of 40 x 20 at (10, 10), a button and a list.
 FormSpec CustomLayout() {
   FormSpec layout;
@@ -90,9 +82,9 @@ FormSpec CustomLayout() {
   layout.clientWidth = 1500;
   layout.clientHeight = 750;
   layout.backColour = kTeal;
-  layout.controls = {Spec("cmdOwn", ControlKind::Custom, 150, 150, 600, 300),
-                     Spec("cmdOther", ControlKind::Button, 900, 150, 450, 300),
-                     Spec("cmbList", ControlKind::DropDownList, 900, 450, 450, 300)};
+  layout.controls = {PlacedControl("cmdOwn", ControlKind::Custom, 150, 150, 600, 300),
+                     PlacedControl("cmdOther", ControlKind::Button, 900, 150, 450, 300),
+                     PlacedControl("cmbList", ControlKind::DropDownList, 900, 450, 450, 300)};
   return layout;
 }
 

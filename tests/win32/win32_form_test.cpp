@@ -73,14 +73,6 @@ Rgb PatternAt(int x, int y, uint8_t tag) {
   return {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), tag};
 }
 
-ControlSpec Spec(const char* name, ControlKind kind, int left, int top, int width, int height) {
-  ControlSpec control;
-  control.name = name;
-  control.kind = kind;
-  control.left = left, control.top = top, control.width = width, control.height = height;
-  return control;
-}
-
 // 120 x 100 pixels at 96 dpi: two overlapping images, a label without a background over the
 // first, and two overlapping black-and-red labels.
 FormSpec PaintedLayout() {
@@ -89,16 +81,19 @@ FormSpec PaintedLayout() {
   layout.clientWidth = 1800;
   layout.clientHeight = 1500;
   layout.backColour = kTeal;
-  ControlSpec see = Spec("lblSee", ControlKind::Label, 150, 150, 600, 285);
+  ControlSpec see = PlacedControl("lblSee", ControlKind::Label, 150, 150, 600, 285);
   see.backStyle = BackStyle::Transparent;
   see.foreColour = kYellow;
   see.caption = "WWW";
-  ControlSpec under = Spec("lblUnder", ControlKind::Label, 1050, 900, 450, 450);
+  ControlSpec under = PlacedControl("lblUnder", ControlKind::Label, 1050, 900, 450, 450);
   under.backColour = kBlack;
-  ControlSpec over = Spec("lblOver", ControlKind::Label, 1200, 1050, 450, 450);
+  ControlSpec over = PlacedControl("lblOver", ControlKind::Label, 1200, 1050, 450, 450);
   over.backColour = Rgb{255, 0, 0};
-  layout.controls = {Spec("IMGA", ControlKind::Image, 150, 150, 600, 450),
-                     Spec("IMGB", ControlKind::Image, 600, 150, 600, 300), see, under, over};
+  layout.controls = {PlacedControl("IMGA", ControlKind::Image, 150, 150, 600, 450),
+                     PlacedControl("IMGB", ControlKind::Image, 600, 150, 600, 300),
+                     see,
+                     under,
+                     over};
   return layout;
 }
 
@@ -176,9 +171,9 @@ FormSpec PlainLayout() {
   layout.name = "frmPlain";
   layout.clientWidth = 1500;
   layout.clientHeight = 1500;
-  layout.controls = {Spec("IMGB", ControlKind::Image, 0, 0, 375, 345),
-                     Spec("lblOne", ControlKind::Label, 0, 0, 600, 285),
-                     Spec("cmdGo", ControlKind::Button, 0, 300, 315, 315)};
+  layout.controls = {PlacedControl("IMGB", ControlKind::Image, 0, 0, 375, 345),
+                     PlacedControl("lblOne", ControlKind::Label, 0, 0, 600, 285),
+                     PlacedControl("cmdGo", ControlKind::Button, 0, 300, 315, 315)};
   layout.timers = {{"tmrSlow", 60000}};
   return layout;
 }
