@@ -38,15 +38,11 @@ wchar_t Upper(wchar_t c) {
   return c;
 }
 
-CustomChild* ChildOf(HWND window) {
-  return reinterpret_cast<CustomChild*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
 }  // namespace
 
 CustomChild::CustomChild(HWND parent, int id, const RECT& place, const ScreenUnits& units)
     : units_(units) {
-  if (RegisterCustomClass(&CustomChild::WindowProc)) {
+  if (RegisterCustomClass(&OwnedWindowProc<CustomChild>)) {
     // In the tab order; the window procedure gives it the focus for the left button only.
     window_ = CreateWindowExW(0, kCustomClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP |
                               WS_CLIPSIBLINGS, place.left, place.top, place.right - place.left,
@@ -87,27 +83,9 @@ bool CustomChild::PointerOverControl() {
   return window_ && GetCursorPos(&pointer) && WindowFromPoint(pointer) == window_;
 }
 
-LRESULT CALLBACK CustomChild::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    auto* child = static_cast<CustomChild*>(create->lpCreateParams);
-    child->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(child));
-  }
-  CustomChild* child = ChildOf(window);
-  if (!child) return DefWindowProcW(window, message, wParam, lParam);
-  return child->Dispatch(message, wParam, lParam);
-}
-
-// No exception may unwind through the system's message dispatch.
 template <class Call>
 void CustomChild::Raise(Call&& call) {
-  if (!events_) return;
-  try {
-    call();
-  } catch (...) {
-  }
+  if (events_) CallWithoutUnwinding(call);
 }
 
 LRESULT CustomChild::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -152,12 +130,6 @@ LRESULT CustomChild::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE:
       return DLGC_BUTTON;  // takes no typing: its access key works without Alt
-    case WM_NCDESTROY: {
-      HWND going = window_;
-      SetWindowLongPtrW(going, GWLP_USERDATA, 0);
-      window_ = nullptr;
-      return DefWindowProcW(going, message, wParam, lParam);
-    }
     default:
       return DefWindowProcW(window_, message, wParam, lParam);
   }
@@ -198,7 +170,7 @@ BOOL CALLBACK OfferKey(HWND window, LPARAM lParam) {
   auto* search = reinterpret_cast<KeySearch*>(lParam);
   wchar_t className[32] = {};
   if (!GetClassNameW(window, className, 32) || lstrcmpW(className, kCustomClass) != 0) return TRUE;
-  CustomChild* child = ChildOf(window);
+  CustomChild* child = WindowOwner<CustomChild>(window);
   search->taken = child && child->TakeAccessKey(search->key);
   return search->taken ? FALSE : TRUE;
 }

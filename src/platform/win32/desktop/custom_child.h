@@ -5,6 +5,7 @@
 
 #include "platform/custom_control.h"
 #include "platform/win32/desktop/memory_surface.h"
+#include "platform/win32/desktop/owned_window.h"
 #include "platform/win32/desktop/screen_units.h"
 #include "platform/win32/desktop/windows_api.h"
 
@@ -33,7 +34,9 @@ class CustomChild : public CustomControlHost {
   bool TakeAccessKey(wchar_t key);
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <class Owner>
+  friend LRESULT CALLBACK OwnedWindowProc(HWND window, UINT message, WPARAM wParam,
+                                          LPARAM lParam);
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   void MouseButton(UINT message, WPARAM wParam, LPARAM lParam);
   template <class Call>

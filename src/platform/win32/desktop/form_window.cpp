@@ -49,7 +49,7 @@ int ShiftMask(WPARAM flags) {
 FormWindow::FormWindow(const FormSpec& layout, FormEvents& events, const ScreenUnits& units,
                        const ProgramIcon& icon, ClosedNotices& closedNotices)
     : spec_(layout), events_(events), closedNotices_(closedNotices), units_(units) {
-  if (!RegisterFormClass(&FormWindow::WindowProc)) return;
+  if (!RegisterFormClass(&OwnedWindowProc<FormWindow>)) return;
   const DWORD style = FrameStyle(layout);
   RECT frame{0, 0, units.PixelsX(layout.clientWidth), units.PixelsY(layout.clientHeight)};
   AdjustWindowRectEx(&frame, style, FALSE, 0);
@@ -110,27 +110,9 @@ void FormWindow::CreateMenus() {
   }
 }
 
-LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    auto* form = static_cast<FormWindow*>(create->lpCreateParams);
-    form->window_ = window;  // CreateWindowExW has not returned it yet
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  auto* form = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!form) return DefWindowProcW(window, message, wParam, lParam);
-  return form->Dispatch(message, wParam, lParam);
-}
-
-// No exception may unwind through the system's message dispatch: a failing handler is
-// dropped and the window goes on.
 template <class Call>
 void FormWindow::Raise(Call&& call) {
-  if (!eventsOn_) return;
-  try {
-    call();
-  } catch (...) {
-  }
+  if (eventsOn_) CallWithoutUnwinding(call);
 }
 
 LRESULT FormWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -190,12 +172,6 @@ LRESULT FormWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
       return OnControlColour(message, wParam, lParam);
-    case WM_NCDESTROY: {
-      HWND going = window_;
-      SetWindowLongPtrW(going, GWLP_USERDATA, 0);
-      window_ = nullptr;
-      return DefWindowProcW(going, message, wParam, lParam);
-    }
     default:
       return DefWindowProcW(window_, message, wParam, lParam);
   }

@@ -8,6 +8,7 @@
 #include "platform/win32/desktop/child_control.h"
 #include "platform/win32/desktop/closed_notices.h"
 #include "platform/win32/desktop/gdi_cache.h"
+#include "platform/win32/desktop/owned_window.h"
 #include "platform/win32/desktop/program_icon.h"
 #include "platform/win32/desktop/screen_units.h"
 #include "platform/win32/desktop/windows_api.h"
@@ -66,7 +67,9 @@ class FormWindow : public Form {
     bool enabled = false;
   };
 
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <class Owner>
+  friend LRESULT CALLBACK OwnedWindowProc(HWND window, UINT message, WPARAM wParam,
+                                          LPARAM lParam);
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(WPARAM wParam, LPARAM lParam);
   LRESULT OnControlColour(UINT message, WPARAM wParam, LPARAM lParam);
