@@ -13,29 +13,15 @@
 #include "platform/win32/desktop/custom_child.h"
 #include "platform/win32/desktop/dib_picture.h"
 #include "platform/win32/desktop/windows_api.h"
+#include "win32_test_ui.h"
 
 namespace lintrel {
-
-void PrintTo(const Rgb& colour, std::ostream* out);
-
 namespace {
 
+using win32::test::kTeal;
+using win32::test::Settle;
+using win32::test::TheUi;
 using Log = std::vector<std::string>;
-
-constexpr Rgb kTeal{0, 192, 192};
-
-Ui& TheUi() {
-  static int argc = 0;
-  static const std::unique_ptr<Ui> ui = MakeDesktopUi(argc, nullptr);
-  return *ui;
-}
-
-void Settle() {
-  for (int round = 0; round < 6; ++round) {
-    TheUi().DoEvents();
-    Sleep(40);
-  }
-}
 
 class RecordedEvents : public CustomControlEvents {
  public:

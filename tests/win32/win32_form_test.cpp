@@ -11,32 +11,16 @@
 #include "platform/desktop.h"
 #include "platform/win32/desktop/dib_picture.h"
 #include "platform/win32/desktop/windows_api.h"
+#include "win32_test_ui.h"
 
 namespace lintrel {
-
-void PrintTo(const Rgb& colour, std::ostream* out) {
-  *out << "(" << int{colour.red} << ", " << int{colour.green} << ", " << int{colour.blue} << ")";
-}
-
 namespace {
 
-constexpr Rgb kTeal{0, 192, 192};
+using win32::test::kTeal;
+using win32::test::Settle;
+using win32::test::TheUi;
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kYellow{255, 255, 0};
-
-Ui& TheUi() {
-  static int argc = 0;
-  static const std::unique_ptr<Ui> ui = MakeDesktopUi(argc, nullptr);
-  return *ui;
-}
-
-// Lets the windows draw and Wine hand their pictures to the display.
-void Settle() {
-  for (int round = 0; round < 6; ++round) {
-    TheUi().DoEvents();
-    Sleep(40);
-  }
-}
 
 struct HeardEvents : FormEvents {
   bool refuse = false;

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <ostream>
+
+#include "platform/ui.h"
+
+namespace lintrel {
+
+// gtest prints a colour that differs from the one expected as its three parts.
+void PrintTo(const Rgb& colour, std::ostream* out);
+
+namespace win32::test {
+
+inline constexpr Rgb kTeal{0, 192, 192};
+
+// The desktop ui of the test program, made once as the program makes its own.
+Ui& TheUi();
+
+// Lets the windows draw and Wine hand their pictures to the display.
+void Settle();
+
+}  // namespace win32::test
+}  // namespace lintrel
