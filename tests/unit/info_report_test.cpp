@@ -12,13 +12,14 @@
 
 #include "fake/fake_locale.h"
 #include "fake/if_table_builder.h"
+#include "unit/info_fixture.h"
 #include "stats/CIpHelper.h"
 
 namespace lintrel {
 namespace {
 
 using fake::FakeInterfaceTable;
-using fake::IfRowSpec;
+using test::TwoInterfaces;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -83,23 +84,6 @@ TEST(InfoLine, ShowsEachValueFormWithItsEdgeValues) {
   EXPECT_EQ(InfoLine(1, record, locale), "Speed: 100\u202F000\u202F000");
 }
 
-// The interface at position 2 of a table of two, every field that a line shows distinct.
-std::vector<IfRowSpec> TwoInterfaces() {
-  IfRowSpec ethernet = fake::Row64("Intel(R) Ethernet", 12, 7294967296, 1000);
-  ethernet.speed = 100000000;
-  ethernet.physAddr = {0x02, 0x0A, 0x00, 0x05, 0xFF, 0x10};
-  ethernet.mtu = 1500;
-  ethernet.lastChange = 36526;
-  ethernet.inUcastPkts = 4294967295;
-  ethernet.outUcastPkts = 22;
-  ethernet.inNUcastPkts = 33;
-  ethernet.outNUcastPkts = 44;
-  ethernet.operStatus = 5;
-  ethernet.inUnknownProtos = 6;
-  ethernet.inDiscards = 99;  // not shown
-  return {fake::DescribedRow("Loopback", 1, 2), ethernet};
-}
-
 int SizeCalls(const FakeInterfaceTable& table) {
   int count = 0;
   for (const auto& call : table.calls) count += call.withBuffer ? 0 : 1;
@@ -123,19 +107,11 @@ TEST(WriteInfoLines, WritesTheThirteenLinesEachFromANewReading) {
   ReaderFixture f;
   f.table.SetRows(TwoInterfaces());
   f.Write(2);
-  EXPECT_THAT(f.written, ElementsAre(Pair(0, "Description: Intel(R) Ethernet"),
-                                     Pair(1, "Speed: 100,000,000"),
-                                     Pair(2, "Adapter Address: 02-0A-00-05-FF-10"),
-                                     Pair(3, "Maximum Transmission Unit: 1500"),
-                                     Pair(4, "Bytes Received: 7,294,967,296"),
-                                     Pair(5, "Bytes Sent: 1,000"),
-                                     Pair(6, "Last Change: 1/1/2000"),
-                                     Pair(7, "Unicast Packets Received: 4294967295"),
-                                     Pair(8, "Unicast Packets Sent: 22"),
-                                     Pair(9, "NonUnicast Packets Received: 33"),
-                                     Pair(10, "NonUnicast Packets Sent: 44"),
-                                     Pair(11, "Operational Status: 5"),
-                                     Pair(12, "Unknown Protocol Packets: 6")));
+  Lines expected;
+  for (size_t line = 0; line < test::kEthernetLines.size(); ++line) {
+    expected.emplace_back(static_cast<int>(line), test::kEthernetLines[line]);
+  }
+  EXPECT_EQ(f.written, expected);
   EXPECT_EQ(SizeCalls(f.table), 13);
 }
 
