@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fake/recorded_control_events.h"
 #include "platform/custom_control.h"
 #include "platform/qt/qt_pictures.h"
 #include "qt_test_ui.h"
@@ -14,36 +15,10 @@
 namespace lintrel::qt::test {
 namespace {
 
-using Log = std::vector<std::string>;
+using Log = fake::RecordedControlEvents::Log;
+using RecordedEvents = fake::RecordedControlEvents;
 
 constexpr QRgb kFormColour = 0xFF00C0C0;
-
-// What the control heard, one line an event.
-class RecordedEvents : public CustomControlEvents {
- public:
-  void OnMouseMove(int button, int, float x, float y) override {
-    log.push_back("move " + std::to_string(button) + " " + At(x, y));
-  }
-  void OnMouseDown(int button, int, float x, float y) override {
-    log.push_back("down " + std::to_string(button) + " " + At(x, y));
-  }
-  void OnMouseUp(int button, int, float x, float y) override {
-    log.push_back("up " + std::to_string(button) + " " + At(x, y));
-  }
-  void OnGotFocus() override { log.push_back("focus"); }
-  void OnLostFocus() override { log.push_back("lost focus"); }
-  void OnAccessKey() override { log.push_back("access key"); }
-  void OnTimer() override { ++ticks; }
-  void OnResize() override { log.push_back("resize"); }
-
-  Log log;
-  int ticks = 0;
-
- private:
-  static std::string At(float x, float y) {
-    return std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
-  }
-};
 
 // A form of the form colour with one custom control of 40 x 20 pixels at (10, 10), 15 twips a
 // pixel, and an ordinary button to take the focus away.

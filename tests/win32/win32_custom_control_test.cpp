@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fake/recorded_control_events.h"
 #include "platform/custom_control.h"
 #include "platform/desktop.h"
 #include "platform/win32/desktop/custom_child.h"
@@ -21,28 +22,8 @@ namespace {
 using win32::test::kTeal;
 using win32::test::Settle;
 using win32::test::TheUi;
-using Log = std::vector<std::string>;
-
-class RecordedEvents : public CustomControlEvents {
- public:
-  void OnMouseMove(int button, int, float x, float y) override { Add("move", button, x, y); }
-  void OnMouseDown(int button, int, float x, float y) override { Add("down", button, x, y); }
-  void OnMouseUp(int button, int, float x, float y) override { Add("up", button, x, y); }
-  void OnGotFocus() override { log.push_back("focus"); }
-  void OnLostFocus() override { log.push_back("lost focus"); }
-  void OnAccessKey() override { log.push_back("access key"); }
-  void OnTimer() override { ++ticks; }
-  void OnResize() override { log.push_back("resize"); }
-
-  Log log;
-  int ticks = 0;
-
- private:
-  void Add(const char* what, int button, float x, float y) {
-    log.push_back(std::string(what) + " " + std::to_string(button) + " " +
-                  std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
-  }
-};
+using Log = fake::RecordedControlEvents::Log;
+using RecordedEvents = fake::RecordedControlEvents;
 
 // Red from x, green from y, blue 5: a copy that is shifted or scaled wrongly shows.
 std::shared_ptr<const win32::DibPicture> Pattern(int width, int height) {
