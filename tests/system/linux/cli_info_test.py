@@ -13,11 +13,9 @@ import os
 import shutil
 import socket
 import subprocess
-import sys
 import tempfile
 
-from namespace_test_steps import (enter_namespace, fail, inside_own_namespace, proc_net_dev,
-                                  silence_ipv6)
+from namespace_test_steps import cli_in_own_namespace, fail, proc_net_dev, silence_ipv6
 
 PUSHED = 9 << 29  # 4.5 GiB
 PAYLOAD = 65000
@@ -186,11 +184,7 @@ def in_namespace(cli):
 
 
 def main():
-    cli = os.path.join(os.environ["LINTREL_BUILD"], "src", "cli", "lintrel-cli")
-    if not os.access(cli, os.X_OK):
-        fail("no program at " + cli)
-    if not inside_own_namespace():
-        sys.exit(enter_namespace(__file__))
+    cli = cli_in_own_namespace(__file__)
     # A locale without forms of its own, so that the lines can be predicted.
     os.environ["LC_ALL"] = "C"
     in_namespace(cli)

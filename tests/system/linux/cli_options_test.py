@@ -18,11 +18,9 @@ import resource
 import select
 import socket
 import subprocess
-import sys
 import time
 
-from namespace_test_steps import (enter_namespace, fail, inside_own_namespace, proc_net_dev,
-                                  silence_ipv6)
+from namespace_test_steps import cli_in_own_namespace, fail, proc_net_dev, silence_ipv6
 
 PAIRS = (("lintrel1a", "lintrel1b"), ("lintrel2a", "lintrel2b"), ("lintrel3a", "lintrel3b"))
 GONE = "lintrel2a"
@@ -254,11 +252,7 @@ def check_failed_reading(cli):
 
 
 def main():
-    cli = os.path.join(os.environ["LINTREL_BUILD"], "src", "cli", "lintrel-cli")
-    if not os.access(cli, os.X_OK):
-        fail("no program at " + cli)
-    if not inside_own_namespace():
-        sys.exit(enter_namespace(__file__))
+    cli = cli_in_own_namespace(__file__)
     os.environ["LC_ALL"] = "C"
     links = set_up_links()
     check_help_and_version(cli)

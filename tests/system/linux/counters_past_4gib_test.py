@@ -10,13 +10,10 @@ reads the same before and after each command, and every total must equal it exac
 loopback) and for the loopback chosen by its position in the list.
 """
 import json
-import os
 import socket
 import subprocess
-import sys
 
-from namespace_test_steps import (enter_namespace, fail, inside_own_namespace, proc_net_dev,
-                                  silence_ipv6)
+from namespace_test_steps import cli_in_own_namespace, fail, proc_net_dev, silence_ipv6
 
 FOUR_GIB = 1 << 32
 PUSHED = 9 << 29  # 4.5 GiB
@@ -110,11 +107,7 @@ def in_namespace(cli):
 
 
 def main():
-    cli = os.path.join(os.environ["LINTREL_BUILD"], "src", "cli", "lintrel-cli")
-    if not os.access(cli, os.X_OK):
-        fail("no program at " + cli)
-    if not inside_own_namespace():
-        sys.exit(enter_namespace(__file__))
+    cli = cli_in_own_namespace(__file__)
     in_namespace(cli)
 
 

@@ -26,6 +26,17 @@ def inside_own_namespace():
     return os.environ.get("LINTREL_IN_NAMESPACE") == "1"
 
 
+def cli_in_own_namespace(script):
+    """The build's lintrel-cli, once the script runs in a network namespace of its own: outside
+    one, the script runs anew inside and this process ends with that run's status."""
+    cli = os.path.join(os.environ["LINTREL_BUILD"], "src", "cli", "lintrel-cli")
+    if not os.access(cli, os.X_OK):
+        fail("no program at " + cli)
+    if not inside_own_namespace():
+        sys.exit(enter_namespace(script))
+    return cli
+
+
 def proc_net_dev():
     """Received and sent bytes of every link, by name."""
     links = {}
