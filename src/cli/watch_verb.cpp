@@ -43,8 +43,7 @@ class WatchedEntry {
     }
     const int position = choice_.position == 0 ? 0 : PositionOfIndex(*reading, choice_.index);
     if (choice_.position != 0 && position == 0) {
-      std::fprintf(stderr, "lintrel-cli watch: interface %s (index %d) went away\n",
-                   choice_.name.c_str(), static_cast<int>(choice_.index));
+      ReportInterfaceGone("watch", choice_);
       return std::nullopt;
     }
     return OctetsOfEntry(*reading, position);
@@ -124,11 +123,8 @@ int RunWatch(const std::vector<std::string>& args) {
   if (!options) return 2;
   std::optional<int> count;
   if (const auto given = options->find("--count"); given != options->end()) {
-    count = WholeNumber(given->second, 1);
-    if (!count) {
-      return UsageError("watch", "--count needs a whole number of 1 or more, not '" +
-                                     given->second + "'");
-    }
+    count = WholeNumberOption("watch", "--count", given->second, 1);
+    if (!count) return 2;
   }
   const auto named = options->find("--interface");
   const bool json = options->contains("--json");

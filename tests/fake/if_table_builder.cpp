@@ -68,6 +68,10 @@ uint32_t FakeInterfaceTable::GetIfTable(uint8_t* buffer, uint32_t* size, bool or
     return kInsufficientBuffer;
   }
   std::memcpy(buffer, table.data(), table.size());
+  if (!tablesAfterFill.empty()) {
+    table = std::move(tablesAfterFill.front());
+    tablesAfterFill.pop_front();
+  }
   return kNoError;
 }
 

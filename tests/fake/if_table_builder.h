@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ class FakeInterfaceTable : public InterfaceTableService {
   // When set, the table becomes this one right after the next size call, as when an interface
   // appears between the two calls of one reading.
   std::optional<std::vector<uint8_t>> tableAfterSizeCall;
+  // After each fill call that gave the table, the table becomes the first of these, which leaves
+  // the list: links coming, going and moving up between one reading and the next.
+  std::deque<std::vector<uint8_t>> tablesAfterFill;
   // The next this many fill calls find the table grown by one row since the size call: each
   // stores the larger size and returns 122, as when links keep coming up during a reading.
   int growsBeforeFill = 0;
