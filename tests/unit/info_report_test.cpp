@@ -84,12 +84,6 @@ TEST(InfoLine, ShowsEachValueFormWithItsEdgeValues) {
   EXPECT_EQ(InfoLine(1, record, locale), "Speed: 100\u202F000\u202F000");
 }
 
-int SizeCalls(const FakeInterfaceTable& table) {
-  int count = 0;
-  for (const auto& call : table.calls) count += call.withBuffer ? 0 : 1;
-  return count;
-}
-
 struct ReaderFixture {
   FakeInterfaceTable table;
   FakeLocale locale;
@@ -112,7 +106,7 @@ TEST(WriteInfoLines, WritesTheThirteenLinesEachFromANewReading) {
     expected.emplace_back(static_cast<int>(line), test::kEthernetLines[line]);
   }
   EXPECT_EQ(f.written, expected);
-  EXPECT_EQ(SizeCalls(f.table), 13);
+  EXPECT_EQ(f.table.ReadingsSince(), 13);
 }
 
 TEST(WriteInfoLines, AllInterfacesWritesLineZeroAloneAndReadsNothing) {
@@ -139,7 +133,7 @@ TEST(WriteInfoLines, WritesNothingWhereTheReadingsLackThePosition) {
     if (c.tableFails) f.table.failWith = 50;
     f.Write(c.position);
     EXPECT_THAT(f.written, IsEmpty()) << c.what;
-    EXPECT_EQ(SizeCalls(f.table), 13) << c.what;  // every line still tries its own reading
+    EXPECT_EQ(f.table.ReadingsSince(), 13) << c.what;  // every line still tries its own reading
   }
 }
 
