@@ -116,6 +116,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   void RebuildInterfaceList();
   // Sets tmrUpdate to wake just past the clock's next whole second.
   void ArmUpdateTimer();
+  void MakeOpaque(WindowHandle window);
   void ShowRestored();
   // Ends the whole program at once; no close-request handler runs.
   void EndApplication();
@@ -138,6 +139,8 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   TrafficSampler sampler_;
   NotifyIconData NotifyData_;
   bool OpaqueActive_ = false;
+  // Made translucent since it was last made opaque; a window starts opaque.
+  bool translucent_ = false;
 };
 
 }  // namespace lintrel

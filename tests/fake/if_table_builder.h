@@ -53,6 +53,7 @@ class FakeInterfaceTable : public InterfaceTableService {
     uint32_t size;  // *size as the call received it
     bool order;
     bool descriptionsShown;  // what the reader last said through ReaderShowsDescriptions
+    uint32_t result = 0;     // what the call returned
   };
 
   uint32_t GetIfTable(uint8_t* buffer, uint32_t* size, bool order) override;
@@ -84,6 +85,13 @@ class FakeInterfaceTable : public InterfaceTableService {
   std::optional<std::vector<IfOctets64>> octets64;
   std::vector<Call> calls;
   bool descriptionsShown = true;
+
+  // The readings the calls since `from` began, whether they gave the table or not: each call that
+  // does not follow one that asked for more room.
+  int ReadingsSince(size_t from = 0) const;
+
+ private:
+  uint32_t Answer(uint8_t* buffer, uint32_t* size);
 };
 
 }  // namespace lintrel::fake

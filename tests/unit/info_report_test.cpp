@@ -85,12 +85,6 @@ TEST(InfoLine, ShowsEachValueFormWithItsEdgeValues) {
   EXPECT_EQ(InfoLine(1, record, locale), "Speed: 100\u202F000\u202F000");
 }
 
-int SizeCalls(const FakeInterfaceTable& table) {
-  int count = 0;
-  for (const auto& call : table.calls) count += call.withBuffer ? 0 : 1;
-  return count;
-}
-
 // The Ethernet link of TwoInterfaces() carries interface index 12.
 constexpr int32_t kEthernetIndex = 12;
 
@@ -124,7 +118,7 @@ TEST(WriteInfoLines, WritesTheThirteenLinesEachFromANewReading) {
   f.table.SetRows(TwoInterfaces());
   EXPECT_EQ(f.Write(kEthernetIndex), InfoLinesEnd::kWritten);
   EXPECT_EQ(f.written, EthernetLines());
-  EXPECT_EQ(SizeCalls(f.table), 13);
+  EXPECT_EQ(f.table.ReadingsSince(), 13);
 }
 
 TEST(WriteInfoLines, AllInterfacesWritesLineZeroAloneAndReadsNothing) {
@@ -166,13 +160,13 @@ TEST(WriteInfoLines, AnInterfaceGoneFromAReadingEndsTheLinesThere) {
   Lines firstFour = EthernetLines();
   firstFour.resize(4);
   EXPECT_EQ(f.written, firstFour);
-  EXPECT_EQ(SizeCalls(f.table), 5) << "no line after the one that missed it is read";
+  EXPECT_EQ(f.table.ReadingsSince(), 5) << "no line after the one that missed it is read";
 
   ReaderFixture never;
   never.table.SetRows(TwoInterfaces());
   EXPECT_EQ(never.Write(99), InfoLinesEnd::kInterfaceGone);
   EXPECT_THAT(never.written, IsEmpty());
-  EXPECT_EQ(SizeCalls(never.table), 1);
+  EXPECT_EQ(never.table.ReadingsSince(), 1);
 }
 
 TEST(WriteInfoLines, AFailedReadingSkipsItsLineAndTheNextLinesGoOn) {
@@ -181,7 +175,7 @@ TEST(WriteInfoLines, AFailedReadingSkipsItsLineAndTheNextLinesGoOn) {
   f.table.failWith = 50;
   EXPECT_EQ(f.Write(kEthernetIndex), InfoLinesEnd::kWritten);
   EXPECT_THAT(f.written, IsEmpty());
-  EXPECT_EQ(SizeCalls(f.table), 13);  // every line still tries its own reading
+  EXPECT_EQ(f.table.ReadingsSince(), 13);  // every line still tries its own reading
 
   // Readings a test scripts one by one: the n-th (from 1) shows the interface with n thousand
   // bytes and n unicast packets received; the 7th, line 6's, fails.

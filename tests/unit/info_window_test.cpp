@@ -45,9 +45,7 @@ class InfoWindow : public ::testing::Test, public fake::FakePlatform {
     interfaceTable.calls.clear();
     clock.seconds += 1;
     EXPECT_TRUE(monitorForm().FireTimer(frmBandWidth::tmrUpdate));
-    int readings = 0;
-    for (const auto& call : interfaceTable.calls) readings += call.withBuffer ? 0 : 1;
-    return readings;
+    return interfaceTable.ReadingsSince();
   }
 
   Settings settings{profiles, locale, "Lintrel.ini"};
@@ -102,7 +100,7 @@ TEST_F(InfoWindow, ShownEachLineOfTheChosenInterfaceTakesAReadingOfItsOwn) {
   // Of all the tick's readings, only the description line's asks for current descriptions.
   std::vector<bool> described;
   for (const auto& call : interfaceTable.calls) {
-    if (!call.withBuffer) described.push_back(call.descriptionsShown);
+    if (call.result == fake::FakeInterfaceTable::kNoError) described.push_back(call.descriptionsShown);
   }
   std::vector<bool> expected(1 + kInfoLineCount, false);
   expected[1 + kDescriptionLine] = true;

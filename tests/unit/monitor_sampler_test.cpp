@@ -305,13 +305,15 @@ TEST_F(MonitorSampler, ATickReadsOnceWithoutDescriptionsAndTheListIsFilledFromAR
   form().SetListIndex(frmBandWidth::cmbInterfaces, 1);
   size_t callsBefore = interfaceTable.calls.size();
   ProcessedTick();
-  EXPECT_EQ(CallsSince(interfaceTable, callsBefore), (Calls{{false, false}, {true, false}}));
+  EXPECT_EQ(CallsSince(interfaceTable, callsBefore), (Calls{{true, false}}))
+      << "the buffer kept from the last reading is filled at once";
 
   SetRows({Eth(kIn, kOut), Lo(kLo, kLo), Wifi(0, 0)});
   callsBefore = interfaceTable.calls.size();
   ProcessedTick();
+  // The table outgrew the kept buffer: the tick's fill asks for more room and fills again.
   EXPECT_EQ(CallsSince(interfaceTable, callsBefore),
-            (Calls{{false, false}, {true, false}, {false, true}, {true, true}}));
+            (Calls{{true, false}, {true, false}, {true, true}}));
   EXPECT_FALSE(interfaceTable.descriptionsShown) << "the next tick's reading shows none again";
   EXPECT_EQ(form().ListCount(frmBandWidth::cmbInterfaces), 4);
   EXPECT_EQ(form().ListItem(frmBandWidth::cmbInterfaces, 3), "Wi-Fi");
@@ -436,6 +438,32 @@ TEST_F(MonitorSampler, TheTickedBoxMakesTheWindowTranslucentWhileAnotherWindowIs
   ProcessedTick();
   EXPECT_EQ(alpha(), 255);
   EXPECT_FALSE(monitor.OpaqueActive());
+}
+
+// Every tick asks for the translucency again; only a change of it may reach the window.
+TEST_F(MonitorSampler, TicksThatChangeNoTranslucencyWriteNoStyle) {
+  const WindowHandle self = form().Handle();
+  const auto writesOverTicks = [&](int ticks) {
+    const int before = ui.styles[self].styleWrites;
+    for (int i = 0; i < ticks; ++i) ProcessedTick();
+    return ui.styles[self].styleWrites - before;
+  };
+  form().SetCheckValue(frmBandWidth::chkTransparent, 0);
+  ui.foreground = 0x9999;
+  EXPECT_EQ(writesOverTicks(5), 0) << "a clear box, the window behind and never translucent";
+
+  form().SetCheckValue(frmBandWidth::chkTransparent, 1);
+  ui.foreground = self;
+  EXPECT_GT(writesOverTicks(1), 0) << "first in front";
+  EXPECT_EQ(writesOverTicks(5), 0);
+  ui.foreground = 0x9999;
+  EXPECT_GT(writesOverTicks(1), 0) << "made translucent";
+  EXPECT_EQ(writesOverTicks(5), 0);
+
+  form().SetCheckValue(frmBandWidth::chkTransparent, 0);
+  EXPECT_GT(writesOverTicks(1), 0) << "made opaque by the cleared box";
+  EXPECT_EQ(ui.styles[self].extendedStyle & kExStyleLayered, 0);
+  EXPECT_EQ(writesOverTicks(5), 0);
 }
 
 TEST(Translucency, AnAlphaOutsideTheByteChangesNothing) {
