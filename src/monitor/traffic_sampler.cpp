@@ -30,11 +30,14 @@ uint64_t CounterChange(const InterfaceOctets& before, const InterfaceOctets& now
 }
 
 // An amount of bytes over elapsedMs as bytes a second, to the nearest byte; exactly the amount
-// for a second. In two parts, so that the product with 1000 cannot overflow for any amount a
-// counter could have moved.
+// for a second. In two parts, so that the product with 1000 does not overflow; a rate beyond
+// what 64 bits hold (a counter that jumped within a few milliseconds) is the most they do.
 uint64_t PerSecond(uint64_t amount, int64_t elapsedMs) {
+  constexpr uint64_t kMost = ~uint64_t{0};
   const auto elapsed = static_cast<uint64_t>(elapsedMs);
-  return amount / elapsed * 1000 + (amount % elapsed * 1000 + elapsed / 2) / elapsed;
+  const uint64_t whole = amount / elapsed;
+  const uint64_t part = (amount % elapsed * 1000 + elapsed / 2) / elapsed;
+  return whole > (kMost - part) / 1000 ? kMost : whole * 1000 + part;
 }
 
 bool ByIndex(const InterfaceOctets& a, const InterfaceOctets& b) { return a.index < b.index; }

@@ -85,6 +85,7 @@ TEST(TrafficSampler, AmountsArePerSecondOfTheTimeBetweenTheReadings) {
       {"the most a counter can move, in a second", kMost, 1000, true, kMost},
       {"the most a counter can move, over a little more", kMost, 1001, true,
        18428315757951600015u},
+      {"more than 64 bits hold, in a few milliseconds", kMost / 2, 3, true, kMost},
       {"no time between the readings", 51200, 0, false, 0},
       {"a clock that went back", 51200, -5, false, 0},
   };
