@@ -136,6 +136,9 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   std::vector<int32_t> listedInterfaces_;
   // The list entry the last processed tick sampled; -1 before the first.
   int sampledEntry_ = -1;
+  // When the last processed tick read the table, on the monotonic clock: its amounts are per
+  // second of the time since, which the wall clock's gate does not measure.
+  int64_t sampledAtMs_ = 0;
   TrafficSampler sampler_;
   NotifyIconData NotifyData_;
   bool OpaqueActive_ = false;
