@@ -47,6 +47,7 @@ struct Bytes {
 struct WalkModel {
   lintrel::DumpWalk::Result result = lintrel::DumpWalk::kMore;
   bool interrupted = false;
+  int error = 0;
   std::vector<size_t> messages;  // where each message handed on starts
 };
 
@@ -69,6 +70,11 @@ WalkModel Walk(const unsigned char* datagram, size_t length, uint32_t sequence) 
       }
       if (U16(message + 4) == NLMSG_ERROR) {
         walk.result = lintrel::DumpWalk::kError;
+        // A negative 32-bit code right after the header, when the message holds it.
+        if (messageLength >= kHeader + 4) {
+          const auto code = static_cast<int32_t>(U32(message + kHeader));
+          if (code < 0 && code != INT32_MIN) walk.error = -code;
+        }
         return walk;
       }
       walk.messages.push_back(at);
@@ -217,6 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const WalkModel model = Walk(datagram.data.get(), datagram.size, sequence);
   FUZZ_CHECK(walk.result == model.result);
   FUZZ_CHECK(walk.interrupted == model.interrupted);
+  FUZZ_CHECK(walk.error == model.error);
   FUZZ_CHECK(handed.size() == model.messages.size());
   for (size_t i = 0; i < handed.size(); ++i) {
     const auto* start = reinterpret_cast<const unsigned char*>(handed[i]);

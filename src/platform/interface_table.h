@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace lintrel {
@@ -42,6 +43,11 @@ class InterfaceTableService {
   // reading to keep the descriptions current may leave them as they were; every other field stays
   // as exact as ever.
   virtual void ReaderShowsDescriptions(bool /*shown*/) {}
+
+  // Why the last call that returned kNotSupported could not give the table, in the system's
+  // words ("netlink socket: Too many open files"); empty where the result code is all the
+  // platform tells.
+  virtual std::string LastFailure() const { return {}; }
 };
 
 }  // namespace lintrel

@@ -70,6 +70,7 @@ void CIpHelper::RefreshInterfaces(CInterfaces& into) {
     lastError_ = kInvalidData;  // not even the count
   }
   lastReadingFailed_ = lastError_ != InterfaceTableService::kNoError;
+  lastFailure_ = lastError_ == InterfaceTableService::kNotSupported ? table_.LastFailure() : "";
   if (lastReadingFailed_) return;
 
   const size_t rowsInBuffer = (buffer_.size() - if_row::kTableHeaderSize) / if_row::kRowSize;

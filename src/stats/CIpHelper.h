@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/interface_table.h"
@@ -36,6 +37,8 @@ class CIpHelper {
   // buffer of the size asked for could be had, kInvalidData for a table too short to hold its
   // own count; kNoError after a reading that was taken.
   uint32_t LastError() const { return lastError_; }
+  // The system's own words for the failure where the platform gives them, else empty.
+  const std::string& LastFailure() const { return lastFailure_; }
 
   static constexpr uint32_t kNotEnoughMemory = 8;
   static constexpr uint32_t kInvalidData = 13;
@@ -57,6 +60,7 @@ class CIpHelper {
   uint64_t bytesSent_ = 0;
   bool lastReadingFailed_ = false;
   uint32_t lastError_ = InterfaceTableService::kNoError;
+  std::string lastFailure_;
   // Kept between readings so that a reading allocates nothing for them once they have the size.
   std::vector<uint8_t> buffer_;
   std::vector<IfOctets64> octets64_;

@@ -184,7 +184,7 @@ std::string InterfacesJson(const CInterfaces& reading) {
   return text;
 }
 
-std::string ReadingErrorText(uint32_t error) {
+std::string ReadingErrorText(uint32_t error, const std::string& systemWords) {
   const char* cause = "a system error";
   switch (error) {
     case 5: cause = "access denied"; break;
@@ -198,7 +198,9 @@ std::string ReadingErrorText(uint32_t error) {
       cause = "the table kept growing while it was read";
       break;
   }
-  return "error " + std::to_string(error) + ", " + cause;
+  std::string text = "error " + std::to_string(error) + ", " + cause;
+  if (!systemWords.empty()) text += ": " + systemWords;
+  return text;
 }
 
 std::string IsoDateTime(double oleDate) {

@@ -22,9 +22,9 @@ std::string InterfacesTable(const CInterfaces& reading);
 // after their last character.
 std::string InterfacesJson(const CInterfaces& reading);
 
-// Why a reading failed, from CIpHelper::LastError: "error 50, the system gives no interface
-// table to this program".
-std::string ReadingErrorText(uint32_t error);
+// Why a reading failed, from CIpHelper::LastError and LastFailure: "error 50, the system gives no
+// interface table to this program", then ": " and the system's words when it gave any.
+std::string ReadingErrorText(uint32_t error, const std::string& systemWords);
 
 // An OLE Automation date (days since 1899-12-30, the time of day as the fraction) as ISO 8601
 // text to the second, "1899-12-30T00:00:00". Negative dates count whole days backwards and take

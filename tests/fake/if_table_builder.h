@@ -57,6 +57,7 @@ class FakeInterfaceTable : public InterfaceTableService {
   uint32_t GetIfTable(uint8_t* buffer, uint32_t* size, bool order) override;
   uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override;
   void ReaderShowsDescriptions(bool shown) override { descriptionsShown = shown; }
+  std::string LastFailure() const override { return failure; }
 
   // The table of these rows, and their 64-bit counters (none at all, as on a platform without
   // them, when no row has any).
@@ -65,6 +66,8 @@ class FakeInterfaceTable : public InterfaceTableService {
   std::vector<uint8_t> table;
   // When set, every call returns this instead (50: the service cannot give the table).
   std::optional<uint32_t> failWith;
+  // What LastFailure says, whatever the calls returned.
+  std::string failure;
   // When set, the call of this number (counting `calls` from 0) and every later one return 50,
   // as when the platform stops giving the table in the middle of a tick.
   std::optional<size_t> failFromCall;

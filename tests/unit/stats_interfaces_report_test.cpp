@@ -157,5 +157,20 @@ TEST(InterfacesTable, LinesUpOneRecordALineWith64BitBytesUnsignedPacketsAndReada
             "operational   7294967296  4294967298          7           17\n");
 }
 
+TEST(ReadingErrorText, SaysTheNumberWhatItMeansAndTheSystemsOwnWordsWhenItGaveAny) {
+  const struct {
+    uint32_t error;
+    const char* words;
+    const char* text;
+  } cases[] = {
+      {50, "", "error 50, the system gives no interface table to this program"},
+      {50, "netlink socket: Too many open files",
+       "error 50, the system gives no interface table to this program: netlink socket: Too many "
+       "open files"},
+      {122, "", "error 122, the table kept growing while it was read"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadingErrorText(c.error, c.words), c.text) << c.words;
+}
+
 }  // namespace
 }  // namespace lintrel

@@ -268,24 +268,33 @@ TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSay
     int growsBeforeFill;
     size_t expectedCalls;
     uint32_t error;
+    // What the service says of its failure, and what the reader passes on of it: the words go
+    // with a table the service cannot give, and with nothing the reader found itself.
+    const char* failure;
+    const char* words;
   };
+  const char* const kWords = "netlink socket: Too many open files";
   const Case cases[] = {
-      {"not supported", 50u, std::nullopt, 0, 1, 50},
-      {"access denied", 5u, std::nullopt, 0, 1, 5},
-      {"size 0", std::nullopt, 0u, 0, 1, CIpHelper::kInvalidData},
-      {"grew at each of five attempts", std::nullopt, std::nullopt, 5, 10, 122},
+      {"not supported", 50u, std::nullopt, 0, 1, 50, "", ""},
+      {"not supported, in the system's words", 50u, std::nullopt, 0, 1, 50, kWords, kWords},
+      {"access denied", 5u, std::nullopt, 0, 1, 5, kWords, ""},
+      {"size 0", std::nullopt, 0u, 0, 1, CIpHelper::kInvalidData, kWords, ""},
+      {"grew at each of five attempts", std::nullopt, std::nullopt, 5, 10, 122, kWords, ""},
   };
   for (const Case& c : cases) {
     table.table = oneRow;
     table.failWith.reset();
     table.reportedSize.reset();
     table.growsBeforeFill = 0;
+    table.failure = "an earlier failure";
     ASSERT_EQ(helper.Interfaces()->Count(), 1);  // a good reading first: its totals must go
     ASSERT_FALSE(helper.LastReadingFailed());
+    ASSERT_EQ(helper.LastFailure(), "");
     table.calls.clear();
     table.failWith = c.failWith;
     table.reportedSize = c.reportedSize;
     table.growsBeforeFill = c.growsBeforeFill;
+    table.failure = c.failure;
 
     const auto collection = helper.Interfaces();
 
@@ -294,6 +303,7 @@ TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSay
     EXPECT_EQ(helper.BytesSent(), 0.0) << c.what;
     EXPECT_TRUE(helper.LastReadingFailed()) << c.what;
     EXPECT_EQ(helper.LastError(), c.error) << c.what;
+    EXPECT_EQ(helper.LastFailure(), c.words) << c.what;
     EXPECT_EQ(table.calls.size(), c.expectedCalls) << c.what;
   }
 

@@ -25,6 +25,11 @@ namespace {
 
 constexpr uint32_t kInvalidParameter = 87;
 
+// How often one reading dumps the links and their counters again while the two dumps name
+// different links. Each time the links changed in the moment between two dumps; a reading that
+// still finds them apart says so, and the reader asks again.
+constexpr int kCounterAttempts = 3;
+
 // The negotiated speed in Mb/s through the ethtool ioctl, 0 when the driver does not know it.
 // Like /sys/class/net/<link>/speed, only a link that is up has one.
 uint32_t SpeedMbps(int socket, const std::string& name, uint32_t linkFlags) {
@@ -47,19 +52,26 @@ NetlinkInterfaceTable::NetlinkInterfaceTable() : announcements_(RTMGRP_LINK), re
 
 uint32_t NetlinkInterfaceTable::GetIfTable(uint8_t* table, uint32_t* size, bool /*order*/) {
   if (size == nullptr) return kInvalidParameter;
-  if (!announcements_.IsOpen() || !requests_.IsOpen()) return kNotSupported;
+  if (!announcements_.IsOpen() || !requests_.IsOpen()) return Unsupported();
   countersCurrent_ = false;
   // A fill call right after a size call belongs to the same reading: the rows were brought up to
   // date a moment ago, and one look for changes per reading is enough.
   const bool sameReading = table != nullptr && sizeCallJustMade_;
   sizeCallJustMade_ = false;
-  if (!sameReading && !RefreshLinks()) return kNotSupported;
+  if (!sameReading && !RefreshLinks()) return Unsupported();
   if (table == nullptr || *size < if_row::TableSize(links_.size())) {
     sizeCallJustMade_ = true;
     *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
     return kInsufficientBuffer;
   }
-  if (!countersCurrent_ && !ReadCounters()) return kNotSupported;
+  if (!countersCurrent_) {
+    const uint32_t counters = ReadCounters();
+    if (counters == kNotSupported) return Unsupported();
+    if (counters != kNoError) {
+      *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
+      return counters;
+    }
+  }
   // The counters may have shown a link that appeared after the size call.
   if (*size < if_row::TableSize(links_.size())) {
     *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
@@ -92,7 +104,7 @@ bool NetlinkInterfaceTable::RefreshLinks() {
     linksOutOfDate_ = true;
   }
   if (!linksOutOfDate_ && descriptionsShown_ && !AskForDownLinks()) linksOutOfDate_ = true;
-  return !linksOutOfDate_ || ReadLinks();
+  return !linksOutOfDate_ || ReadLinks(false);
 }
 
 void NetlinkInterfaceTable::TakeAnnouncement(const nlmsghdr& message) {
@@ -164,10 +176,19 @@ bool NetlinkInterfaceTable::TakeLink(const LinkFacts& link) {
   return true;
 }
 
-bool NetlinkInterfaceTable::ReadLinks() {
+bool NetlinkInterfaceTable::ReadLinks(bool withCounters) {
   std::vector<LinkFacts> facts;
-  ifinfomsg request{};
-  request.ifi_family = AF_UNSPEC;
+  struct {
+    ifinfomsg link;
+    rtattr maskHeader;
+    uint32_t mask;
+  } request{};
+  request.link.ifi_family = AF_UNSPEC;
+  request.maskHeader.rta_len = RTA_LENGTH(sizeof request.mask);
+  request.maskHeader.rta_type = IFLA_EXT_MASK;
+  // Only a mask that is not 0 makes the kernel size the dump's datagrams for the largest link.
+  // Kernels without a statistics dump (before 4.7) have no alternative names either.
+  request.mask = withCounters ? 0 : RTEXT_FILTER_SKIP_STATS;
   const bool done =
       requests_.Dump(RTM_GETLINK, &request, sizeof request, [&](const nlmsghdr& message) {
         if (message.nlmsg_type != RTM_NEWLINK) return;
@@ -197,11 +218,27 @@ bool NetlinkInterfaceTable::ReadLinks() {
   // A dump that the kernel's own changes interrupted may mix old and new; the next call reads
   // again.
   linksOutOfDate_ = requests_.LastDumpInterrupted();
-  countersCurrent_ = true;
+  countersCurrent_ = withCounters;
   return true;
 }
 
-bool NetlinkInterfaceTable::ReadCounters() {
+uint32_t NetlinkInterfaceTable::ReadCounters() {
+  for (int attempt = 0; attempt < kCounterAttempts; ++attempt) {
+    switch (DumpCounters()) {
+      case CountersDump::kSameLinks:
+        return kNoError;
+      // Kernels before 4.7 have no statistics dump; the full one carries the counters too.
+      case CountersDump::kFailed:
+        return ReadLinks(true) ? kNoError : kNotSupported;
+      case CountersDump::kOtherLinks:
+        if (!ReadLinks(false)) return kNotSupported;
+        break;
+    }
+  }
+  return kInsufficientBuffer;
+}
+
+NetlinkInterfaceTable::CountersDump NetlinkInterfaceTable::DumpCounters() {
   ++countersDump_;
   size_t linksRead = 0;
   bool unknownLink = false;
@@ -219,9 +256,14 @@ bool NetlinkInterfaceTable::ReadCounters() {
           ++linksRead;
         }
       });
-  // Kernels before 4.7 have no statistics dump; the full one carries the counters too.
-  if (!done || unknownLink || linksRead != links_.size()) return ReadLinks();
-  return true;
+  if (!done) return CountersDump::kFailed;
+  return unknownLink || linksRead != links_.size() ? CountersDump::kOtherLinks
+                                                   : CountersDump::kSameLinks;
+}
+
+uint32_t NetlinkInterfaceTable::Unsupported() {
+  failure_ = announcements_.IsOpen() ? requests_.LastFailure() : announcements_.LastFailure();
+  return kNotSupported;
 }
 
 NetlinkInterfaceTable::Link* NetlinkInterfaceTable::TakeCounters(const nlmsghdr& message) {

@@ -26,6 +26,11 @@ namespace lintrel {
 // dump, the cheapest way the kernel hands them out. A reading thus returns what a fresh full dump
 // would, at about the cost of the counters and of the links that are down, and holds no file but
 // its two sockets.
+//
+// The full dump asks for the links without their counters (IFLA_EXT_MASK), which also makes the
+// kernel size its datagrams for the largest link: without a mask it leaves out a link whose
+// message alone does not fit (one with hundreds of alternative names). The statistics dump that
+// follows must then name the same links, or the links are read again.
 class NetlinkInterfaceTable : public InterfaceTableService {
  public:
   NetlinkInterfaceTable();
@@ -40,6 +45,7 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override;
   // While no descriptions are shown, the links that are down are not asked for.
   void ReaderShowsDescriptions(bool shown) override { descriptionsShown_ = shown; }
+  std::string LastFailure() const override { return failure_; }
 
  private:
   struct Link {
@@ -61,11 +67,17 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   // Writes what the kernel says of one link into its row, or adds the row of a new link. False
   // when only a full dump can tell what sysfs shows.
   bool TakeLink(const LinkFacts& link);
-  // A full RTM_GETLINK dump: every row anew, counters included.
-  bool ReadLinks();
-  // An RTM_GETSTATS dump into the rows' counters; falls back to ReadLinks when the set of links
-  // changed or the kernel cannot dump statistics on their own.
-  bool ReadCounters();
+  // A full RTM_GETLINK dump: every row anew, with the counters only when asked for (for kernels
+  // that cannot dump statistics on their own).
+  bool ReadLinks(bool withCounters);
+  // The rows' counters from an RTM_GETSTATS dump, the links read again as long as it names
+  // others than the rows. kNoError; kInsufficientBuffer when the links kept changing between
+  // the two dumps; kNotSupported when netlink failed.
+  uint32_t ReadCounters();
+  enum class CountersDump { kSameLinks, kOtherLinks, kFailed };
+  CountersDump DumpCounters();
+  // kNotSupported, with the cause noted for LastFailure.
+  uint32_t Unsupported();
   // Writes the counters of one RTM_NEWSTATS message into its link's row; the link, or null for
   // one the rows do not know.
   Link* TakeCounters(const nlmsghdr& message);
@@ -85,6 +97,7 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   uint32_t countersDump_ = 0;
   std::vector<IfOctets64> lastReading_;  // the 64-bit counters of the last table written
   bool readingMade_ = false;
+  std::string failure_;
 };
 
 }  // namespace lintrel

@@ -8,6 +8,7 @@
 #include <errno.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace lintrel {
@@ -29,6 +30,14 @@ std::optional<LinkStatistics> ParseStatsMessage(const nlmsghdr& message) {
     statistics.stats = stats;
   }
   return statistics;
+}
+
+int ErrnoOfAnswer(const nlmsghdr& message) {
+  int error = 0;
+  if (message.nlmsg_len < NLMSG_LENGTH(sizeof error)) return 0;
+  std::memcpy(&error, NLMSG_DATA(&message), sizeof error);
+  // The kernel's codes are negative errno values; INT_MIN has no positive counterpart.
+  return error < 0 && error != INT_MIN ? -error : 0;
 }
 
 std::optional<int32_t> GoneLinkOfAnswer(const nlmsghdr& message) {

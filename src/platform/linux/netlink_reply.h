@@ -36,6 +36,10 @@ bool WalkMessages(const unsigned char* datagram, size_t length, OnMessage&& onMe
   return true;
 }
 
+// The errno an NLMSG_ERROR message (one whole message, as WalkMessages hands them out) gives,
+// the kernel's negative code turned positive; 0 when it is too short to hold one.
+int ErrnoOfAnswer(const nlmsghdr& message);
+
 // How far one datagram took the answer to a dump request.
 struct DumpWalk {
   enum Result {
@@ -45,6 +49,7 @@ struct DumpWalk {
   };
   Result result = kMore;
   bool interrupted = false;  // a message said the kernel's list changed while it was dumped
+  int error = 0;  // the errno of the kernel's NLMSG_ERROR, when it carried one
 };
 
 // Walks one received datagram of the answer to the request numbered `sequence` (see
@@ -58,8 +63,13 @@ DumpWalk WalkDumpDatagram(const unsigned char* datagram, size_t length, uint32_t
   const bool whole = WalkMessages(datagram, length, [&](const nlmsghdr& message) {
     if (message.nlmsg_seq != sequence) return true;
     if (message.nlmsg_flags & NLM_F_DUMP_INTR) walk.interrupted = true;
-    if (message.nlmsg_type == NLMSG_DONE || message.nlmsg_type == NLMSG_ERROR) {
-      walk.result = message.nlmsg_type == NLMSG_DONE ? DumpWalk::kDone : DumpWalk::kError;
+    if (message.nlmsg_type == NLMSG_DONE) {
+      walk.result = DumpWalk::kDone;
+      return false;
+    }
+    if (message.nlmsg_type == NLMSG_ERROR) {
+      walk.result = DumpWalk::kError;
+      walk.error = ErrnoOfAnswer(message);
       return false;
     }
     onMessage(message);

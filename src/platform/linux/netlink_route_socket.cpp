@@ -13,7 +13,8 @@ namespace lintrel {
 namespace {
 
 // The kernel fills dump datagrams up to the largest buffer a reader has offered, but no further
-// than this; a buffer of this size takes every datagram whole.
+// than this, unless one link's message alone needs more; a buffer of this size takes all the
+// others whole.
 constexpr size_t kAnswerBufferSize = 32768;
 
 }  // namespace
@@ -21,11 +22,15 @@ constexpr size_t kAnswerBufferSize = 32768;
 NetlinkRouteSocket::NetlinkRouteSocket(uint32_t groups) {
   const int flags = SOCK_RAW | SOCK_CLOEXEC | (groups != 0 ? SOCK_NONBLOCK : 0);
   fd_ = socket(AF_NETLINK, flags, NETLINK_ROUTE);
-  if (fd_ < 0) return;
+  if (fd_ < 0) {
+    Fail("netlink socket", errno);
+    return;
+  }
   sockaddr_nl local{};
   local.nl_family = AF_NETLINK;
   local.nl_groups = groups;
   if (bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+    Fail("netlink bind", errno);
     close(fd_);
     fd_ = -1;
     return;
@@ -42,7 +47,7 @@ bool NetlinkRouteSocket::SendDumpRequest(uint16_t type, const void* request, siz
     nlmsghdr header;
     unsigned char body[64];
   } message{};
-  if (requestSize > sizeof message.body) return false;
+  if (requestSize > sizeof message.body) return Fail("netlink request too long", 0);
   message.header.nlmsg_len = static_cast<uint32_t>(NLMSG_LENGTH(requestSize));
   message.header.nlmsg_type = type;
   message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
@@ -84,35 +89,53 @@ bool NetlinkRouteSocket::Send(const void* datagram, size_t length) {
                                 reinterpret_cast<const sockaddr*>(&kernel), sizeof kernel);
     if (sent == static_cast<ssize_t>(length)) return true;
     if (sent < 0 && errno == EINTR) continue;
-    return false;
+    return Fail("netlink send", sent < 0 ? errno : EMSGSIZE);
   }
 }
 
 long NetlinkRouteSocket::ReceiveAnswer() {
   for (;;) {
-    // MSG_TRUNC makes a datagram larger than the buffer show its real length instead of
-    // arriving cut.
-    const ssize_t received = recv(fd_, buffer_.data(), buffer_.size(), MSG_TRUNC);
-    if (received < 0 && errno == EINTR) continue;
-    if (received < 0 || static_cast<size_t>(received) > buffer_.size()) return -1;
-    return static_cast<long>(received);
+    const long received = Receive(0);
+    if (received >= 0) return received;
+    if (errno != EINTR) {
+      Fail("netlink receive", errno);
+      return -1;
+    }
   }
 }
 
 long NetlinkRouteSocket::ReceiveQueued(bool& lost) {
   for (;;) {
-    const ssize_t received =
-        recv(fd_, buffer_.data(), buffer_.size(), MSG_DONTWAIT | MSG_TRUNC);
-    if (received >= 0) {
-      if (static_cast<size_t>(received) <= buffer_.size()) return static_cast<long>(received);
-      lost = true;  // longer than any message the kernel sends: skipped
-    } else if (errno == ENOBUFS) {
+    const long received = Receive(MSG_DONTWAIT);
+    if (received >= 0) return received;
+    if (errno == ENOBUFS) {
       lost = true;  // the queue overflowed; it may still hold later datagrams
     } else if (errno != EINTR) {
       if (errno != EAGAIN && errno != EWOULDBLOCK) lost = true;
       return -1;
     }
   }
+}
+
+long NetlinkRouteSocket::Receive(int flags) {
+  // With MSG_TRUNC a look at the next datagram through an empty buffer tells its whole length.
+  const ssize_t length = recv(fd_, nullptr, 0, flags | MSG_PEEK | MSG_TRUNC);
+  if (length < 0) return -1;
+  if (static_cast<size_t>(length) > buffer_.size()) buffer_.resize(static_cast<size_t>(length));
+  const ssize_t received = recv(fd_, buffer_.data(), buffer_.size(), flags | MSG_TRUNC);
+  if (received < 0) return -1;
+  // The datagram received is the one looked at: a queue grows at its end only.
+  if (static_cast<size_t>(received) > buffer_.size()) {
+    errno = EMSGSIZE;
+    return -1;
+  }
+  return static_cast<long>(received);
+}
+
+bool NetlinkRouteSocket::Fail(const char* what, int error) {
+  failure_ = what;
+  if (error != 0) failure_ += std::string(": ") + std::strerror(error);
+  return false;
 }
 
 }  // namespace lintrel

@@ -320,6 +320,37 @@ TEST(NetlinkInterfaceTable, EveryReadingEqualsAFreshServicesAfterManyLinksChange
   }
 }
 
+TEST(NetlinkInterfaceTable, ALinkWhoseMessageAloneFillsADatagramIsListedAndFollowed) {
+  const bool ran = InFreshNetworkNamespace(true, [] {
+    Ip("link add lintrelBig type veth peer name lintrelPeer");
+    // 250 alternative names of the longest length the kernel takes: some 32 KiB of the link's
+    // message, more than a datagram of a dump without a mask holds.
+    std::string names;
+    for (int n = 0; n < 250; ++n) {
+      std::string name = std::to_string(n);
+      names += "link property add dev lintrelBig altname " + name +
+               std::string(127 - name.size(), 'x') + "\n";
+    }
+    IpBatch(names);
+    NetlinkInterfaceTable kept;
+    const std::vector<uint8_t> start = ReadTable(kept);
+    ASSERT_EQ(start.size(), if_row::TableSize(3));
+    EXPECT_EQ(NameOfRow(start, 2), "lintrelBig");
+    // Its announcements, and the answers about it while it is down, are as large.
+    const char* changes[] = {"link set lintrelBig alias Big", "link set lintrelBig mtu 1400",
+                             "link set lintrelBig up", "link set lintrelBig down"};
+    for (const char* change : changes) {
+      SCOPED_TRACE(change);
+      Ip(change);
+      const std::vector<uint8_t> reading = ReadTable(kept);
+      NetlinkInterfaceTable fresh;
+      EXPECT_EQ(reading, ReadTable(fresh));
+      EXPECT_EQ(reading.size(), if_row::TableSize(3));
+    }
+  });
+  if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
+}
+
 TEST(NetlinkInterfaceTable, HoldsNoFileForTheLinksItReads) {
   const bool ran = InFreshNetworkNamespace(true, [] {
     // 200 links that are down, whose aliases change unannounced, and 20 that are up.
