@@ -13,7 +13,7 @@ namespace lintrel {
 
 // Turns the platform's interface table into a fresh CInterfaces at every read of Interfaces, and
 // adds up the received and sent byte counters of every row on the way. Each record gets the
-// platform's 64-bit octet counters where it has them for its interface.
+// platform's 64-bit octet counters and speed where it has them for its interface.
 class CIpHelper {
  public:
   // locale.DecodeNarrow decodes the descriptions, which the table holds in the narrow code page.
@@ -48,10 +48,10 @@ class CIpHelper {
   // Size call, buffer, fill call, repeated while the table grew in between. The result of the
   // last call, or kNotEnoughMemory; kNoError when an attempt gave the table.
   uint32_t FillBuffer();
-  // The 64-bit counters of the reading just filled, sorted by interface index; empty when the
+  // The 64-bit figures of the reading just filled, sorted by interface index; empty when the
   // platform gave none.
-  void ReadOctets64();
-  void SetOctets(CInterface& record, const uint8_t* row) const;
+  void ReadFigures64();
+  void SetFigures64(CInterface& record, const uint8_t* row) const;
 
   InterfaceTableService& table_;
   Locale& locale_;
@@ -63,7 +63,7 @@ class CIpHelper {
   std::string lastFailure_;
   // Kept between readings so that a reading allocates nothing for them once they have the size.
   std::vector<uint8_t> buffer_;
-  std::vector<IfOctets64> octets64_;
+  std::vector<IfFigures64> figures64_;
 };
 
 }  // namespace lintrel

@@ -23,9 +23,10 @@ struct IfRowSpec {
            outQLen = 0;
   std::string descr;                // raw bytes of bDescr (at most 256), NUL-padded
   std::optional<int32_t> descrLen;  // default: descr.size() + 1, counting the NUL as Windows does
-  // The 64-bit octet counters that GetIfTable2 gives for this row's index; none when unset.
+  // The 64-bit figures that GetIfTable2 gives for this row's index; none when unset.
   struct Octets64 {
     uint64_t in = 0, out = 0;
+    std::optional<uint64_t> speed;  // default: the row's speed
   };
   std::optional<Octets64> octets64;
 };
@@ -55,7 +56,7 @@ class FakeInterfaceTable : public InterfaceTableService {
   };
 
   uint32_t GetIfTable(uint8_t* buffer, uint32_t* size, bool order) override;
-  uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override;
+  uint32_t GetIfTable2(std::vector<IfFigures64>& rows) override;
   void ReaderShowsDescriptions(bool shown) override { descriptionsShown = shown; }
   std::string LastFailure() const override { return failure; }
 
@@ -80,7 +81,7 @@ class FakeInterfaceTable : public InterfaceTableService {
   // stores the larger size and returns 122, as when links keep coming up during a reading.
   int growsBeforeFill = 0;
   // What GetIfTable2 gives; unset, it fails with 50 as a platform without 64-bit counters does.
-  std::optional<std::vector<IfOctets64>> octets64;
+  std::optional<std::vector<IfFigures64>> octets64;
   std::vector<Call> calls;
   bool descriptionsShown = true;
 };

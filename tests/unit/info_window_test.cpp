@@ -164,7 +164,7 @@ class LosingTable : public InterfaceTableService {
     }
     return result;
   }
-  uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override { return table_.GetIfTable2(rows); }
+  uint32_t GetIfTable2(std::vector<IfFigures64>& rows) override { return table_.GetIfTable2(rows); }
   bool losing = false;
 
  private:

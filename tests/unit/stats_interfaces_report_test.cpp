@@ -11,13 +11,15 @@ namespace lintrel {
 namespace {
 
 // A record as a busy Ethernet link reads after a few gigabytes: 32-bit counters past 2^31 are
-// negative, and the 64-bit count is past 2^32.
+// negative, and the 64-bit count is past 2^32. A 10 Gb/s link: its 32-bit speed stops at
+// 4,294,967,295, the 64-bit one is whole.
 std::shared_ptr<CInterface> BusyEthernet() {
   auto r = std::make_shared<CInterface>();
   r->InterfaceName("eth0" + std::string(252, '\0'));
   r->InterfaceIndex(2);
   r->InterfaceType(6);
-  r->Speed(1000000000);
+  r->Speed(-1);
+  r->Speed64(10000000000);
   r->AdapterAddress("02-0A-00-05-FF-10");
   r->AdminStatus(1);
   r->OperationalStatus(5);
@@ -49,6 +51,7 @@ std::shared_ptr<CInterface> QuietLoopback() {
   r->InterfaceType(24);
   r->MaximumTransmissionUnit(65536);
   r->Speed(2500000);
+  r->Speed64(2500000);
   r->AdminStatus(2);
   r->OperationalStatus(2);
   r->InterfaceDescription("Loopback \xC3\xA9");
@@ -64,7 +67,7 @@ TEST(InterfacesJson, GivesEveryPropertyUnsignedWithIsoDateAndEscapedTextsEndingA
   EXPECT_EQ(json.substr(json.find("\n  {\"Position\": 2")),
             "\n"
             "  {\"Position\": 2, \"InterfaceName\": \"eth0\", \"InterfaceIndex\": 2, "
-            "\"InterfaceType\": 6, \"Speed\": 1000000000, \"AdapterAddress\": \"02-0A-00-05-FF-10\", "
+            "\"InterfaceType\": 6, \"Speed\": 10000000000, \"AdapterAddress\": \"02-0A-00-05-FF-10\", "
             "\"AdminStatus\": 1, \"OperationalStatus\": 5, "
             "\"LastChange\": \"2000-01-01T12:00:00\", \"OctetsReceived\": 3000000000, "
             "\"UnicastPacketsReceived\": 4294967295, \"MaximumTransmissionUnit\": 1500, "
@@ -153,7 +156,7 @@ TEST(InterfacesTable, LinesUpOneRecordALineWith64BitBytesUnsignedPacketsAndReada
             "            Bytes in  Packets in  Bytes out  Packets out\n"
             "1      1  Loopback \xC3\xA9   loopback  65536  2500 kb/s  -                  down   "
             "disconnected           0           0          0            0\n"
-            "2      7  Intel \"PRO\"  ethernet   1500     1 Gb/s  02-0A-00-05-FF-10  up     "
+            "2      7  Intel \"PRO\"  ethernet   1500    10 Gb/s  02-0A-00-05-FF-10  up     "
             "operational   7294967296  4294967298          7           17\n");
 }
 

@@ -81,13 +81,15 @@ uint32_t NetlinkInterfaceTable::GetIfTable(uint8_t* table, uint32_t* size, bool 
   lastReading_.clear();
   for (size_t n = 0; n < links_.size(); ++n) {
     std::memcpy(table + if_row::RowOffset(n), links_[n].row.data(), if_row::kRowSize);
-    if (links_[n].octets64) lastReading_.push_back(*links_[n].octets64);
+    if (!links_[n].octets64) continue;
+    lastReading_.push_back(*links_[n].octets64);
+    lastReading_.back().speed = links_[n].speed;
   }
   readingMade_ = true;
   return kNoError;
 }
 
-uint32_t NetlinkInterfaceTable::GetIfTable2(std::vector<IfOctets64>& rows) {
+uint32_t NetlinkInterfaceTable::GetIfTable2(std::vector<IfFigures64>& rows) {
   if (!readingMade_) {
     rows.clear();
     return kNotSupported;
@@ -156,23 +158,19 @@ bool NetlinkInterfaceTable::TakeLink(const LinkFacts& link) {
     if (!sysfs_.Check(link)) return false;
     wireless = sysfs_.IsWireless(link.name);
   }
-  IfRow row = RowOf(link, wireless);
-  const bool up = (link.flags & IFF_UP) != 0;
+  Link taken = LinkOf(link, wireless);
   if (!known) {
-    Link& added = *links_.insert(at, Link{link.index, link.name, up, wireless, row, 0, {}});
-    if (link.stats) TakeStats(*link.stats, added);
+    links_.insert(at, std::move(taken));
     return true;
   }
   // An answer without counters leaves those of the row, which the next counters dump renews.
   if (!link.stats) {
     std::copy(at->row.begin() + if_row::kInOctets, at->row.begin() + if_row::kOutQLen,
-              row.begin() + if_row::kInOctets);
+              taken.row.begin() + if_row::kInOctets);
+    taken.countersRead = at->countersRead;
+    taken.octets64 = at->octets64;
   }
-  at->name = link.name;
-  at->up = up;
-  at->wireless = wireless;
-  at->row = row;
-  if (link.stats) TakeStats(*link.stats, *at);
+  *at = std::move(taken);
   return true;
 }
 
@@ -210,9 +208,7 @@ bool NetlinkInterfaceTable::ReadLinks(bool withCounters) {
     const bool wireless = known != nullptr && known->name == link.name
                               ? known->wireless
                               : sysfs_.IsWireless(link.name);
-    Link& added = links.emplace_back(Link{link.index, link.name, (link.flags & IFF_UP) != 0,
-                                          wireless, RowOf(link, wireless), 0, {}});
-    if (link.stats) TakeStats(*link.stats, added);
+    links.push_back(LinkOf(link, wireless));
   }
   links_ = std::move(links);
   // A dump that the kernel's own changes interrupted may mix old and new; the next call reads
@@ -277,12 +273,22 @@ NetlinkInterfaceTable::Link* NetlinkInterfaceTable::TakeCounters(const nlmsghdr&
 
 void NetlinkInterfaceTable::TakeStats(const rtnl_link_stats64& stats, Link& link) {
   WriteCounters(stats, link.row);
-  link.octets64 = IfOctets64{static_cast<uint32_t>(link.index), stats.rx_bytes, stats.tx_bytes};
+  link.octets64 = IfFigures64{static_cast<uint32_t>(link.index), stats.rx_bytes, stats.tx_bytes};
 }
 
-IfRow NetlinkInterfaceTable::RowOf(const LinkFacts& link, bool wireless) const {
-  return RowFromLink(link, LinkExtras{wireless, SpeedMbps(requests_.Descriptor(), link.name,
-                                                           link.flags)});
+NetlinkInterfaceTable::Link NetlinkInterfaceTable::LinkOf(const LinkFacts& link,
+                                                          bool wireless) const {
+  const uint32_t speedMbps = SpeedMbps(requests_.Descriptor(), link.name, link.flags);
+  Link made{link.index,
+            link.name,
+            (link.flags & IFF_UP) != 0,
+            wireless,
+            RowFromLink(link, LinkExtras{wireless, speedMbps}),
+            uint64_t{speedMbps} * 1000000u,
+            0,
+            {}};
+  if (link.stats) TakeStats(*link.stats, made);
+  return made;
 }
 
 std::vector<NetlinkInterfaceTable::Link>::iterator NetlinkInterfaceTable::LowerBound(

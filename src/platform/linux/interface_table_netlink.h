@@ -40,9 +40,9 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   // does. 50 when netlink cannot be used. Rows come in the order of their index, whatever
   // `order` says.
   uint32_t GetIfTable(uint8_t* table, uint32_t* size, bool order) override;
-  // The 64-bit octet counters of the reading the last successful fill call wrote, from the same
-  // dump as its rows; 50 before the first such reading.
-  uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override;
+  // The 64-bit octet counters and speeds of the reading the last successful fill call wrote, from
+  // the same dumps as its rows; 50 before the first such reading.
+  uint32_t GetIfTable2(std::vector<IfFigures64>& rows) override;
   // While no descriptions are shown, the links that are down are not asked for.
   void ReaderShowsDescriptions(bool shown) override { descriptionsShown_ = shown; }
   std::string LastFailure() const override { return failure_; }
@@ -54,8 +54,9 @@ class NetlinkInterfaceTable : public InterfaceTableService {
     bool up;
     bool wireless;
     IfRow row;
+    uint64_t speed;  // bits per second, 0 when unknown; the row's is cut to 32 bits
     uint32_t countersRead;  // the counters dump that last gave this link's counters
-    std::optional<IfOctets64> octets64;  // none until a dump gave its 64-bit statistics
+    std::optional<IfFigures64> octets64;  // none until a dump gave its 64-bit statistics
   };
 
   // Brings the rows up to date: the announcements first, then the links that are down; a full
@@ -82,7 +83,8 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   // one the rows do not know.
   Link* TakeCounters(const nlmsghdr& message);
   static void TakeStats(const rtnl_link_stats64& stats, Link& link);
-  IfRow RowOf(const LinkFacts& link, bool wireless) const;
+  // The link's entry as this message states it, counters included when it carries them.
+  Link LinkOf(const LinkFacts& link, bool wireless) const;
   std::vector<Link>::iterator LowerBound(int32_t index);
   Link* Find(int32_t index);
 
@@ -95,7 +97,7 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   bool countersCurrent_ = false;  // this call's full dump already read the counters
   bool sizeCallJustMade_ = false;
   uint32_t countersDump_ = 0;
-  std::vector<IfOctets64> lastReading_;  // the 64-bit counters of the last table written
+  std::vector<IfFigures64> lastReading_;  // the 64-bit counters of the last table written
   bool readingMade_ = false;
   std::string failure_;
 };

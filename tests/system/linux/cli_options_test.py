@@ -144,6 +144,16 @@ def check_table_and_json(cli, links):
                 fail("%s of %s: %r" % (key, record["InterfaceName"], value))
         if record["InterfaceDescription"] != record["InterfaceName"]:
             fail("a link without an alias is described by its name: %s" % record)
+
+    # An up veth runs at 10,000 Mb/s, past what 32 bits of bits per second hold; the loopback
+    # has no speed.
+    speeds = [(r["InterfaceName"], r["Speed"]) for r in records]
+    if speeds != [(name, 0 if name == "lo" else 10 ** 10) for name, _ in links]:
+        fail("the JSON's speeds: %s" % speeds)
+    for row in rows[1:]:
+        loopback = row[2] == "lo"
+        if row[5:6 if loopback else 7] != (["-"] if loopback else ["10", "Gb/s"]):
+            fail("the table's speed of %s: %s" % (row[2], row))
     return records
 
 
