@@ -30,25 +30,12 @@ constexpr uint32_t kInvalidParameter = 87;
 // still finds them apart says so, and the reader asks again.
 constexpr int kCounterAttempts = 3;
 
-// The negotiated speed in Mb/s through the ethtool ioctl, 0 when the driver does not know it.
-// Like /sys/class/net/<link>/speed, only a link that is up has one.
-uint32_t SpeedMbps(int socket, const std::string& name, uint32_t linkFlags) {
-  if (!(linkFlags & IFF_UP) || name.size() >= IFNAMSIZ) return 0;
-  ethtool_cmd command{};
-  command.cmd = ETHTOOL_GSET;
-  ifreq request{};
-  std::memcpy(request.ifr_name, name.c_str(), name.size() + 1);
-  request.ifr_data = reinterpret_cast<char*>(&command);
-  if (ioctl(socket, SIOCETHTOOL, &request) != 0) return 0;
-  const uint32_t speed = ethtool_cmd_speed(&command);
-  return speed == static_cast<uint32_t>(SPEED_UNKNOWN) ? 0 : speed;
-}
-
 }  // namespace
 
 // The announcement socket is opened first, so that no change made after the first full dump
 // can pass unheard.
-NetlinkInterfaceTable::NetlinkInterfaceTable() : announcements_(RTMGRP_LINK), requests_(0) {}
+NetlinkInterfaceTable::NetlinkInterfaceTable()
+    : announcements_(NETLINK_ROUTE, RTMGRP_LINK), requests_(NETLINK_ROUTE, 0) {}
 
 uint32_t NetlinkInterfaceTable::GetIfTable(uint8_t* table, uint32_t* size, bool /*order*/) {
   if (size == nullptr) return kInvalidParameter;
@@ -156,9 +143,9 @@ bool NetlinkInterfaceTable::TakeLink(const LinkFacts& link) {
   bool wireless = known && at->wireless;
   if (!known || at->name != link.name) {
     if (!sysfs_.Check(link)) return false;
-    wireless = sysfs_.IsWireless(link.name);
+    wireless = sysfs_.IsWireless(link);
   }
-  Link taken = LinkOf(link, wireless);
+  Link taken = LinkOf(link, wireless, SpeedOfLink(link));
   if (!known) {
     links_.insert(at, std::move(taken));
     return true;
@@ -199,6 +186,17 @@ bool NetlinkInterfaceTable::ReadLinks(bool withCounters) {
             [](const LinkFacts& a, const LinkFacts& b) { return a.index < b.index; });
   // Once sysfs was seen to show this namespace it does for good; until then each dump looks.
   if (!sysfs_.ShowsTheseLinks()) sysfs_.Update(facts);
+  // One dump of every link's speed, where the kernel has one, in place of an ioctl per link.
+  const std::optional<std::vector<EthtoolSpeeds::Speed>> speeds = speeds_.Dump();
+  auto speedOf = [&](const LinkFacts& link) -> uint32_t {
+    if (!speeds) return SpeedOfLink(link);
+    // The dump came after the links': a link it leaves out has no speed, or is gone already.
+    const auto at = std::lower_bound(
+        speeds->begin(), speeds->end(), link.index,
+        [](const EthtoolSpeeds::Speed& speed, int32_t index) { return speed.index < index; });
+    const bool known = at != speeds->end() && at->index == link.index;
+    return known && (link.flags & IFF_UP) ? at->mbps : 0;
+  };
   std::vector<Link> links;
   links.reserve(facts.size());
   for (const LinkFacts& link : facts) {
@@ -207,8 +205,8 @@ bool NetlinkInterfaceTable::ReadLinks(bool withCounters) {
     const Link* known = Find(link.index);
     const bool wireless = known != nullptr && known->name == link.name
                               ? known->wireless
-                              : sysfs_.IsWireless(link.name);
-    links.push_back(LinkOf(link, wireless));
+                              : sysfs_.IsWireless(link);
+    links.push_back(LinkOf(link, wireless, speedOf(link)));
   }
   links_ = std::move(links);
   // A dump that the kernel's own changes interrupted may mix old and new; the next call reads
@@ -276,9 +274,21 @@ void NetlinkInterfaceTable::TakeStats(const rtnl_link_stats64& stats, Link& link
   link.octets64 = IfFigures64{static_cast<uint32_t>(link.index), stats.rx_bytes, stats.tx_bytes};
 }
 
-NetlinkInterfaceTable::Link NetlinkInterfaceTable::LinkOf(const LinkFacts& link,
-                                                          bool wireless) const {
-  const uint32_t speedMbps = SpeedMbps(requests_.Descriptor(), link.name, link.flags);
+uint32_t NetlinkInterfaceTable::SpeedOfLink(const LinkFacts& link) const {
+  // Like /sys/class/net/<link>/speed, only a link that is up has one.
+  if (!(link.flags & IFF_UP) || link.name.size() >= IFNAMSIZ) return 0;
+  ethtool_cmd command{};
+  command.cmd = ETHTOOL_GSET;
+  ifreq request{};
+  std::memcpy(request.ifr_name, link.name.c_str(), link.name.size() + 1);
+  request.ifr_data = reinterpret_cast<char*>(&command);
+  if (ioctl(requests_.Descriptor(), SIOCETHTOOL, &request) != 0) return 0;
+  const uint32_t speed = ethtool_cmd_speed(&command);
+  return speed == static_cast<uint32_t>(SPEED_UNKNOWN) ? 0 : speed;
+}
+
+NetlinkInterfaceTable::Link NetlinkInterfaceTable::LinkOf(const LinkFacts& link, bool wireless,
+                                                          uint32_t speedMbps) const {
   Link made{link.index,
             link.name,
             (link.flags & IFF_UP) != 0,

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "platform/interface_table.h"
+#include "platform/linux/ethtool_speeds.h"
 #include "platform/linux/netlink_link_row.h"
-#include "platform/linux/netlink_route_socket.h"
+#include "platform/linux/netlink_socket.h"
 #include "platform/linux/sysfs_links.h"
 
 namespace lintrel {
@@ -30,7 +31,10 @@ namespace lintrel {
 // The full dump asks for the links without their counters (IFLA_EXT_MASK), which also makes the
 // kernel size its datagrams for the largest link: without a mask it leaves out a link whose
 // message alone does not fit (one with hundreds of alternative names). The statistics dump that
-// follows must then name the same links, or the links are read again.
+// follows must then name the same links, or the links are read again. What the link messages
+// lack comes at the same scale: the speeds of all links from one ethtool dump (an ioctl per
+// announced link), and from sysfs only whether a link that may be one is wireless; the others,
+// veth links for one, are known from their kind alone.
 class NetlinkInterfaceTable : public InterfaceTableService {
  public:
   NetlinkInterfaceTable();
@@ -84,13 +88,16 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   Link* TakeCounters(const nlmsghdr& message);
   static void TakeStats(const rtnl_link_stats64& stats, Link& link);
   // The link's entry as this message states it, counters included when it carries them.
-  Link LinkOf(const LinkFacts& link, bool wireless) const;
+  Link LinkOf(const LinkFacts& link, bool wireless, uint32_t speedMbps) const;
+  // The link's negotiated speed in Mb/s through the ethtool ioctl, 0 when it has none.
+  uint32_t SpeedOfLink(const LinkFacts& link) const;
   std::vector<Link>::iterator LowerBound(int32_t index);
   Link* Find(int32_t index);
 
-  NetlinkRouteSocket announcements_;
-  NetlinkRouteSocket requests_;
+  NetlinkSocket announcements_;
+  NetlinkSocket requests_;
   SysfsLinks sysfs_;
+  EthtoolSpeeds speeds_;
   std::vector<Link> links_;  // in index order
   bool linksOutOfDate_ = true;
   bool descriptionsShown_ = true;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace lintrel {
 
@@ -94,5 +95,20 @@ std::optional<LinkStatistics> ParseStatsMessage(const nlmsghdr& message);
 // whole message, as WalkMessages hands them out) says there is no such link; none for any other
 // answer.
 std::optional<int32_t> GoneLinkOfAnswer(const nlmsghdr& message);
+
+// What one answer of the ethtool generic-netlink family's link-modes dump (a whole message, as
+// WalkDumpDatagram hands them out) says: the link, and its speed in Mb/s as its driver gives it
+// (SPEED_UNKNOWN, 0xFFFFFFFF, for none), when the answer carries one.
+struct LinkSpeed {
+  int32_t index = 0;
+  std::optional<uint32_t> speedMbps;
+};
+
+// None when the message is too short for its generic-netlink header or names no link.
+std::optional<LinkSpeed> ParseLinkModesMessage(const nlmsghdr& message);
+
+// The number of the generic-netlink family of this name, when the message (one whole message of
+// the controller's dump of families) describes that family; none for any other message.
+std::optional<uint16_t> FamilyNumberOf(const nlmsghdr& message, std::string_view name);
 
 }  // namespace lintrel

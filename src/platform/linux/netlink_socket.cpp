@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/linux/netlink_route_socket.h"
+#include "platform/linux/netlink_socket.h"
 
 #include <errno.h>
 #include <sys/socket.h>
@@ -19,9 +19,9 @@ constexpr size_t kAnswerBufferSize = 32768;
 
 }  // namespace
 
-NetlinkRouteSocket::NetlinkRouteSocket(uint32_t groups) {
+NetlinkSocket::NetlinkSocket(int protocol, uint32_t groups) {
   const int flags = SOCK_RAW | SOCK_CLOEXEC | (groups != 0 ? SOCK_NONBLOCK : 0);
-  fd_ = socket(AF_NETLINK, flags, NETLINK_ROUTE);
+  fd_ = socket(AF_NETLINK, flags, protocol);
   if (fd_ < 0) {
     Fail("netlink socket", errno);
     return;
@@ -38,11 +38,11 @@ NetlinkRouteSocket::NetlinkRouteSocket(uint32_t groups) {
   buffer_.resize(kAnswerBufferSize);
 }
 
-NetlinkRouteSocket::~NetlinkRouteSocket() {
+NetlinkSocket::~NetlinkSocket() {
   if (fd_ >= 0) close(fd_);
 }
 
-bool NetlinkRouteSocket::SendDumpRequest(uint16_t type, const void* request, size_t requestSize) {
+bool NetlinkSocket::SendDumpRequest(uint16_t type, const void* request, size_t requestSize) {
   struct {
     nlmsghdr header;
     unsigned char body[64];
@@ -56,7 +56,7 @@ bool NetlinkRouteSocket::SendDumpRequest(uint16_t type, const void* request, siz
   return Send(&message, message.header.nlmsg_len);
 }
 
-bool NetlinkRouteSocket::SendLinkQuestions(const int32_t* indexes, size_t count) {
+bool NetlinkSocket::SendLinkQuestions(const int32_t* indexes, size_t count) {
   struct Question {
     nlmsghdr header;
     ifinfomsg link;
@@ -80,7 +80,7 @@ bool NetlinkRouteSocket::SendLinkQuestions(const int32_t* indexes, size_t count)
   return Send(questions.data(), count * sizeof(Question));
 }
 
-bool NetlinkRouteSocket::Send(const void* datagram, size_t length) {
+bool NetlinkSocket::Send(const void* datagram, size_t length) {
   if (fd_ < 0) return false;
   sockaddr_nl kernel{};
   kernel.nl_family = AF_NETLINK;
@@ -93,7 +93,7 @@ bool NetlinkRouteSocket::Send(const void* datagram, size_t length) {
   }
 }
 
-long NetlinkRouteSocket::ReceiveAnswer() {
+long NetlinkSocket::ReceiveAnswer() {
   for (;;) {
     const long received = Receive(0);
     if (received >= 0) return received;
@@ -104,7 +104,7 @@ long NetlinkRouteSocket::ReceiveAnswer() {
   }
 }
 
-long NetlinkRouteSocket::ReceiveQueued(bool& lost) {
+long NetlinkSocket::ReceiveQueued(bool& lost) {
   for (;;) {
     const long received = Receive(MSG_DONTWAIT);
     if (received >= 0) return received;
@@ -117,7 +117,7 @@ long NetlinkRouteSocket::ReceiveQueued(bool& lost) {
   }
 }
 
-long NetlinkRouteSocket::Receive(int flags) {
+long NetlinkSocket::Receive(int flags) {
   // With MSG_TRUNC a look at the next datagram through an empty buffer tells its whole length.
   const ssize_t length = recv(fd_, nullptr, 0, flags | MSG_PEEK | MSG_TRUNC);
   if (length < 0) return -1;
@@ -132,7 +132,7 @@ long NetlinkRouteSocket::Receive(int flags) {
   return static_cast<long>(received);
 }
 
-bool NetlinkRouteSocket::Fail(const char* what, int error) {
+bool NetlinkSocket::Fail(const char* what, int error) {
   failure_ = what;
   if (error != 0) failure_ += std::string(": ") + std::strerror(error);
   return false;

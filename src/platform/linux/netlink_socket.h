@@ -14,14 +14,15 @@
 
 namespace lintrel {
 
-// One rtnetlink socket of the network namespace the process is in when it is opened.
-class NetlinkRouteSocket {
+// One netlink socket of the network namespace the process is in when it is opened.
+class NetlinkSocket {
  public:
-  // groups: the multicast groups to hear (RTMGRP_* bits), 0 for a socket that only asks.
-  explicit NetlinkRouteSocket(uint32_t groups);
-  ~NetlinkRouteSocket();
-  NetlinkRouteSocket(const NetlinkRouteSocket&) = delete;
-  NetlinkRouteSocket& operator=(const NetlinkRouteSocket&) = delete;
+  // protocol: NETLINK_ROUTE or NETLINK_GENERIC; groups: the multicast groups to hear (RTMGRP_*
+  // bits), 0 for a socket that only asks.
+  NetlinkSocket(int protocol, uint32_t groups);
+  ~NetlinkSocket();
+  NetlinkSocket(const NetlinkSocket&) = delete;
+  NetlinkSocket& operator=(const NetlinkSocket&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
   int Descriptor() const { return fd_; }
@@ -78,7 +79,7 @@ class NetlinkRouteSocket {
 };
 
 template <typename OnMessage>
-bool NetlinkRouteSocket::Dump(uint16_t type, const void* request, size_t requestSize,
+bool NetlinkSocket::Dump(uint16_t type, const void* request, size_t requestSize,
                               OnMessage&& onMessage) {
   interrupted_ = false;
   if (!SendDumpRequest(type, request, requestSize)) return false;
@@ -98,7 +99,7 @@ bool NetlinkRouteSocket::Dump(uint16_t type, const void* request, size_t request
 }
 
 template <typename OnMessage>
-bool NetlinkRouteSocket::GetLinks(const std::vector<int32_t>& indexes, OnMessage&& onMessage) {
+bool NetlinkSocket::GetLinks(const std::vector<int32_t>& indexes, OnMessage&& onMessage) {
   // The kernel answers every question of a datagram before the send returns, each answer a
   // datagram of its own that waits in the socket's queue; a batch this size leaves room there.
   constexpr size_t kQuestionsPerDatagram = 32;
@@ -125,7 +126,7 @@ bool NetlinkRouteSocket::GetLinks(const std::vector<int32_t>& indexes, OnMessage
 }
 
 template <typename OnMessage>
-bool NetlinkRouteSocket::ReadAnnouncements(OnMessage&& onMessage) {
+bool NetlinkSocket::ReadAnnouncements(OnMessage&& onMessage) {
   if (fd_ < 0) return false;
   bool lost = false;
   for (long received; (received = ReceiveQueued(lost)) >= 0;) {
