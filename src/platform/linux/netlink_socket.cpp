@@ -95,8 +95,16 @@ bool NetlinkSocket::Send(const void* datagram, size_t length) {
 
 long NetlinkSocket::ReceiveAnswer() {
   for (;;) {
-    const long received = Receive(0);
-    if (received >= 0) return received;
+    // A datagram of a dump cannot be asked for again, so it is not received before the buffer
+    // holds it: with MSG_TRUNC a look through an empty buffer tells its whole length.
+    const ssize_t length = recv(fd_, nullptr, 0, MSG_PEEK | MSG_TRUNC);
+    if (length >= 0) {
+      if (static_cast<size_t>(length) > buffer_.size()) buffer_.resize(static_cast<size_t>(length));
+      const ssize_t received = recv(fd_, buffer_.data(), buffer_.size(), MSG_TRUNC);
+      // The datagram received is the one looked at: a queue grows at its end only.
+      if (received >= 0 && static_cast<size_t>(received) <= buffer_.size()) return received;
+      if (received >= 0) errno = EMSGSIZE;
+    }
     if (errno != EINTR) {
       Fail("netlink receive", errno);
       return -1;
@@ -106,30 +114,22 @@ long NetlinkSocket::ReceiveAnswer() {
 
 long NetlinkSocket::ReceiveQueued(bool& lost) {
   for (;;) {
-    const long received = Receive(MSG_DONTWAIT);
-    if (received >= 0) return received;
-    if (errno == ENOBUFS) {
+    // MSG_TRUNC makes a datagram larger than the buffer show its real length instead of
+    // arriving cut. That one is lost, which the caller makes good with a full dump, and the
+    // buffer grows so that the next of its length fits: one call a datagram, not two.
+    const ssize_t received =
+        recv(fd_, buffer_.data(), buffer_.size(), MSG_DONTWAIT | MSG_TRUNC);
+    if (received >= 0) {
+      if (static_cast<size_t>(received) <= buffer_.size()) return static_cast<long>(received);
+      lost = true;
+      buffer_.resize(static_cast<size_t>(received));
+    } else if (errno == ENOBUFS) {
       lost = true;  // the queue overflowed; it may still hold later datagrams
     } else if (errno != EINTR) {
       if (errno != EAGAIN && errno != EWOULDBLOCK) lost = true;
       return -1;
     }
   }
-}
-
-long NetlinkSocket::Receive(int flags) {
-  // With MSG_TRUNC a look at the next datagram through an empty buffer tells its whole length.
-  const ssize_t length = recv(fd_, nullptr, 0, flags | MSG_PEEK | MSG_TRUNC);
-  if (length < 0) return -1;
-  if (static_cast<size_t>(length) > buffer_.size()) buffer_.resize(static_cast<size_t>(length));
-  const ssize_t received = recv(fd_, buffer_.data(), buffer_.size(), flags | MSG_TRUNC);
-  if (received < 0) return -1;
-  // The datagram received is the one looked at: a queue grows at its end only.
-  if (static_cast<size_t>(received) > buffer_.size()) {
-    errno = EMSGSIZE;
-    return -1;
-  }
-  return static_cast<long>(received);
 }
 
 bool NetlinkSocket::Fail(const char* what, int error) {

@@ -59,15 +59,14 @@ class NetlinkSocket {
   // One datagram of RTM_GETLINK questions, all numbered sequence_, for `count` indexes.
   bool SendLinkQuestions(const int32_t* indexes, size_t count);
   bool Send(const void* datagram, size_t length);
-  // Receives one datagram of the answer into buffer_; its length, or -1 on failure.
+  // Receives one datagram of the answer into buffer_, grown first to the datagram's length: a
+  // link with hundreds of alternative names takes more than a buffer fixed beforehand would
+  // hold. Its length, or -1 on failure.
   long ReceiveAnswer();
   // Receives a datagram that is already queued into buffer_; its length, or -1 when none is.
-  // Sets `lost` when datagrams were dropped for want of room.
+  // Sets `lost` when datagrams were dropped for want of room in the queue or in the buffer
+  // (which then grows for the next).
   long ReceiveQueued(bool& lost);
-  // One datagram into buffer_, grown first to the datagram's length: a link with hundreds of
-  // alternative names takes more than any buffer fixed beforehand would hold. Its length, or -1
-  // with errno set.
-  long Receive(int flags);
   // Notes what failed, with the errno it left; false, for the caller to return.
   bool Fail(const char* what, int error);
 
