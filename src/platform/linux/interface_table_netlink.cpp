@@ -40,7 +40,6 @@ NetlinkInterfaceTable::NetlinkInterfaceTable()
 uint32_t NetlinkInterfaceTable::GetIfTable(uint8_t* table, uint32_t* size, bool /*order*/) {
   if (size == nullptr) return kInvalidParameter;
   if (!announcements_.IsOpen() || !requests_.IsOpen()) return Unsupported();
-  countersCurrent_ = false;
   // A fill call right after a size call belongs to the same reading: the rows were brought up to
   // date a moment ago, and one look for changes per reading is enough.
   const bool sameReading = table != nullptr && sizeCallJustMade_;
@@ -51,13 +50,11 @@ uint32_t NetlinkInterfaceTable::GetIfTable(uint8_t* table, uint32_t* size, bool 
     *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
     return kInsufficientBuffer;
   }
-  if (!countersCurrent_) {
-    const uint32_t counters = ReadCounters();
-    if (counters == kNotSupported) return Unsupported();
-    if (counters != kNoError) {
-      *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
-      return counters;
-    }
+  const uint32_t counters = ReadCounters();
+  if (counters == kNotSupported) return Unsupported();
+  if (counters != kNoError) {
+    *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
+    return counters;
   }
   // The counters may have shown a link that appeared after the size call.
   if (*size < if_row::TableSize(links_.size())) {
@@ -212,7 +209,6 @@ bool NetlinkInterfaceTable::ReadLinks(bool withCounters) {
   // A dump that the kernel's own changes interrupted may mix old and new; the next call reads
   // again.
   linksOutOfDate_ = requests_.LastDumpInterrupted();
-  countersCurrent_ = withCounters;
   return true;
 }
 

@@ -101,7 +101,6 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   std::vector<Link> links_;  // in index order
   bool linksOutOfDate_ = true;
   bool descriptionsShown_ = true;
-  bool countersCurrent_ = false;  // this call's full dump already read the counters
   bool sizeCallJustMade_ = false;
   uint32_t countersDump_ = 0;
   std::vector<IfFigures64> lastReading_;  // the 64-bit counters of the last table written
