@@ -89,7 +89,7 @@ std::optional<InterfaceChoice> ChooseFromFirstReading(std::string_view verb, CIp
 void ReportFailedReading(std::string_view verb, const CIpHelper& helper) {
   std::fprintf(stderr, "lintrel-cli %.*s: the interface table could not be read (%s)\n",
                static_cast<int>(verb.size()), verb.data(),
-               ReadingErrorText(helper.LastError()).c_str());
+               ReadingErrorText(helper.LastError(), helper.LastFailure()).c_str());
 }
 
 void ReportInterfaceGone(std::string_view verb, const InterfaceChoice& choice) {
