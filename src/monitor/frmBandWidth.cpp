@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "monitor/frmBandWidth.h"
 
+#include "monitor/window_beside.h"
 #include "text/cut_at_null.h"
 
 namespace lintrel {
@@ -224,7 +225,19 @@ void frmBandWidth::UpdateInfo() {
 }
 
 // Shown with no owner and no wait; a window already shown stays so.
-void frmBandWidth::cmdInfo_Click() { BWInfo().form().Show(); }
+void frmBandWidth::cmdInfo_Click() {
+  Form& info = BWInfo().form();
+  if (!infoPlaced_) PlaceInfoWindow(info);
+  info.Show();
+}
+
+void frmBandWidth::PlaceInfoWindow(Form& info) {
+  const TwipsRect monitor{form_->Left(), form_->Top(), form_->Width(), form_->Height()};
+  const TwipsRect place = PlaceBeside(monitor, info.Width(), info.Height(),
+                                      platform_.ui.WorkArea(form_->Handle()));
+  info.Move(place.left, place.top);
+  infoPlaced_ = true;
+}
 
 // Shown with no owner and no wait, built first where there is none or its close box destroyed it.
 void frmBandWidth::cmdAbout_Click() {

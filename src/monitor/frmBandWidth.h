@@ -130,6 +130,9 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   // Sets tmrUpdate to wake just past the clock's next whole second.
   void ArmUpdateTimer();
   void ShowRestored();
+  // The first time it is shown, the information window stands beside this one where the screen
+  // has room for it, not at the system's default place, which may lie under this window.
+  void PlaceInfoWindow(Form& info);
   // Saves the settings as the controls hold them now.
   void SaveCurrentSettings();
   // Ends the whole program at once; no close-request handler runs.
@@ -144,6 +147,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   int32_t placeTop_ = 0, placeLeft_ = 0;
   std::unique_ptr<Form> form_;
   std::unique_ptr<frmBWInfo> BWInfo_;
+  bool infoPlaced_ = false;
   // Built at the first about button, and anew once its close box destroyed it.
   std::unique_ptr<frmAbout> About_;
   std::unique_ptr<CIpHelper> IpHelper;

@@ -27,6 +27,12 @@ constexpr Rgb RgbFromHex(uint32_t rrggbb) {
           static_cast<uint8_t>(rrggbb)};
 }
 
+// A window's outer rectangle, or a screen's work area.
+struct TwipsRect {
+  int left = 0, top = 0, width = 0, height = 0;
+  friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
+};
+
 struct FontSpec {
   std::string face = "Arial";
   double points = 8.25;
@@ -221,6 +227,9 @@ class Ui {
   virtual int ScreenHeightTwips() = 0;
   virtual int TwipsPerPixelX() = 0;
   virtual int TwipsPerPixelY() = 0;
+  // The work area (the screen without its task bars and panels) of the screen the window stands
+  // on most.
+  virtual TwipsRect WorkArea(WindowHandle window) = 0;
 
   virtual WindowHandle GetForegroundWindow() = 0;
   virtual bool SetForegroundWindow(WindowHandle window) = 0;

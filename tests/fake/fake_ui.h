@@ -2,6 +2,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,6 +147,9 @@ class FakeUi : public Ui {
   int ScreenHeightTwips() override { return screenHeight; }
   int TwipsPerPixelX() override { return twipsPerPixel; }
   int TwipsPerPixelY() override { return twipsPerPixel; }
+  TwipsRect WorkArea(WindowHandle /*window*/) override {
+    return workArea ? *workArea : TwipsRect{0, 0, screenWidth, screenHeight};
+  }
   WindowHandle GetForegroundWindow() override { return foreground; }
   bool SetForegroundWindow(WindowHandle window) override;
   bool GetExtendedStyle(WindowHandle window, int32_t* style) override;
@@ -161,6 +165,7 @@ class FakeUi : public Ui {
   void Forget(FakeForm* form);
 
   int screenWidth = 15360, screenHeight = 11520, twipsPerPixel = 15;
+  std::optional<TwipsRect> workArea;  // none: the whole screen
   WindowHandle foreground = 0;
   int messageBoxAnswer = kIdCancel;
   struct Question {

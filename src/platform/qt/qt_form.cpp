@@ -388,6 +388,8 @@ CustomControlHost& QtForm::CustomControl(const std::string& control) {
   return *custom;
 }
 
+QScreen* QtForm::Screen() const { return window_->screen(); }
+
 void QtForm::HearShowRequest() {
   CallHandler("the show-request handler", [&] { events_.OnShowRequest(); });
 }

@@ -178,6 +178,16 @@ int QtUi::TwipsPerPixelY() {
   return TwipsPerPixel(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
 }
 
+TwipsRect QtUi::WorkArea(WindowHandle window) {
+  Application();
+  const QtForm* form = FindForm(window);
+  const QScreen* screen = form ? form->Screen() : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  const QRect area = screen->availableGeometry();
+  const int x = TwipsPerPixelX(), y = TwipsPerPixelY();
+  return {area.x() * x, area.y() * y, area.width() * x, area.height() * y};
+}
+
 // 0 while another program's window has the input.
 WindowHandle QtUi::GetForegroundWindow() {
   Application();

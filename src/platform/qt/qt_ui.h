@@ -30,6 +30,7 @@ class QtUi : public Ui {
   int ScreenHeightTwips() override;
   int TwipsPerPixelX() override;
   int TwipsPerPixelY() override;
+  TwipsRect WorkArea(WindowHandle window) override;
 
   WindowHandle GetForegroundWindow() override;
   bool SetForegroundWindow(WindowHandle window) override;

@@ -26,15 +26,6 @@ trap _stop_started EXIT
 
 track_pid() { _started_pids+=("$1"); }
 
-# Conditions for wait_until that run their command anew at each try.
-has_output() { [ -n "$("$@")" ]; }
-no_output() { [ -z "$("$@")" ]; }
-output_is() {
-  local wanted=$1
-  shift
-  [ "$("$@")" = "$wanted" ]
-}
-
 # A fresh desktop: Xvfb on a free display at 96 dots per inch, openbox, and (unless --no-tray)
 # trayer as the tray at the bottom edge. Sets DISPLAY, and HOME / XDG_* to a scratch folder.
 desktop_start() {

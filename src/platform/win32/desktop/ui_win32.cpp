@@ -83,6 +83,15 @@ class DesktopUi : public Ui {
   int ScreenHeightTwips() override {
     return GetSystemMetrics(SM_CYSCREEN) * units_.TwipsPerPixelY();
   }
+  TwipsRect WorkArea(WindowHandle window) override {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (GetMonitorInfoW(MonitorFromWindow(ToWindow(window), MONITOR_DEFAULTTONEAREST), &monitor))
+      area = monitor.rcWork;
+    return {units_.TwipsX(area.left), units_.TwipsY(area.top), units_.TwipsX(area.right - area.left),
+            units_.TwipsY(area.bottom - area.top)};
+  }
   int TwipsPerPixelX() override { return units_.TwipsPerPixelX(); }
   int TwipsPerPixelY() override { return units_.TwipsPerPixelY(); }
 
