@@ -49,8 +49,8 @@ std::string PrivateRuntimeFolder(std::string& why) {
     return {};
   }
   if (!PrivateFolder(status, user)) {
-    why = Describe(fallback, status) + ", not a folder of this user's own (user " +
-          std::to_string(user) + ", mode 0700): remove it, or set XDG_RUNTIME_DIR";
+    why = Describe(fallback, status) + ", where the lock needs a folder of user " +
+          std::to_string(user) + "'s own with mode 0700: remove it, or set XDG_RUNTIME_DIR to one";
     return {};
   }
   return fallback;

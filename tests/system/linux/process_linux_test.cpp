@@ -205,7 +205,7 @@ TEST(LinuxProcessFallbackFolder, OnlyAFolderOfTheUsersOwnThatNoOneElseMayEnterHo
     std::string whySays;  // for a refusal
   } cases[] = {
       {"none yet: made private", [](const std::string&) {}, CopyClaim::kClaimed, ""},
-      {"another user's", OtherOwnersFolder, CopyClaim::kRefused, "not a folder of this user's own"},
+      {"another user's", OtherOwnersFolder, CopyClaim::kRefused, "where the lock needs a folder of user " + user + "'s own"},
       {"open to everyone",
        [](const std::string& path) {
          mkdir(path.c_str(), 0700);
