@@ -67,8 +67,12 @@ std::string LastSocketError() {
                      text, sizeof text, nullptr);
   std::string reason(text, length);
   reason.erase(reason.find_last_not_of(" .\r\n") + 1);
-  if (reason.empty()) reason = "error " + std::to_string(code);
-  return reason;
+  // Wine has no texts for the socket errors; the likely ones are named here.
+  if (reason.empty() && code == WSAEADDRINUSE) reason = "Address already in use";
+  if (reason.empty() && code == WSAEADDRNOTAVAIL) reason = "Cannot assign requested address";
+  if (reason.empty() && code == WSAEACCES) reason = "Permission denied";
+  return reason.empty() ? "error " + std::to_string(code)
+                        : reason + " (error " + std::to_string(code) + ")";
 }
 #else
 int Poll(socket_t socket, short events, int milliseconds) {
