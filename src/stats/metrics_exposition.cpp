@@ -37,8 +37,17 @@ struct Family {
   std::string_view name;
   Kind kind;
   std::string_view help;
-  std::function<std::optional<uint64_t>(const CInterface&)> value;
+  std::function<std::optional<std::string>(const CInterface&)> value;
 };
+
+std::optional<std::string> Whole(uint64_t value) { return std::to_string(value); }
+
+// Bits a second as bytes a second, Prometheus's base unit: an eighth is exact in decimals.
+std::string BytesOfBits(uint64_t bits) {
+  static constexpr const char* kEighths[] = {"", ".125", ".25", ".375", ".5", ".625", ".75",
+                                             ".875"};
+  return std::to_string(bits / 8) + kEighths[bits % 8];
+}
 
 // The sample's name: the family's with the suffix its kind gives it in both forms.
 std::string SampleName(const Family& family) {
@@ -84,39 +93,43 @@ std::string WriteExposition(const CInterfaces& reading, std::string_view version
   using R = const CInterface&;
   const Family families[] = {
       {"lintrel_network_receive_bytes", Kind::kCounter, "Bytes received by the interface.",
-       [](R r) { return r.BytesReceived64(); }},
+       [](R r) { return Whole(r.BytesReceived64()); }},
       {"lintrel_network_transmit_bytes", Kind::kCounter, "Bytes sent by the interface.",
-       [](R r) { return r.BytesSent64(); }},
+       [](R r) { return Whole(r.BytesSent64()); }},
       {"lintrel_network_receive_packets", Kind::kCounter,
        "Packets received by the interface, unicast and not.",
-       [](R r) { return Unsigned(r.UnicastPacketsReceived()) +
-                        Unsigned(r.NonunicastPacketsReceived()); }},
+       [](R r) {
+         return Whole(Unsigned(r.UnicastPacketsReceived()) +
+                      Unsigned(r.NonunicastPacketsReceived()));
+       }},
       {"lintrel_network_transmit_packets", Kind::kCounter,
        "Packets sent by the interface, unicast and not.",
-       [](R r) { return Unsigned(r.UnicastPacketsSent()) + Unsigned(r.NonunicastPacketsSent()); }},
+       [](R r) {
+         return Whole(Unsigned(r.UnicastPacketsSent()) + Unsigned(r.NonunicastPacketsSent()));
+       }},
       {"lintrel_network_receive_errors", Kind::kCounter,
        "Received packets the interface dropped as faulty.",
-       [](R r) { return Unsigned(r.IncomingErrors()); }},
+       [](R r) { return Whole(Unsigned(r.IncomingErrors())); }},
       {"lintrel_network_transmit_errors", Kind::kCounter,
        "Packets the interface could not send for an error.",
-       [](R r) { return Unsigned(r.OutgoingErrors()); }},
+       [](R r) { return Whole(Unsigned(r.OutgoingErrors())); }},
       {"lintrel_network_receive_discards", Kind::kCounter,
        "Received packets discarded without an error, for example for want of room.",
-       [](R r) { return Unsigned(r.DiscardedIncomingPackets()); }},
+       [](R r) { return Whole(Unsigned(r.DiscardedIncomingPackets())); }},
       {"lintrel_network_transmit_discards", Kind::kCounter,
        "Packets to send discarded without an error, for example for want of room.",
-       [](R r) { return Unsigned(r.DiscardedOutgoingPackets()); }},
-      {"lintrel_network_speed_bits_per_second", Kind::kGauge,
-       "The link's speed in bits per second; absent while the link does not know it.",
-       [](R r) -> std::optional<uint64_t> {
+       [](R r) { return Whole(Unsigned(r.DiscardedOutgoingPackets())); }},
+      {"lintrel_network_speed_bytes", Kind::kGauge,
+       "The link's speed in bytes a second; absent while the link does not know it.",
+       [](R r) -> std::optional<std::string> {
          if (r.Speed() == 0) return std::nullopt;
-         return Unsigned(r.Speed());
+         return BytesOfBits(Unsigned(r.Speed()));
        }},
       {"lintrel_network_up", Kind::kGauge,
        "1 while the interface is operational (can pass packets), else 0.",
-       [](R r) -> std::optional<uint64_t> {
+       [](R r) -> std::optional<std::string> {
          // Windows' numbering: 4 connected, 5 operational.
-         return r.OperationalStatus() == 4 || r.OperationalStatus() == 5 ? 1 : 0;
+         return r.OperationalStatus() == 4 || r.OperationalStatus() == 5 ? "1" : "0";
        }},
   };
 
@@ -137,10 +150,9 @@ std::string WriteExposition(const CInterfaces& reading, std::string_view version
   for (const Family& family : families) {
     WriteHeader(page, family, format);
     for (const auto& record : reading) {
-      const std::optional<uint64_t> value = family.value(*record);
+      const std::optional<std::string> value = family.value(*record);
       if (!value) continue;
-      page += SampleName(family) + '{' + InterfaceLabel(*record) + "} " +
-              std::to_string(*value) + '\n';
+      page += SampleName(family) + '{' + InterfaceLabel(*record) + "} " + *value + '\n';
     }
   }
   if (format == ExpositionFormat::kOpenMetrics) page += "# EOF\n";

@@ -16,11 +16,15 @@ struct Reading {
   uint32_t error = InterfaceTableService::kNoError;  // CIpHelper::LastError of a failed one
 };
 
-// Hands out the reading taken less than a second ago, else takes a new one: however many
-// scrapers come in a second, the table is read once. Safe to call from several threads: while
-// one reads, the others wait for its reading.
+// Hands out the reading taken less than half a second ago, else takes a new one: however many
+// scrapers come, the table is read at most twice a second. Not for a whole second: a scraper
+// that comes once a second (Prometheus stores each value at the time of its scrape) would now
+// and then, by its jitter, get the reading of its previous scrape, and every rate over ten
+// seconds that begins or ends there would be off by a tenth.
 class SharedReading {
  public:
+  static constexpr std::chrono::milliseconds kShareTime{500};
+
   explicit SharedReading(CIpHelper& helper) : helper_(helper) {}
 
   Reading At(std::chrono::steady_clock::time_point now);

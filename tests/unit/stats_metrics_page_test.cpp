@@ -98,10 +98,10 @@ TEST_F(MetricsPageTest, TheClassicTextFormNamesEveryFamilyAsItsSamples) {
             "error, for example for want of room.\n"
             "# TYPE lintrel_network_transmit_discards_total counter\n"
             "lintrel_network_transmit_discards_total{interface=\"eth0\"} 6\n"
-            "# HELP lintrel_network_speed_bits_per_second The link's speed in bits per second; "
-            "absent while the link does not know it.\n"
-            "# TYPE lintrel_network_speed_bits_per_second gauge\n"
-            "lintrel_network_speed_bits_per_second{interface=\"eth0\"} 1000000000\n"
+            "# HELP lintrel_network_speed_bytes The link's speed in bytes a second; absent while "
+            "the link does not know it.\n"
+            "# TYPE lintrel_network_speed_bytes gauge\n"
+            "lintrel_network_speed_bytes{interface=\"eth0\"} 125000000\n"
             "# HELP lintrel_network_up 1 while the interface is operational (can pass packets), "
             "else 0.\n"
             "# TYPE lintrel_network_up gauge\n"
@@ -160,8 +160,24 @@ TEST_F(MetricsPageTest, CountersAreUnsignedAndSpeedAndStatusAsTheLinkHasThem) {
   const std::string page = Page({old}, ExpositionFormat::kPrometheusText);
   EXPECT_NE(page.find("lintrel_network_receive_bytes_total{interface=\"old\"} 4294967295\n"),
             std::string::npos);
-  EXPECT_EQ(page.find("lintrel_network_speed_bits_per_second{"), std::string::npos);
+  EXPECT_EQ(page.find("lintrel_network_speed_bytes{"), std::string::npos);
   EXPECT_NE(page.find("lintrel_network_up{interface=\"old\"} 0\n"), std::string::npos);
+}
+
+TEST_F(MetricsPageTest, SpeedsInBytesKeepTheirEighths) {
+  const struct {
+    uint32_t bits;
+    const char* bytes;
+  } cases[] = {{8, "1"}, {10000000, "1250000"}, {4294967295u, "536870911.875"}, {3, "0.375"}};
+  for (const auto& c : cases) {
+    IfRowSpec row = BusyEthernet();
+    row.speed = c.bits;
+    EXPECT_NE(Page({row}, ExpositionFormat::kPrometheusText)
+                  .find("lintrel_network_speed_bytes{interface=\"eth0\"} " +
+                        std::string(c.bytes) + "\n"),
+              std::string::npos)
+        << c.bits;
+  }
 }
 
 TEST(MetricsFormat, OpenMetricsOnlyWhenTheAcceptHeaderNamesIt) {
@@ -226,25 +242,25 @@ class SharedReadingTest : public MetricsPageTest {
   const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
-TEST_F(SharedReadingTest, TheScrapersOfOneSecondShareOneReading) {
+TEST_F(SharedReadingTest, TheScrapersOfHalfASecondShareOneReading) {
   table.SetRows({BusyEthernet()});
   const Reading first = shared.At(start);
-  EXPECT_EQ(shared.At(start + milliseconds(999)).interfaces, first.interfaces);
+  EXPECT_EQ(shared.At(start + milliseconds(499)).interfaces, first.interfaces);
   // One that asked before the reading it waited for was taken gets that one.
   EXPECT_EQ(shared.At(start - milliseconds(5)).interfaces, first.interfaces);
   EXPECT_EQ(Readings(), 1u);
-  const Reading next = shared.At(start + milliseconds(1000));
+  const Reading next = shared.At(start + milliseconds(500));
   EXPECT_NE(next.interfaces, first.interfaces);
   EXPECT_EQ(Readings(), 2u);
 }
 
-TEST_F(SharedReadingTest, AFailedReadingIsSharedAsOneAndTheNextSecondTriesAgain) {
+TEST_F(SharedReadingTest, AFailedReadingIsSharedAsOneAndTheNextHalfSecondTriesAgain) {
   table.SetRows({BusyEthernet()});
   table.failWith = 50;
   EXPECT_EQ(shared.At(start).interfaces, nullptr);
-  EXPECT_EQ(shared.At(start + milliseconds(500)).error, 50u);
+  EXPECT_EQ(shared.At(start + milliseconds(400)).error, 50u);
   table.failWith.reset();
-  EXPECT_NE(shared.At(start + milliseconds(1000)).interfaces, nullptr);
+  EXPECT_NE(shared.At(start + milliseconds(500)).interfaces, nullptr);
 }
 
 TEST_F(SharedReadingTest, ManyThreadsAtOnceReadTheTableOnce) {
