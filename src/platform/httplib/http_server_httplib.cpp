@@ -107,11 +107,21 @@ class BoundedStream : public httplib::Stream {
   bool is_readable() const override { return Ready(POLLIN); }
   bool is_writable() const override { return Ready(POLLOUT); }
 
+  // The library reads a request a byte at a time; this gives them from a buffer.
   ssize_t read(char* data, size_t size) override {
-    if (received_ >= kRequestBytes || !Ready(POLLIN)) return -1;
-    const ssize_t count = Receive(socket_, data, std::min(size, kRequestBytes - received_));
-    if (count > 0) received_ += static_cast<size_t>(count);
-    return count;
+    if (next_ == filled_) {
+      if (received_ >= kRequestBytes || !Ready(POLLIN)) return -1;
+      const ssize_t count =
+          Receive(socket_, buffer_, std::min(sizeof buffer_, kRequestBytes - received_));
+      if (count <= 0) return count;
+      received_ += static_cast<size_t>(count);
+      next_ = 0;
+      filled_ = static_cast<size_t>(count);
+    }
+    const size_t count = std::min(size, filled_ - next_);
+    std::memcpy(data, buffer_ + next_, count);
+    next_ += count;
+    return static_cast<ssize_t>(count);
   }
 
   ssize_t write(const char* data, size_t size) override {
@@ -140,10 +150,16 @@ class BoundedStream : public httplib::Stream {
   socket_t socket_;
   Clock::time_point deadline_;
   size_t received_ = 0;
+  char buffer_[4096];
+  size_t next_ = 0;
+  size_t filled_ = 0;
 };
 
 // Set on the accepting thread while it closes a connection there is no room for.
 thread_local bool refusing = false;
+// When the connection a worker serves was accepted: its time runs from then, so that those
+// that waited long for a worker take little of its time.
+thread_local Clock::time_point acceptedAt;
 
 // The library's task queue with a bound on the connections that wait for a worker.
 class BoundedPool : public httplib::TaskQueue {
@@ -156,7 +172,7 @@ class BoundedPool : public httplib::TaskQueue {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       if (waiting_.size() < kWaitingConnections) {
-        waiting_.push_back(std::move(task));
+        waiting_.push_back({std::move(task), Clock::now()});
         wake_.notify_one();
         return;
       }
@@ -178,22 +194,27 @@ class BoundedPool : public httplib::TaskQueue {
  private:
   void Work() {
     for (;;) {
-      std::function<void()> task;
+      Waiting next;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
         if (waiting_.empty()) return;
-        task = std::move(waiting_.front());
+        next = std::move(waiting_.front());
         waiting_.pop_front();
       }
-      task();
+      acceptedAt = next.acceptedAt;
+      next.task();
     }
   }
 
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::function<void()>> waiting_;
+  struct Waiting {
+    std::function<void()> task;
+    Clock::time_point acceptedAt;
+  };
+  std::deque<Waiting> waiting_;
   bool stopping_ = false;
 };
 
@@ -203,7 +224,7 @@ class BoundedServer : public httplib::Server {
   bool process_and_close_socket(socket_t socket) override {
     bool answered = false;
     if (!refusing) {
-      BoundedStream stream(socket, Clock::now() + kRequestTime);
+      BoundedStream stream(socket, acceptedAt + kRequestTime);
       bool closed = false;
       answered = process_request(stream, true, closed, nullptr);
     }
