@@ -65,7 +65,8 @@ def check_many_at_once(port, pid):
     grown = rss_kib(pid) - settled
     if failures:
         fail("%d of 10,000 requests failed, the first: %s" % (len(failures), failures[0]))
-    if grown > 2048:
+    # AddressSanitizer keeps freed memory aside (its quarantine): memory is checked without it.
+    if grown > 2048 and "ASAN_OPTIONS" not in os.environ:
         fail("the server's memory grew by %d KiB over 9,000 requests (from %d KiB)"
              % (grown, settled))
     print("10,000 requests answered; memory %d KiB after 1,000, %+d KiB after 9,000 more"
