@@ -5,12 +5,19 @@
 
 namespace lintrel {
 
-// One interface's 64-bit octet counters, as GetIfTable2's MIB_IF_ROW2 carries them beside the
-// 32-bit ones of GetIfTable's rows.
+// One interface's 64-bit counters, as GetIfTable2's MIB_IF_ROW2 carries them beside the 32-bit
+// ones of GetIfTable's rows: the octets, and the packets (unicast and not together), errors and
+// discards.
 struct IfOctets64 {
   uint32_t index = 0;  // the interface index, the same as the row's dwIndex
   uint64_t inOctets = 0;
   uint64_t outOctets = 0;
+  uint64_t inPackets = 0;
+  uint64_t outPackets = 0;
+  uint64_t inErrors = 0;
+  uint64_t outErrors = 0;
+  uint64_t inDiscards = 0;
+  uint64_t outDiscards = 0;
 };
 
 // The machine's table of network interfaces in the IP Helper byte layout: a 4-byte little-endian

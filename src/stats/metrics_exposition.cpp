@@ -98,27 +98,22 @@ std::string WriteExposition(const CInterfaces& reading, std::string_view version
        [](R r) { return Whole(r.BytesSent64()); }},
       {"lintrel_network_receive_packets", Kind::kCounter,
        "Packets received by the interface, unicast and not.",
-       [](R r) {
-         return Whole(Unsigned(r.UnicastPacketsReceived()) +
-                      Unsigned(r.NonunicastPacketsReceived()));
-       }},
+       [](R r) { return Whole(r.PacketsReceived64()); }},
       {"lintrel_network_transmit_packets", Kind::kCounter,
        "Packets sent by the interface, unicast and not.",
-       [](R r) {
-         return Whole(Unsigned(r.UnicastPacketsSent()) + Unsigned(r.NonunicastPacketsSent()));
-       }},
+       [](R r) { return Whole(r.PacketsSent64()); }},
       {"lintrel_network_receive_errors", Kind::kCounter,
        "Received packets the interface dropped as faulty.",
-       [](R r) { return Whole(Unsigned(r.IncomingErrors())); }},
+       [](R r) { return Whole(r.IncomingErrors64()); }},
       {"lintrel_network_transmit_errors", Kind::kCounter,
        "Packets the interface could not send for an error.",
-       [](R r) { return Whole(Unsigned(r.OutgoingErrors())); }},
+       [](R r) { return Whole(r.OutgoingErrors64()); }},
       {"lintrel_network_receive_discards", Kind::kCounter,
        "Received packets discarded without an error, for example for want of room.",
-       [](R r) { return Whole(Unsigned(r.DiscardedIncomingPackets())); }},
+       [](R r) { return Whole(r.DiscardedIncoming64()); }},
       {"lintrel_network_transmit_discards", Kind::kCounter,
        "Packets to send discarded without an error, for example for want of room.",
-       [](R r) { return Whole(Unsigned(r.DiscardedOutgoingPackets())); }},
+       [](R r) { return Whole(r.DiscardedOutgoing64()); }},
       {"lintrel_network_speed_bytes", Kind::kGauge,
        "The link's speed in bytes a second; absent while the link does not know it.",
        [](R r) -> std::optional<std::string> {

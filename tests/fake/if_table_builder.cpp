@@ -84,7 +84,11 @@ void FakeInterfaceTable::SetRows(const std::vector<IfRowSpec>& rows) {
   for (const IfRowSpec& row : rows) {
     if (!row.octets64) continue;
     if (!octets64) octets64.emplace();
-    octets64->push_back({row.index, row.octets64->in, row.octets64->out});
+    const uint64_t inPackets = uint64_t{row.inUcastPkts} + row.inNUcastPkts;
+    octets64->push_back({row.index, row.octets64->in, row.octets64->out,
+                         row.octets64->inPackets.value_or(inPackets),
+                         uint64_t{row.outUcastPkts} + row.outNUcastPkts, row.inErrors,
+                         row.outErrors, row.inDiscards, row.outDiscards});
   }
 }
 

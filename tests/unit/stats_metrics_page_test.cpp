@@ -27,10 +27,11 @@ constexpr const char* kPrometheusAccept =
     "application/openmetrics-text;version=1.0.0,application/openmetrics-text;version=0.0.1;"
     "q=0.75,text/plain;version=0.0.4;q=0.5,*/*;q=0.1";
 
-// An Ethernet link past 4 GiB received: its 64-bit count, with 32-bit packet counts past 2^31
-// that the record keeps as negative numbers.
+// An Ethernet link past 4 GiB received and past 2^32 packets: its 64-bit counts, with 32-bit
+// packet counts past 2^31 (that the record keeps as negative numbers) and their sum past 2^32.
 IfRowSpec BusyEthernet() {
   IfRowSpec row = fake::Row64("Intel PRO/1000", 2, 7294967296, 1234);
+  row.octets64->inPackets = 8589934597;
   row.name = "eth0";
   row.physAddr = {0x02, 0x0A, 0x00, 0x05, 0xFF, 0x10};
   row.speed = 1000000000;
@@ -77,7 +78,7 @@ TEST_F(MetricsPageTest, TheClassicTextFormNamesEveryFamilyAsItsSamples) {
             "# HELP lintrel_network_receive_packets_total Packets received by the interface, "
             "unicast and not.\n"
             "# TYPE lintrel_network_receive_packets_total counter\n"
-            "lintrel_network_receive_packets_total{interface=\"eth0\"} 4500000000\n"
+            "lintrel_network_receive_packets_total{interface=\"eth0\"} 8589934597\n"
             "# HELP lintrel_network_transmit_packets_total Packets sent by the interface, "
             "unicast and not.\n"
             "# TYPE lintrel_network_transmit_packets_total counter\n"
@@ -159,6 +160,9 @@ TEST_F(MetricsPageTest, CountersAreUnsignedAndSpeedAndStatusAsTheLinkHasThem) {
   old.operStatus = 2;  // disconnected
   const std::string page = Page({old}, ExpositionFormat::kPrometheusText);
   EXPECT_NE(page.find("lintrel_network_receive_bytes_total{interface=\"old\"} 4294967295\n"),
+            std::string::npos);
+  // Its two packet counts, each unsigned, added up past 2^32.
+  EXPECT_NE(page.find("lintrel_network_receive_packets_total{interface=\"old\"} 4500000000\n"),
             std::string::npos);
   EXPECT_EQ(page.find("lintrel_network_speed_bytes{"), std::string::npos);
   EXPECT_NE(page.find("lintrel_network_up{interface=\"old\"} 0\n"), std::string::npos);

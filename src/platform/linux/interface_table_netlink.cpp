@@ -235,7 +235,9 @@ NetlinkInterfaceTable::Link* NetlinkInterfaceTable::TakeCounters(const nlmsghdr&
 
 void NetlinkInterfaceTable::TakeStats(const rtnl_link_stats64& stats, Link& link) {
   WriteCounters(stats, link.row);
-  link.octets64 = IfOctets64{static_cast<uint32_t>(link.index), stats.rx_bytes, stats.tx_bytes};
+  link.octets64 = IfOctets64{static_cast<uint32_t>(link.index), stats.rx_bytes, stats.tx_bytes,
+                             stats.rx_packets, stats.tx_packets, stats.rx_errors,
+                             stats.tx_errors, stats.rx_dropped, stats.tx_dropped};
 }
 
 IfRow NetlinkInterfaceTable::RowOf(const LinkFacts& link, bool wireless) const {

@@ -38,12 +38,13 @@ def ip(*args):
         fail("ip %s: %s" % (" ".join(args), result.stderr))
 
 
-def proc_net_dev_sent(link):
+def proc_net_dev_sent(link, column=8):
+    """The link's sent bytes (column 8) or packets (9) in /proc/net/dev."""
     with open("/proc/net/dev") as table:
         for line in table.readlines()[2:]:
             name, fields = line.split(":", 1)
             if name.strip() == link:
-                return int(fields.split()[8])
+                return int(fields.split()[column])
     fail("no %s in /proc/net/dev" % link)
 
 
@@ -171,6 +172,10 @@ def main():
         if stored[0][1] != proc_net_dev_sent(PAIR[0]):
             fail("Prometheus stored %d, /proc/net/dev says %d" % (stored[0][1],
                                                                     proc_net_dev_sent(PAIR[0])))
+        packets = query(port, 'lintrel_network_transmit_packets_total{interface="%s"}' % PAIR[0])
+        if [value for _, value in packets] != [proc_net_dev_sent(PAIR[0], 9)]:
+            fail("Prometheus stored %s packets, /proc/net/dev says %d"
+                 % (packets, proc_net_dev_sent(PAIR[0], 9)))
 
         # The loopback's rate over a stretch well inside the push.
         marks = push_over_loopback()
