@@ -7,7 +7,7 @@ of its own, each case bounded in count and time.
 a client sending a byte a second, a request line of 1 MB, floods of headers, bad methods and
 paths, clients gone mid-answer and a crowd of idle connections: the server answers or drops
 each, within its few seconds, and keeps answering a well-behaved client beside them. A second
-server on its port ends with status 1 and says why.
+server on its port ends with status 1 and says why, as --listen's bad values do.
 """
 import os
 import socket
@@ -193,12 +193,38 @@ def check_port_taken(cli, port):
              % (second.returncode, second.stdout, second.stderr))
 
 
+def check_listen_errors(cli):
+    """--listen's usage errors (status 2) and addresses that cannot be listened at (status 1)."""
+    try_help = "Try 'lintrel-cli --help' for more information.\n"
+    usage = "lintrel-cli serve: --listen needs ADDRESS:PORT (127.0.0.1:9469, [::1]:9469), not '%s'\n"
+    cases = [
+        (["--listen", "9469"], 2, usage % "9469" + try_help),
+        (["--listen=127.0.0.1:"], 2, usage % "127.0.0.1:" + try_help),
+        (["--listen", "127.0.0.1:0"], 2, usage % "127.0.0.1:0" + try_help),
+        (["--listen", "127.0.0.1:65536"], 2, usage % "127.0.0.1:65536" + try_help),
+        (["--listen", "::1:9469"], 2, usage % "::1:9469" + try_help),
+        (["--listen", ":9469"], 2, usage % ":9469" + try_help),
+        (["--listen"], 2, "lintrel-cli serve: --listen needs a value\n" + try_help),
+        (["--port", "1"], 2, "lintrel-cli serve: unknown option '--port'\n" + try_help),
+        (["--listen", "localhost:9469"], 1,
+         "lintrel-cli serve: cannot listen at localhost:9469: not an IPv4 or IPv6 address\n"),
+        (["--listen", "192.0.2.1:9469"], 1,
+         "lintrel-cli serve: cannot listen at 192.0.2.1:9469: Cannot assign requested address\n"),
+    ]
+    for args, status, said in cases:
+        result = subprocess.run([cli, "serve", *args], capture_output=True, text=True, timeout=30)
+        if (result.returncode, result.stdout, result.stderr) != (status, "", said):
+            fail("serve %s: status %d, %r, %r" % (args, result.returncode, result.stdout,
+                                                  result.stderr))
+
+
 def main():
     cli = cli_in_own_namespace(__file__)
     os.system("ip link set lo up")
     port = free_port()
     server = start_serve(cli, port)
     try:
+        check_listen_errors(cli)
         check_port_taken(cli, port)
         check_many_at_once(port, server.pid)
         check_slow_client(port)
