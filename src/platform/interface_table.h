@@ -7,13 +7,20 @@
 namespace lintrel {
 
 // One interface's 64-bit figures, as GetIfTable2's MIB_IF_ROW2 carries them beside the 32-bit
-// ones of GetIfTable's rows: the octet counters, and the link speed, which the row's dwSpeed
-// holds only up to 4,294,967,295 bits per second.
+// ones of GetIfTable's rows: the octets, the packets (unicast and not together), errors and
+// discards, and the link speed, which the row's dwSpeed holds only up to 4,294,967,295 bits per
+// second.
 struct IfFigures64 {
   uint32_t index = 0;  // the interface index, the same as the row's dwIndex
   uint64_t inOctets = 0;
   uint64_t outOctets = 0;
   uint64_t speed = 0;  // bits per second; 0 where the platform knows none
+  uint64_t inPackets = 0;
+  uint64_t outPackets = 0;
+  uint64_t inErrors = 0;
+  uint64_t outErrors = 0;
+  uint64_t inDiscards = 0;
+  uint64_t outDiscards = 0;
 };
 
 // The machine's table of network interfaces in the IP Helper byte layout: a 4-byte little-endian

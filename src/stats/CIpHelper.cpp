@@ -157,14 +157,27 @@ void CIpHelper::SetFigures64(CInterface& record, const uint8_t* row) const {
   if (match != figures64_.end() && match->index == index) {
     record.BytesReceived64(match->inOctets);
     record.BytesSent64(match->outOctets);
+    record.PacketsReceived64(match->inPackets);
+    record.PacketsSent64(match->outPackets);
+    record.IncomingErrors64(match->inErrors);
+    record.OutgoingErrors64(match->outErrors);
+    record.DiscardedIncoming64(match->inDiscards);
+    record.DiscardedOutgoing64(match->outDiscards);
     record.OctetsAre64Bit(true);
     record.Speed64(match->speed);
     return;
   }
   // No 64-bit figures for this interface: the row's own; its counters wrap every 4 GiB.
-  record.BytesReceived64(if_row::ReadU32(row + if_row::kInOctets));
-  record.BytesSent64(if_row::ReadU32(row + if_row::kOutOctets));
-  record.Speed64(if_row::ReadU32(row + if_row::kSpeed));
+  const auto field = [row](size_t offset) -> uint64_t { return if_row::ReadU32(row + offset); };
+  record.BytesReceived64(field(if_row::kInOctets));
+  record.BytesSent64(field(if_row::kOutOctets));
+  record.PacketsReceived64(field(if_row::kInUcastPkts) + field(if_row::kInNUcastPkts));
+  record.PacketsSent64(field(if_row::kOutUcastPkts) + field(if_row::kOutNUcastPkts));
+  record.IncomingErrors64(field(if_row::kInErrors));
+  record.OutgoingErrors64(field(if_row::kOutErrors));
+  record.DiscardedIncoming64(field(if_row::kInDiscards));
+  record.DiscardedOutgoing64(field(if_row::kOutDiscards));
+  record.Speed64(field(if_row::kSpeed));
 }
 
 }  // namespace lintrel

@@ -102,8 +102,12 @@ void FakeInterfaceTable::SetRows(const std::vector<IfRowSpec>& rows) {
   for (const IfRowSpec& row : rows) {
     if (!row.octets64) continue;
     if (!octets64) octets64.emplace();
+    const uint64_t inPackets = uint64_t{row.inUcastPkts} + row.inNUcastPkts;
     octets64->push_back({row.index, row.octets64->in, row.octets64->out,
-                         row.octets64->speed.value_or(row.speed)});
+                         row.octets64->speed.value_or(row.speed),
+                         row.octets64->inPackets.value_or(inPackets),
+                         uint64_t{row.outUcastPkts} + row.outNUcastPkts, row.inErrors,
+                         row.outErrors, row.inDiscards, row.outDiscards});
   }
 }
 

@@ -24,10 +24,12 @@ struct IfRowSpec {
            outQLen = 0;
   std::string descr;                // raw bytes of bDescr (at most 256), NUL-padded
   std::optional<int32_t> descrLen;  // default: descr.size() + 1, counting the NUL as Windows does
-  // The 64-bit figures that GetIfTable2 gives for this row's index; none when unset.
+  // The 64-bit figures that GetIfTable2 gives for this row's index; none when unset. Its packets
+  // (unicast and not), errors and discards are the row's own unless given.
   struct Octets64 {
     uint64_t in = 0, out = 0;
-    std::optional<uint64_t> speed;  // default: the row's speed
+    std::optional<uint64_t> speed = std::nullopt;  // default: the row's speed
+    std::optional<uint64_t> inPackets = std::nullopt;
   };
   std::optional<Octets64> octets64;
 };

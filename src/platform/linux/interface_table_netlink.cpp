@@ -267,7 +267,10 @@ NetlinkInterfaceTable::Link* NetlinkInterfaceTable::TakeCounters(const nlmsghdr&
 
 void NetlinkInterfaceTable::TakeStats(const rtnl_link_stats64& stats, Link& link) {
   WriteCounters(stats, link.row);
-  link.octets64 = IfFigures64{static_cast<uint32_t>(link.index), stats.rx_bytes, stats.tx_bytes};
+  // The speed is the link's own, set with the reading (lastReading_).
+  link.octets64 = IfFigures64{static_cast<uint32_t>(link.index), stats.rx_bytes, stats.tx_bytes, 0,
+                              stats.rx_packets, stats.tx_packets, stats.rx_errors,
+                              stats.tx_errors, stats.rx_dropped, stats.tx_dropped};
 }
 
 uint32_t NetlinkInterfaceTable::SpeedOfLink(const LinkFacts& link) const {

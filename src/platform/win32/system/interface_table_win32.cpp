@@ -64,7 +64,9 @@ class Win32InterfaceTable : public InterfaceTableService {
     rows.reserve(table->NumEntries);
     for (ULONG n = 0; n < table->NumEntries; ++n) {
       const MIB_IF_ROW2& row = table->Table[n];
-      rows.push_back({row.InterfaceIndex, row.InOctets, row.OutOctets, row.TransmitLinkSpeed});
+      rows.push_back({row.InterfaceIndex, row.InOctets, row.OutOctets, row.TransmitLinkSpeed,
+                      row.InUcastPkts + row.InNUcastPkts, row.OutUcastPkts + row.OutNUcastPkts,
+                      row.InErrors, row.OutErrors, row.InDiscards, row.OutDiscards});
     }
     FreeMibTable(table);
     return kNoError;
