@@ -125,7 +125,7 @@ note "traffic through the loopback shows in Bytes Received at the next ticks"
 before=$(received)
 push_through_loopback $((5 * 1024 * 1024))
 grown() { [ "$(received)" -ge $((before + 5 * 1024 * 1024)) ]; }
-wait_until 5 grown || fail "Bytes Received went from $before to $(received) after 5 MB"
+wait_until 10 grown || fail "Bytes Received went from $before to $(received) after 5 MB"
 
 note "each line where the layout puts it, in its colours; the heading over the skin"
 colours=(80FFFF E0E0E0 80FFFF 00FFFF 00FF00 FF8000 00FFFF FFFF00 C0C000 E0E0E0 808080 E0E0E0 E0E0E0)

@@ -107,7 +107,8 @@ grown() {
   sent=$(($(figure "Sent: ") - sent0))
   [ "$received" -ge "$(kb "$amount")" ] && [ "$sent" -ge "$(kb "$amount")" ]
 }
-wait_until 10 grown || fail "after 50 MB the figures grew by $received KB received, $sent KB sent"
+wait_until 10 grown ||
+  fail "after 50 MB the figures grew by $received KB received, $sent KB sent"
 read_totals
 read -r net_in5 net_out5 lo_in5 lo_out5 <"$E2E_HOME/totals"
 screenshot "$MONITOR" linux-monitor-traffic
