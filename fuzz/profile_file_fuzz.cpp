@@ -153,10 +153,41 @@ std::optional<std::string> Read(const lintrel::ProfileText& text, const std::str
   return std::string(*value);
 }
 
+// The value a read gives, line by line as the rules say it: the first section line whose name
+// (between "[" and the last "]", blanks around it dropped) is the section, then the first line
+// of that section whose key (before the first "=", blanks around it dropped) is the key.
+std::optional<std::string> ModelRead(std::string_view text, std::string_view section,
+                                     std::string_view key) {
+  bool inSection = false;
+  bool sectionSeen = false;
+  // A byte order mark, a line of its own here, is neither a section nor a key.
+  for (const Line& line : Lines(text)) {
+    const std::string_view trimmed = Trimmed(line.text);
+    const size_t close = trimmed.rfind(']');
+    if (trimmed.starts_with('[') && close != std::string_view::npos) {
+      if (inSection) return std::nullopt;
+      inSection = !sectionSeen && SameName(Trimmed(trimmed.substr(1, close - 1)), section);
+      sectionSeen = sectionSeen || inSection;
+      continue;
+    }
+    const size_t equals = line.text.find('=');
+    if (!inSection || equals == std::string_view::npos) continue;
+    if (!SameName(Trimmed(line.text.substr(0, equals)), key)) continue;
+    std::string value(Trimmed(line.text.substr(equals + 1)));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+      value = value.substr(1, value.size() - 2);
+    }
+    return value;
+  }
+  return std::nullopt;
+}
+
 // The places kept through the edits are those a fresh reading of the text finds.
 void CheckPlacesKept(const lintrel::ProfileText& edited, const std::string fields[5]) {
   const lintrel::ProfileText fresh(edited.Text());
-  for (const auto& [section, key] : {std::pair(fields[0], fields[1]), std::pair(fields[3], fields[4]),
+  for (const auto& [section, key] : {std::pair(fields[0], fields[1]),
+                                     std::pair(fields[3], fields[4]),
                                      std::pair(fields[0], fields[4])}) {
     FUZZ_CHECK(Read(edited, section, key) == Read(fresh, section, key));
   }
@@ -182,6 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string original(input);
   const lintrel::ProfileText read(original);
   const std::optional<std::string> otherBefore = Read(read, otherSection, otherKey);
+  FUZZ_CHECK(Read(read, section, key) == ModelRead(original, section, key));
+  FUZZ_CHECK(otherBefore == ModelRead(original, otherSection, otherKey));
 
   // Whatever is written, even names and values with line endings in them.
   lintrel::ProfileText edited = read;

@@ -60,9 +60,12 @@ bool ReadAll(int fd, const struct stat& info, const std::string& path, std::stri
              std::string& why) {
   text.clear();
   // The size is a guess (the file may grow while it is read), but it spares the copies of a
-  // text that grows as it is read: a large file then costs its own size once.
+  // text that grows as it is read, and the room after it those of the few lines a save adds: a
+  // large file then costs its own size once.
+  constexpr size_t kRoomForEdits = 4096;
   text.reserve(std::min<size_t>(static_cast<size_t>(std::max<off_t>(info.st_size, 0)),
-                                kLargestFile + 1));
+                                kLargestFile + 1) +
+               kRoomForEdits);
   char chunk[65536];
   for (;;) {
     const ssize_t got = read(fd, chunk, sizeof chunk);

@@ -81,7 +81,8 @@ uint32_t Offset(size_t at) { return static_cast<uint32_t>(at); }
 ProfileText::ProfileText(std::string text) : text_(std::move(text)) { FindLines(); }
 
 // Lines end in LF, CR LF or, as the Windows calls also take it, a lone CR. Keys before the first
-// section belong to none and are not kept.
+// section belong to none and are not kept. The loop is written for files of millions of short
+// lines: one look at each byte, and a line's kind told from its first byte that is not blank.
 void ProfileText::FindLines() {
   CheckSize(text_.size());
   sections_.clear();
@@ -92,18 +93,23 @@ void ProfileText::FindLines() {
   const size_t size = text_.size();
   size_t begin = FirstLine(text_);
   while (begin < size) {
-    size_t end = begin;
-    while (end < size && !IsLineEnding(text[end])) ++end;
+    size_t first = begin;
+    while (first < size && IsBlank(text[first])) ++first;
+    size_t end = first;
+    bool equals = false;
+    while (end < size && !IsLineEnding(text[end])) {
+      equals = equals || text[end] == '=';
+      ++end;
+    }
     const size_t next = PastLineEnding(end);
     if (!endingFound && next > end) {
       ending_.assign(text + end, next - end);
       endingFound = true;
     }
     const Span span{Offset(begin), Offset(end)};
-    const std::string_view line = TextOf(span);
-    if (SectionName(line)) {
+    if (first < end && text[first] == '[' && SectionName(TextOf(span))) {
       sections_.push_back({span, Offset(keys_.size())});
-    } else if (!sections_.empty() && line.find('=') != std::string_view::npos) {
+    } else if (equals && !sections_.empty()) {
       keys_.push_back(span);
     }
     begin = next;
@@ -125,16 +131,48 @@ uint32_t ProfileText::KeysEnd(size_t section) const {
                                         : Offset(keys_.size());
 }
 
+// As SameName(*SectionName(line), section), for files of millions of sections: the line is
+// blanks, "[", blanks, the name, blanks and its last "]".
 std::optional<size_t> ProfileText::FindSection(std::string_view section) const {
+  // A section name in the file has no blanks around it: a name that has matches none.
+  if (TrimBlanks(section) != section) return std::nullopt;
+  const char* const text = text_.data();
   for (size_t i = 0; i < sections_.size(); ++i) {
-    if (SameName(*SectionName(TextOf(sections_[i].header)), section)) return i;
+    size_t at = sections_[i].header.begin;
+    const size_t end = sections_[i].header.end;
+    while (IsBlank(text[at])) ++at;
+    ++at;  // the "["
+    while (at < end && IsBlank(text[at])) ++at;
+    if (end - at <= section.size() ||
+        !SameName(std::string_view(text + at, section.size()), section)) {
+      continue;
+    }
+    at += section.size();
+    while (at < end && IsBlank(text[at])) ++at;
+    if (at < end && text[at] == ']' &&
+        std::string_view(text + at + 1, end - at - 1).find(']') == std::string_view::npos) {
+      return i;
+    }
   }
   return std::nullopt;
 }
 
+// As SameName(KeyValue(line)->key, key), for sections of millions of keys: the line is blanks,
+// the key, blanks and "=".
 std::optional<size_t> ProfileText::FindKey(size_t section, std::string_view key) const {
+  // A key in the file has no blanks around it and no "=" in it: a name that has matches none.
+  if (key.find('=') != std::string_view::npos || TrimBlanks(key) != key) return std::nullopt;
+  const char* const text = text_.data();
   for (size_t i = sections_[section].firstKey; i < KeysEnd(section); ++i) {
-    if (SameName(KeyValue(TextOf(keys_[i]))->key, key)) return i;
+    size_t at = keys_[i].begin;
+    const size_t end = keys_[i].end;
+    while (at < end && IsBlank(text[at])) ++at;
+    if (end - at <= key.size() || !SameName(std::string_view(text + at, key.size()), key)) {
+      continue;
+    }
+    at += key.size();
+    while (at < end && IsBlank(text[at])) ++at;
+    if (at < end && text[at] == '=') return i;
   }
   return std::nullopt;
 }
