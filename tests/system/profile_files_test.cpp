@@ -283,6 +283,19 @@ TEST_F(ProfileFilesTest, SettingsReadBackWhatTheyWroteAtMost144Characters) {
   EXPECT_EQ(settings.ReadIniValue("General", "Missing"), "");
 }
 
+TEST_F(ProfileFilesTest, AReadOfSeveralKeysGivesWhatAReadOfEachGives) {
+  const fs::path file = folder_ / "Lintrel.ini";
+  WriteFile(file, "[General]\r\nBWTop=2400\r\nLong=" + kLongValue + "\r\n");
+  const std::vector<std::string> keys = {"BWTop", "Long", "Missing"};
+  std::vector<std::string> one;
+  for (const std::string& key : keys) {
+    char buffer[145];
+    one.emplace_back(buffer, profiles_->GetString("General", key, "", buffer, 145, file.string()));
+  }
+  EXPECT_EQ(one, (std::vector<std::string>{"2400", std::string(144, 'v'), ""}));
+  EXPECT_EQ(profiles_->GetStrings("General", keys, 145, file.string()), one);
+}
+
 #ifdef _WIN32
 
 TEST_F(ProfileFilesTest, TheSettingsFileLiesBesideTheProgram) {

@@ -445,9 +445,7 @@ bool FileReplacement::Replace(std::string_view text, std::string& why) {
   ClearStaleTemporaries(folder_, name_, geteuid());
   Fd file;
   std::string temporary;
-  if (!MakeTemporary(folder_, name_, file, temporary)) {
-    return RefuseWithErrno(why, Join(folderPath_, temporary));
-  }
+  if (!MakeTemporary(folder_, name_, file, temporary)) return RefuseWithErrno(why, folderPath_);
   bool ok = !old_ || fchmod(file.Get(), old_->st_mode & 07777) == 0;
   ok = ok && WriteAll(file.Get(), text) && fsync(file.Get()) == 0;
   int error = errno;
