@@ -8,6 +8,7 @@
 // entries (4-byte index, 8-byte received and sent counts), then the table's bytes.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,7 @@
 
 namespace {
 
-using lintrel::IfOctets64;
+using lintrel::IfFigures64;
 using lintrel::InterfaceTableService;
 namespace if_row = lintrel::if_row;
 
@@ -31,7 +32,8 @@ constexpr uint8_t kFillFails = 0x10;    // the fill call answers an error of its
 constexpr uint8_t kHas64BitCounters = 0x20;
 
 constexpr uint32_t kSomeOtherError = 31;  // ERROR_GEN_FAILURE
-// As many times as the reader asks again for a table that grew before it gives up.
+// As many times as the reader asks again, after its first call, for a table that needs more room
+// before it gives up.
 constexpr int kReaderAttempts = 5;
 
 class TextLocale : public lintrel::Locale {
@@ -46,6 +48,7 @@ class TextLocale : public lintrel::Locale {
 class ScriptedTable : public InterfaceTableService {
  public:
   uint32_t GetIfTable(uint8_t* buffer, uint32_t* size, bool) override {
+    if (!firstCall) firstCall = buffer == nullptr ? 0 : *size;
     if (behaviour & kUnsupported) return kNotSupported;
     if (buffer == nullptr || *size < needed) {
       *size = needed;
@@ -64,7 +67,7 @@ class ScriptedTable : public InterfaceTableService {
     return kNoError;
   }
 
-  uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override {
+  uint32_t GetIfTable2(std::vector<IfFigures64>& rows) override {
     if (!(behaviour & kHas64BitCounters)) return kNotSupported;
     rows = octets;
     return kNoError;
@@ -74,8 +77,10 @@ class ScriptedTable : public InterfaceTableService {
   uint32_t needed = 0;
   int growthsLeft = 0;
   std::vector<uint8_t> table;
-  std::vector<IfOctets64> octets;
+  std::vector<IfFigures64> octets;
   std::vector<uint8_t> filled;  // what the last successful fill call wrote
+  // The buffer size the reading's first call offered (0: none, a call for the size alone).
+  std::optional<uint32_t> firstCall;
 };
 
 uint32_t U32(const uint8_t* at) { return if_row::ReadU32(at); }
@@ -136,11 +141,18 @@ std::string AddressOf(const uint8_t* row) {
 // One reading, checked against what the service wrote.
 void ReadAndCheck(lintrel::CIpHelper& helper, ScriptedTable& service) {
   const int growths = service.growthsLeft;
+  const uint32_t needed = service.needed;
   service.filled.clear();
+  service.firstCall.reset();
   const auto interfaces = helper.Interfaces();
 
-  const bool gives = !(service.behaviour & (kUnsupported | kFillFails)) && service.needed > 0 &&
-                     growths < kReaderAttempts;
+  // The first call fills the buffer kept from the last reading when it is big enough, and that
+  // fill may already meet a growth; otherwise it only learns the size, and a size of 0 ends it.
+  const uint32_t offered = service.firstCall.value_or(0);
+  const bool firstCallFills = offered > 0 && offered >= needed;
+  const bool sizeKnown = offered > 0 || needed > 0;
+  const bool gives = !(service.behaviour & (kUnsupported | kFillFails)) && sizeKnown &&
+                     growths < kReaderAttempts + (firstCallFills ? 1 : 0);
   const std::vector<uint8_t>& bytes = service.filled;
   FUZZ_CHECK(gives == !bytes.empty());
   if (!gives || bytes.size() < if_row::kTableHeaderSize) {
@@ -155,7 +167,7 @@ void ReadAndCheck(lintrel::CIpHelper& helper, ScriptedTable& service) {
   const size_t rows = std::min<size_t>(U32(bytes.data()), whole);
   FUZZ_CHECK(interfaces->Count() == static_cast<int32_t>(rows));
 
-  const std::vector<IfOctets64> none;
+  const std::vector<IfFigures64> none;
   const auto& given64 = (service.behaviour & kHas64BitCounters) ? service.octets : none;
   uint64_t received = 0, sent = 0;  // exact, as far as 64-bit counters go
   for (size_t n = 0; n < rows; ++n) {
@@ -176,11 +188,12 @@ void ReadAndCheck(lintrel::CIpHelper& helper, ScriptedTable& service) {
 
     // Matched by index; with several entries of one index, any one of them, whole.
     bool matched = false, matchesOne = false;
-    for (const IfOctets64& entry : given64) {
+    for (const IfFigures64& entry : given64) {
       if (entry.index != U32(row + if_row::kIndex)) continue;
       matched = true;
       matchesOne = matchesOne || (record->BytesReceived64() == entry.inOctets &&
-                                  record->BytesSent64() == entry.outOctets);
+                                  record->BytesSent64() == entry.outOctets &&
+                                  record->Speed64() == entry.speed);
     }
     FUZZ_CHECK(record->OctetsAre64Bit() == matched);
     if (matched) {
@@ -188,6 +201,7 @@ void ReadAndCheck(lintrel::CIpHelper& helper, ScriptedTable& service) {
     } else {
       FUZZ_CHECK(record->BytesReceived64() == U32(row + if_row::kInOctets));
       FUZZ_CHECK(record->BytesSent64() == U32(row + if_row::kOutOctets));
+      FUZZ_CHECK(record->Speed64() == U32(row + if_row::kSpeed));
     }
     received += record->BytesReceived64();
     sent += record->BytesSent64();
@@ -209,7 +223,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kHeader + entries * kEntry) return 0;
   for (size_t i = 0; i < entries; ++i) {
     const uint8_t* entry = data + kHeader + i * kEntry;
-    service.octets.push_back({U32(entry), U64(entry + 4), U64(entry + 12)});
+    // The speed from the same bytes: any 64-bit value will do.
+    service.octets.push_back({U32(entry), U64(entry + 4), U64(entry + 12),
+                              U64(entry + 4) ^ U64(entry + 12)});
   }
   const size_t tableAt = kHeader + entries * kEntry;
   service.table.assign(data + tableAt, data + size);

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "monitor/frmBandWidth.h"
 
+#include <optional>
+#include <string_view>
+
+#include "monitor/window_beside.h"
 #include "text/cut_at_null.h"
 
 namespace lintrel {
@@ -58,7 +62,8 @@ FormSpec frmBandWidth::Layout() {
   };
   // tmrUpdate never runs at its 100 ms: each time it is turned on or wakes, it is set to wake
   // just past the next turn of the clock's second.
-  layout.timers = {{tmrUpdate, 100}, {tmrReset, 20000}};
+  // tmrSavePlace waits out a drag: each move starts its half second again.
+  layout.timers = {{tmrUpdate, 100}, {tmrReset, 20000}, {tmrSavePlace, 500}};
   layout.menus = {
       {mnuTray, {{mnuRestore, "&Restore", false}, {mnuBar1, "", true}, {mnuExit, "&Exit", false}}}};
   return layout;
@@ -100,6 +105,8 @@ MonitorSettings frmBandWidth::CurrentSettings() {
 
 void frmBandWidth::ApplySettings(const MonitorSettings& loaded) {
   SavedConnectionIndex = loaded.connectionIndex;
+  placeTop_ = loaded.top;
+  placeLeft_ = loaded.left;
   form_->SetCheckValue(chkTransparent, loaded.transparent ? 1 : 0);
 }
 
@@ -156,8 +163,28 @@ void frmBandWidth::Form_Resize() {
   if (form_->State() == kStateMinimised && platform_.notifyIcon.Available()) form_->Hide();
 }
 
+void frmBandWidth::SaveCurrentSettings() {
+  const MonitorSettings values = CurrentSettings();
+  settings_.SaveSettings(values);
+  placeTop_ = values.top;
+  placeLeft_ = values.left;
+}
+
+void frmBandWidth::Form_Move() { form_->SetTimerEnabled(tmrSavePlace, true); }
+
+void frmBandWidth::tmrSavePlace_Timer() {
+  form_->SetTimerEnabled(tmrSavePlace, false);
+  if (form_->Top() != placeTop_ || form_->Left() != placeLeft_) SaveCurrentSettings();
+}
+
+void frmBandWidth::cmbInterfaces_Click() { SaveCurrentSettings(); }
+
+void frmBandWidth::chkTransparent_Click() { SaveCurrentSettings(); }
+
+void frmBandWidth::Form_ShowRequest() { ShowRestored(); }
+
 bool frmBandWidth::Form_QueryUnload(int unloadMode) {
-  settings_.SaveSettings(CurrentSettings());
+  SaveCurrentSettings();
   if (unloadMode == kUnloadAppWindows) {
     TrayOff();
     EndApplication();
@@ -179,6 +206,7 @@ void frmBandWidth::mnuExit_Click() {
   const int answer = platform_.ui.MessageBox("Do you really want to close this application?",
                                              kMbOkCancel, kAppTitle);
   if (answer != kIdOk) return;
+  SaveCurrentSettings();
   TrayOff();
   EndApplication();
 }
@@ -186,21 +214,47 @@ void frmBandWidth::mnuExit_Click() {
 void frmBandWidth::EndApplication() { platform_.process.Exit(0); }
 
 // While the information window is shown: its lines for the chosen entry, each from a reading of
-// its own. Hidden, it costs nothing: nothing is read.
+// its own, about the link the entry was listed for, wherever later readings have it. Hidden, or
+// with nothing chosen, it costs nothing: nothing is read.
 void frmBandWidth::UpdateInfo() {
   Form& info = BWInfo().form();
   if (!info.Visible()) return;
-  WriteInfoLines(
-      form_->ListIndex(cmbInterfaces),
+  const int entry = form_->ListIndex(cmbInterfaces);
+  if (entry < 0 || static_cast<size_t>(entry) > listedInterfaces_.size()) return;
+  std::optional<int32_t> index;
+  if (entry > 0) index = listedInterfaces_[static_cast<size_t>(entry - 1)];
+  const auto write = [&info](int line, std::string_view text) {
+    info.SetText(frmBWInfo::lblInfo(line), std::string(text));
+  };
+  const InfoLinesEnd end = WriteInfoLines(
+      index,
       [this](int line) {
-        return line == kDescriptionLine ? ReadingWithDescriptions() : IpHelper->Interfaces();
+        std::shared_ptr<CInterfaces> reading =
+            line == kDescriptionLine ? ReadingWithDescriptions() : IpHelper->Interfaces();
+        return IpHelper->LastReadingFailed() ? nullptr : reading;
       },
-      [&info](int line, const std::string& text) { info.SetText(frmBWInfo::lblInfo(line), text); },
-      platform_.locale);
+      write, platform_.locale);
+  // Until the next tick finds the list out of step and lists the links anew.
+  if (end == InfoLinesEnd::kInterfaceGone) {
+    write(0, kInterfaceWentAway);
+    for (int line = 1; line < kInfoLineCount; ++line) write(line, "");
+  }
 }
 
 // Shown with no owner and no wait; a window already shown stays so.
-void frmBandWidth::cmdInfo_Click() { BWInfo().form().Show(); }
+void frmBandWidth::cmdInfo_Click() {
+  Form& info = BWInfo().form();
+  if (!infoPlaced_) PlaceInfoWindow(info);
+  info.Show();
+}
+
+void frmBandWidth::PlaceInfoWindow(Form& info) {
+  const TwipsRect monitor{form_->Left(), form_->Top(), form_->Width(), form_->Height()};
+  const TwipsRect place = PlaceBeside(monitor, info.Width(), info.Height(),
+                                      platform_.ui.WorkArea(form_->Handle()));
+  info.Move(place.left, place.top);
+  infoPlaced_ = true;
+}
 
 // Shown with no owner and no wait, built first where there is none or its close box destroyed it.
 void frmBandWidth::cmdAbout_Click() {
@@ -212,6 +266,8 @@ void frmBandWidth::cmdAbout_Click() {
 }
 
 void frmBandWidth::OnClick(const std::string& control) {
+  if (control == cmbInterfaces) cmbInterfaces_Click();
+  if (control == chkTransparent) chkTransparent_Click();
   if (control == lblAuto) lblAuto_Click();
   if (control == cmdInfo) cmdInfo_Click();
   if (control == cmdAbout) cmdAbout_Click();
@@ -220,6 +276,7 @@ void frmBandWidth::OnClick(const std::string& control) {
 void frmBandWidth::OnTimer(const std::string& timer) {
   if (timer == tmrUpdate) tmrUpdate_Timer();
   if (timer == tmrReset) tmrReset_Timer();
+  if (timer == tmrSavePlace) tmrSavePlace_Timer();
 }
 
 void frmBandWidth::OnMenu(const std::string& item) {

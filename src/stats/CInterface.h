@@ -12,9 +12,12 @@ namespace lintrel {
 //
 // Beside them the record carries the octet counts that totals and amounts use: the platform's
 // 64-bit counters where it has them for this interface, else the unsigned 32-bit ones, which wrap
-// every 4 GiB (OctetsAre64Bit tells which).
+// every 4 GiB (OctetsAre64Bit tells which). Likewise the link speed that is shown: the platform's
+// 64-bit speed where it has one, else the row's 32-bit one, which stops at 4,294,967,295.
 class CInterface {
  public:
+  uint64_t Speed64() const { return speed64_; }
+  void Speed64(uint64_t value) { speed64_ = value; }
   uint64_t BytesReceived64() const { return bytesReceived64_; }
   void BytesReceived64(uint64_t value) { bytesReceived64_ = value; }
   uint64_t BytesSent64() const { return bytesSent64_; }
@@ -94,6 +97,7 @@ class CInterface {
   uint64_t bytesReceived64_ = 0;
   uint64_t bytesSent64_ = 0;
   bool octetsAre64Bit_ = false;
+  uint64_t speed64_ = 0;
 };
 
 }  // namespace lintrel

@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t kFirstDay = -657434;
 constexpr int32_t kLastDay = 2958465;
 
-// How often a reading asks again for a table that grew between its size and its fill call. Each
+// How often a reading asks again for a table that grew beyond the buffer it was given. Each
 // try takes a fraction of a millisecond, so even links that come and go several times a second
 // rarely need a second one.
 constexpr int kFillAttempts = 5;
@@ -70,12 +70,13 @@ void CIpHelper::RefreshInterfaces(CInterfaces& into) {
     lastError_ = kInvalidData;  // not even the count
   }
   lastReadingFailed_ = lastError_ != InterfaceTableService::kNoError;
+  lastFailure_ = lastError_ == InterfaceTableService::kNotSupported ? table_.LastFailure() : "";
   if (lastReadingFailed_) return;
 
   const size_t rowsInBuffer = (buffer_.size() - if_row::kTableHeaderSize) / if_row::kRowSize;
   const size_t rows = std::min<size_t>(if_row::ReadU32(buffer_.data()), rowsInBuffer);
   into.Reserve(static_cast<int32_t>(rows));
-  ReadOctets64();
+  ReadFigures64();
 
   for (size_t n = 0; n < rows; ++n) {
     const uint8_t* row = buffer_.data() + if_row::RowOffset(n);
@@ -112,7 +113,7 @@ void CIpHelper::RefreshInterfaces(CInterfaces& into) {
     record->InterfaceType(ReadI32(row, if_row::kType));
     record->InterfaceName(Utf8FromUtf16Le(row + if_row::kName, if_row::kNameUnits));
 
-    SetOctets(*record, row);
+    SetFigures64(*record, row);
 
     bytesReceived_ += record->BytesReceived64();
     bytesSent_ += record->BytesSent64();
@@ -121,51 +122,49 @@ void CIpHelper::RefreshInterfaces(CInterfaces& into) {
 }
 
 uint32_t CIpHelper::FillBuffer() {
-  uint32_t result = InterfaceTableService::kInsufficientBuffer;
+  // The kept buffer is tried first: once it has the table's size, a reading is a single call. A
+  // call without a buffer (the first reading) or with one too small stores the size needed.
+  uint32_t size = static_cast<uint32_t>(buffer_.size());
+  uint32_t result = table_.GetIfTable(buffer_.empty() ? nullptr : buffer_.data(), &size, false);
   for (int attempt = 0; attempt < kFillAttempts; ++attempt) {
-    uint32_t size = 0;
-    const uint32_t sizeResult = table_.GetIfTable(nullptr, &size, false);
-    if (sizeResult == InterfaceTableService::kNotSupported) return sizeResult;
+    if (result != InterfaceTableService::kInsufficientBuffer) return result;
     // A size of 0 leaves nothing to fill: the reading stays empty, as a failed fill would leave it.
-    if (size == 0) {
-      const bool saysNothing = sizeResult == InterfaceTableService::kNoError ||
-                               sizeResult == InterfaceTableService::kInsufficientBuffer;
-      return saysNothing ? kInvalidData : sizeResult;
-    }
+    if (size == 0) return kInvalidData;
     try {
       buffer_.resize(size);
     } catch (const std::bad_alloc&) {
       return kNotEnoughMemory;  // a size no buffer can have: the fill call could not succeed either
     }
     result = table_.GetIfTable(buffer_.data(), &size, false);
-    if (result != InterfaceTableService::kInsufficientBuffer) return result;
   }
   return result;
 }
 
-void CIpHelper::ReadOctets64() {
-  if (table_.GetIfTable2(octets64_) != InterfaceTableService::kNoError) {
-    octets64_.clear();
+void CIpHelper::ReadFigures64() {
+  if (table_.GetIfTable2(figures64_) != InterfaceTableService::kNoError) {
+    figures64_.clear();
     return;
   }
-  std::sort(octets64_.begin(), octets64_.end(),
-            [](const IfOctets64& a, const IfOctets64& b) { return a.index < b.index; });
+  std::sort(figures64_.begin(), figures64_.end(),
+            [](const IfFigures64& a, const IfFigures64& b) { return a.index < b.index; });
 }
 
-void CIpHelper::SetOctets(CInterface& record, const uint8_t* row) const {
+void CIpHelper::SetFigures64(CInterface& record, const uint8_t* row) const {
   const uint32_t index = if_row::ReadU32(row + if_row::kIndex);
   const auto match = std::lower_bound(
-      octets64_.begin(), octets64_.end(), index,
-      [](const IfOctets64& octets, uint32_t wanted) { return octets.index < wanted; });
-  if (match != octets64_.end() && match->index == index) {
+      figures64_.begin(), figures64_.end(), index,
+      [](const IfFigures64& figures, uint32_t wanted) { return figures.index < wanted; });
+  if (match != figures64_.end() && match->index == index) {
     record.BytesReceived64(match->inOctets);
     record.BytesSent64(match->outOctets);
     record.OctetsAre64Bit(true);
+    record.Speed64(match->speed);
     return;
   }
-  // No 64-bit counters for this interface: the row's own, which wrap every 4 GiB.
+  // No 64-bit figures for this interface: the row's own; its counters wrap every 4 GiB.
   record.BytesReceived64(if_row::ReadU32(row + if_row::kInOctets));
   record.BytesSent64(if_row::ReadU32(row + if_row::kOutOctets));
+  record.Speed64(if_row::ReadU32(row + if_row::kSpeed));
 }
 
 }  // namespace lintrel

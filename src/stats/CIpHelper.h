@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/interface_table.h"
@@ -12,14 +13,14 @@ namespace lintrel {
 
 // Turns the platform's interface table into a fresh CInterfaces at every read of Interfaces, and
 // adds up the received and sent byte counters of every row on the way. Each record gets the
-// platform's 64-bit octet counters where it has them for its interface.
+// platform's 64-bit octet counters and speed where it has them for its interface.
 class CIpHelper {
  public:
   // locale.DecodeNarrow decodes the descriptions, which the table holds in the narrow code page.
   CIpHelper(InterfaceTableService& table, Locale& locale);
 
-  // A new reading of the whole table every call. A table that grows between the size and the
-  // fill call (a link came up meanwhile) is asked for again, a few times. A table the platform
+  // A new reading of the whole table every call. A table that needs more room than the buffer
+  // kept from the last reading (a link came up meanwhile) is asked for again, a few times. A table the platform
   // cannot give reads as an empty collection with totals of 0.
   std::shared_ptr<CInterfaces> Interfaces();
   void Interfaces(std::shared_ptr<CInterfaces> value);
@@ -36,19 +37,22 @@ class CIpHelper {
   // buffer of the size asked for could be had, kInvalidData for a table too short to hold its
   // own count; kNoError after a reading that was taken.
   uint32_t LastError() const { return lastError_; }
+  // The system's own words for the failure where the platform gives them, else empty.
+  const std::string& LastFailure() const { return lastFailure_; }
 
   static constexpr uint32_t kNotEnoughMemory = 8;
   static constexpr uint32_t kInvalidData = 13;
 
  private:
   void RefreshInterfaces(CInterfaces& into);
-  // Size call, buffer, fill call, repeated while the table grew in between. The result of the
-  // last call, or kNotEnoughMemory; kNoError when an attempt gave the table.
+  // A fill into the kept buffer; while the table needs more room (a first reading, or a table
+  // that grew), a buffer of the size it asked for and a fill again. The result of the last call,
+  // or kNotEnoughMemory or kInvalidData; kNoError when a call gave the table.
   uint32_t FillBuffer();
-  // The 64-bit counters of the reading just filled, sorted by interface index; empty when the
+  // The 64-bit figures of the reading just filled, sorted by interface index; empty when the
   // platform gave none.
-  void ReadOctets64();
-  void SetOctets(CInterface& record, const uint8_t* row) const;
+  void ReadFigures64();
+  void SetFigures64(CInterface& record, const uint8_t* row) const;
 
   InterfaceTableService& table_;
   Locale& locale_;
@@ -57,9 +61,10 @@ class CIpHelper {
   uint64_t bytesSent_ = 0;
   bool lastReadingFailed_ = false;
   uint32_t lastError_ = InterfaceTableService::kNoError;
+  std::string lastFailure_;
   // Kept between readings so that a reading allocates nothing for them once they have the size.
   std::vector<uint8_t> buffer_;
-  std::vector<IfOctets64> octets64_;
+  std::vector<IfFigures64> figures64_;
 };
 
 }  // namespace lintrel

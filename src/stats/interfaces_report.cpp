@@ -54,11 +54,10 @@ std::string OperText(int32_t status) {
 }
 
 // The largest unit that shows the speed exactly: "10 Gb/s", "2500 Mb/s"; "-" when unknown.
-std::string SpeedText(int32_t speed) {
-  const uint32_t bps = Unsigned(speed);
+std::string SpeedText(uint64_t bps) {
   if (bps == 0) return "-";
   const struct {
-    uint32_t size;
+    uint64_t size;
     const char* name;
   } units[] = {{1000000000u, "Gb/s"}, {1000000u, "Mb/s"}, {1000u, "kb/s"}, {1u, "b/s"}};
   for (const auto& unit : units) {
@@ -102,10 +101,11 @@ std::string InterfacesTable(const CInterfaces& reading) {
     lines.push_back({
         std::to_string(++position),
         Number(Unsigned(record->InterfaceIndex())),
-        CutAtNull(record->InterfaceDescription()),
+        // The one text of the table that anyone may have written.
+        TerminalText(CutAtNull(record->InterfaceDescription())),
         TypeText(record->InterfaceType()),
         Number(Unsigned(record->MaximumTransmissionUnit())),
-        SpeedText(record->Speed()),
+        SpeedText(record->Speed64()),
         record->AdapterAddress().empty() ? "-" : record->AdapterAddress(),
         AdminText(record->AdminStatus()),
         OperText(record->OperationalStatus()),
@@ -151,7 +151,7 @@ std::string InterfacesJson(const CInterfaces& reading) {
         {"InterfaceName", JsonString(TextField(r->InterfaceName()))},
         {"InterfaceIndex", number(r->InterfaceIndex())},
         {"InterfaceType", number(r->InterfaceType())},
-        {"Speed", number(r->Speed())},
+        {"Speed", Number(r->Speed64())},
         {"AdapterAddress", JsonString(r->AdapterAddress())},
         {"AdminStatus", number(r->AdminStatus())},
         {"OperationalStatus", number(r->OperationalStatus())},
@@ -184,7 +184,7 @@ std::string InterfacesJson(const CInterfaces& reading) {
   return text;
 }
 
-std::string ReadingErrorText(uint32_t error) {
+std::string ReadingErrorText(uint32_t error, const std::string& systemWords) {
   const char* cause = "a system error";
   switch (error) {
     case 5: cause = "access denied"; break;
@@ -198,7 +198,9 @@ std::string ReadingErrorText(uint32_t error) {
       cause = "the table kept growing while it was read";
       break;
   }
-  return "error " + std::to_string(error) + ", " + cause;
+  std::string text = "error " + std::to_string(error) + ", " + cause;
+  if (!systemWords.empty()) text += ": " + systemWords;
+  return text;
 }
 
 std::string IsoDateTime(double oleDate) {
@@ -240,6 +242,35 @@ std::string JsonString(const std::string& text) {
     }
   }
   return quoted + '"';
+}
+
+std::string TerminalText(std::string_view text) {
+  const std::string valid = ValidUtf8(text);
+  std::string shown;
+  shown.reserve(valid.size());
+  for (size_t at = 0; at < valid.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(valid[at]);
+    const auto next = at + 1 < valid.size() ? static_cast<unsigned char>(valid[at + 1]) : 0u;
+    char escape[8];
+    switch (byte) {
+      case '\t': shown += "\\t"; continue;
+      case '\n': shown += "\\n"; continue;
+      case '\r': shown += "\\r"; continue;
+      default: break;
+    }
+    if (byte < 0x20 || byte == 0x7F) {
+      std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(byte));
+      shown += escape;
+    } else if (byte == 0xC2 && next >= 0x80 && next < 0xA0) {
+      // U+0080 to U+009F, whose second byte is the code point itself.
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(next));
+      shown += escape;
+      ++at;
+    } else {
+      shown += valid[at];
+    }
+  }
+  return shown;
 }
 
 }  // namespace lintrel

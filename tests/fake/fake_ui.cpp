@@ -165,6 +165,29 @@ void FakeForm::Click(const std::string& control) {
   events_.OnClick(control);
 }
 
+void FakeForm::Move(int left, int top) {
+  left_ = left, top_ = top;
+  events_.OnMove();
+}
+
+void FakeForm::ChooseEntry(const std::string& control, int index) {
+  Control(control, ControlKind::DropDownList);
+  if (index < 0 || index >= ListCount(control)) throw std::out_of_range("no such entry");
+  listIndexes_[control] = index;
+  events_.OnClick(control);
+}
+
+void FakeForm::ClickBox(const std::string& control) {
+  Control(control, ControlKind::CheckBox);
+  checks_[control] = checks_[control] == 1 ? 0 : 1;
+  events_.OnClick(control);
+}
+
+void FakeForm::Drag(const std::vector<std::pair<int, int>>& places) {
+  RequireOpen();
+  for (const auto& [left, top] : places) Move(left, top);
+}
+
 void FakeForm::ChooseMenu(const std::string& item) {
   RequireOpen();
   bool known = false;
@@ -275,6 +298,18 @@ int FakeUi::MessageBox(const std::string& text, int buttons, const std::string& 
   return messageBoxAnswer;
 }
 
+// A handler may take a form away: ask by handle.
+void FakeUi::RaiseShowRequest() {
+  std::vector<WindowHandle> handles;
+  for (FakeForm* form : forms) handles.push_back(form->Handle());
+  for (WindowHandle handle : handles)
+    for (FakeForm* form : forms)
+      if (form->Handle() == handle && !form->Closed()) {
+        form->HearShowRequest();
+        break;
+      }
+}
+
 bool FakeUi::SetForegroundWindow(WindowHandle window) {
   foreground = window;
   return true;
@@ -287,6 +322,7 @@ bool FakeUi::GetExtendedStyle(WindowHandle window, int32_t* style) {
 
 bool FakeUi::SetExtendedStyle(WindowHandle window, int32_t style) {
   FakeWindowStyle& s = styles[window];
+  ++s.styleWrites;
   if (!(style & kExStyleLayered)) s.alpha = 255, s.layeredAttributesSet = false;
   s.extendedStyle = style;
   return true;
@@ -296,6 +332,7 @@ bool FakeUi::SetExtendedStyle(WindowHandle window, int32_t style) {
 bool FakeUi::SetLayeredWindowAttributes(WindowHandle window, uint32_t, uint8_t alpha,
                                         uint32_t flags) {
   FakeWindowStyle& s = styles[window];
+  ++s.styleWrites;
   if (!(s.extendedStyle & kExStyleLayered) || !(flags & kLayeredAlpha)) return false;
   s.alpha = alpha;
   s.layeredAttributesSet = true;

@@ -52,6 +52,20 @@ std::vector<uint8_t> BuildIfTable(const std::vector<IfRowSpec>& rows) {
 
 uint32_t FakeInterfaceTable::GetIfTable(uint8_t* buffer, uint32_t* size, bool order) {
   calls.push_back({buffer != nullptr, *size, order, descriptionsShown});
+  const uint32_t result = Answer(buffer, size);
+  calls.back().result = result;
+  return result;
+}
+
+int FakeInterfaceTable::ReadingsSince(size_t from) const {
+  int readings = 0;
+  for (size_t n = from; n < calls.size(); ++n) {
+    readings += n > 0 && calls[n - 1].result == kInsufficientBuffer ? 0 : 1;
+  }
+  return readings;
+}
+
+uint32_t FakeInterfaceTable::Answer(uint8_t* buffer, uint32_t* size) {
   if (failWith) return *failWith;
   if (failFromCall && calls.size() > *failFromCall) return kNotSupported;
   if (buffer != nullptr && growsBeforeFill > 0) {
@@ -68,10 +82,14 @@ uint32_t FakeInterfaceTable::GetIfTable(uint8_t* buffer, uint32_t* size, bool or
     return kInsufficientBuffer;
   }
   std::memcpy(buffer, table.data(), table.size());
+  if (!tablesAfterFill.empty()) {
+    table = std::move(tablesAfterFill.front());
+    tablesAfterFill.pop_front();
+  }
   return kNoError;
 }
 
-uint32_t FakeInterfaceTable::GetIfTable2(std::vector<IfOctets64>& rows) {
+uint32_t FakeInterfaceTable::GetIfTable2(std::vector<IfFigures64>& rows) {
   rows.clear();
   if (!octets64) return kNotSupported;
   rows = *octets64;
@@ -84,7 +102,8 @@ void FakeInterfaceTable::SetRows(const std::vector<IfRowSpec>& rows) {
   for (const IfRowSpec& row : rows) {
     if (!row.octets64) continue;
     if (!octets64) octets64.emplace();
-    octets64->push_back({row.index, row.octets64->in, row.octets64->out});
+    octets64->push_back({row.index, row.octets64->in, row.octets64->out,
+                         row.octets64->speed.value_or(row.speed)});
   }
 }
 
@@ -92,7 +111,7 @@ IfRowSpec Row64(std::string descr, uint32_t index, uint64_t inOctets, uint64_t o
   IfRowSpec row = DescribedRow(std::move(descr), static_cast<uint32_t>(inOctets),
                                static_cast<uint32_t>(outOctets));
   row.index = index;
-  row.octets64 = IfRowSpec::Octets64{inOctets, outOctets};
+  row.octets64 = IfRowSpec::Octets64{inOctets, outOctets, std::nullopt};
   return row;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +24,10 @@ struct IfRowSpec {
            outQLen = 0;
   std::string descr;                // raw bytes of bDescr (at most 256), NUL-padded
   std::optional<int32_t> descrLen;  // default: descr.size() + 1, counting the NUL as Windows does
-  // The 64-bit octet counters that GetIfTable2 gives for this row's index; none when unset.
+  // The 64-bit figures that GetIfTable2 gives for this row's index; none when unset.
   struct Octets64 {
     uint64_t in = 0, out = 0;
+    std::optional<uint64_t> speed;  // default: the row's speed
   };
   std::optional<Octets64> octets64;
 };
@@ -52,11 +54,13 @@ class FakeInterfaceTable : public InterfaceTableService {
     uint32_t size;  // *size as the call received it
     bool order;
     bool descriptionsShown;  // what the reader last said through ReaderShowsDescriptions
+    uint32_t result = 0;     // what the call returned
   };
 
   uint32_t GetIfTable(uint8_t* buffer, uint32_t* size, bool order) override;
-  uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override;
+  uint32_t GetIfTable2(std::vector<IfFigures64>& rows) override;
   void ReaderShowsDescriptions(bool shown) override { descriptionsShown = shown; }
+  std::string LastFailure() const override { return failure; }
 
   // The table of these rows, and their 64-bit counters (none at all, as on a platform without
   // them, when no row has any).
@@ -65,6 +69,8 @@ class FakeInterfaceTable : public InterfaceTableService {
   std::vector<uint8_t> table;
   // When set, every call returns this instead (50: the service cannot give the table).
   std::optional<uint32_t> failWith;
+  // What LastFailure says, whatever the calls returned.
+  std::string failure;
   // When set, the call of this number (counting `calls` from 0) and every later one return 50,
   // as when the platform stops giving the table in the middle of a tick.
   std::optional<size_t> failFromCall;
@@ -73,13 +79,23 @@ class FakeInterfaceTable : public InterfaceTableService {
   // When set, the table becomes this one right after the next size call, as when an interface
   // appears between the two calls of one reading.
   std::optional<std::vector<uint8_t>> tableAfterSizeCall;
+  // After each fill call that gave the table, the table becomes the first of these, which leaves
+  // the list: links coming, going and moving up between one reading and the next.
+  std::deque<std::vector<uint8_t>> tablesAfterFill;
   // The next this many fill calls find the table grown by one row since the size call: each
   // stores the larger size and returns 122, as when links keep coming up during a reading.
   int growsBeforeFill = 0;
   // What GetIfTable2 gives; unset, it fails with 50 as a platform without 64-bit counters does.
-  std::optional<std::vector<IfOctets64>> octets64;
+  std::optional<std::vector<IfFigures64>> octets64;
   std::vector<Call> calls;
   bool descriptionsShown = true;
+
+  // The readings the calls since `from` began, whether they gave the table or not: each call that
+  // does not follow one that asked for more room.
+  int ReadingsSince(size_t from = 0) const;
+
+ private:
+  uint32_t Answer(uint8_t* buffer, uint32_t* size);
 };
 
 }  // namespace lintrel::fake

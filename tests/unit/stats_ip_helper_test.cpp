@@ -260,32 +260,47 @@ TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSay
   busy.inOctets = 5000;
   busy.outOctets = 6000;
   const std::vector<uint8_t> oneRow = BuildIfTable({busy});
+  const std::vector<uint8_t> twoRows = BuildIfTable({busy, busy});
 
+  // Each after a good reading of one row, whose buffer the reader keeps.
   struct Case {
     const char* what;
     std::optional<uint32_t> failWith;
     std::optional<uint32_t> reportedSize;
+    bool outgrowsBuffer;  // the table has two rows, more than the kept buffer holds
     int growsBeforeFill;
     size_t expectedCalls;
     uint32_t error;
+    // What the service says of its failure, and what the reader passes on of it: the words go
+    // with a table the service cannot give, and with nothing the reader found itself.
+    const char* failure;
+    const char* words;
   };
+  const char* const kWords = "netlink socket: Too many open files";
   const Case cases[] = {
-      {"not supported", 50u, std::nullopt, 0, 1, 50},
-      {"access denied", 5u, std::nullopt, 0, 1, 5},
-      {"size 0", std::nullopt, 0u, 0, 1, CIpHelper::kInvalidData},
-      {"grew at each of five attempts", std::nullopt, std::nullopt, 5, 10, 122},
+      {"not supported", 50u, std::nullopt, false, 0, 1, 50, "", ""},
+      {"not supported, in the system's words", 50u, std::nullopt, false, 0, 1, 50, kWords, kWords},
+      {"access denied", 5u, std::nullopt, false, 0, 1, 5, kWords, ""},
+      {"more room asked for, of size 0", std::nullopt, 0u, true, 0, 1, CIpHelper::kInvalidData,
+       kWords, ""},
+      {"grew at the fill into the kept buffer and at each of five tries after it", std::nullopt,
+       std::nullopt, false, 6, 6, 122, kWords, ""},
   };
   for (const Case& c : cases) {
     table.table = oneRow;
     table.failWith.reset();
     table.reportedSize.reset();
     table.growsBeforeFill = 0;
+    table.failure = "an earlier failure";
     ASSERT_EQ(helper.Interfaces()->Count(), 1);  // a good reading first: its totals must go
     ASSERT_FALSE(helper.LastReadingFailed());
+    ASSERT_EQ(helper.LastFailure(), "");
     table.calls.clear();
     table.failWith = c.failWith;
     table.reportedSize = c.reportedSize;
+    if (c.outgrowsBuffer) table.table = twoRows;
     table.growsBeforeFill = c.growsBeforeFill;
+    table.failure = c.failure;
 
     const auto collection = helper.Interfaces();
 
@@ -294,8 +309,19 @@ TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSay
     EXPECT_EQ(helper.BytesSent(), 0.0) << c.what;
     EXPECT_TRUE(helper.LastReadingFailed()) << c.what;
     EXPECT_EQ(helper.LastError(), c.error) << c.what;
+    EXPECT_EQ(helper.LastFailure(), c.words) << c.what;
     EXPECT_EQ(table.calls.size(), c.expectedCalls) << c.what;
   }
+
+  // A reader without a buffer yet asks for the size first; a size of 0 leaves nothing to fill.
+  FakeInterfaceTable empty;
+  empty.table = oneRow;
+  empty.reportedSize = 0u;
+  CIpHelper fresh{empty, locale};
+  EXPECT_EQ(fresh.Interfaces()->Count(), 0);
+  EXPECT_EQ(fresh.LastError(), CIpHelper::kInvalidData);
+  ASSERT_EQ(empty.calls.size(), 1u);
+  EXPECT_FALSE(empty.calls[0].withBuffer);
 
   // A table of no rows is a reading like any other.
   table.failWith.reset();
@@ -307,23 +333,41 @@ TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSay
   EXPECT_EQ(helper.LastError(), 0u);
 }
 
-TEST_F(IpHelperTest, ATableThatGrewBetweenTheSizeAndTheFillCallIsAskedForAgain) {
+// The first reading asks for the size, then fills; later ones fill the buffer kept from the last
+// at once and ask for more room only when the table outgrew it.
+TEST(IpHelperReadings, AReadingFillsTheKeptBufferAndAsksForMoreRoomOnlyWhenTheTableOutgrewIt) {
   IfRowSpec row;
   row.inOctets = 100;
+  const std::vector<uint8_t> oneRow = BuildIfTable({row});
+  const std::vector<uint8_t> twoRows = BuildIfTable({row, row});
   const struct {
     const char* what;
+    std::vector<uint8_t> before;  // the table of the reading before, if any
+    std::vector<uint8_t> now;
+    std::optional<std::vector<uint8_t>> afterSizeCall;  // a link came up meanwhile
     int growsBeforeFill;
-    bool linkCameUp;  // the table really holds one more row from the first size call on
     int32_t records;
-    size_t calls;
+    std::vector<bool> withBuffer;  // each call of the reading
   } cases[] = {
-      {"a link came up", 0, true, 2, 4},
-      {"grew once", 1, false, 1, 4},
-      {"grew at four attempts, the fifth gets it", 4, false, 1, 10},
+      {"the first reading", {}, oneRow, std::nullopt, 0, 1, {false, true}},
+      {"the same table again", oneRow, oneRow, std::nullopt, 0, 1, {true}},
+      {"a smaller table", twoRows, oneRow, std::nullopt, 0, 1, {true}},
+      {"a link came up since", oneRow, twoRows, std::nullopt, 0, 2, {true, true}},
+      {"a link came up during the first reading", {}, oneRow, twoRows, 0, 2,
+       {false, true, true}},
+      {"grew at four fills, the fifth gets it", {}, oneRow, std::nullopt, 4, 1,
+       {false, true, true, true, true, true}},
   };
   for (const auto& c : cases) {
-    table.table = BuildIfTable({row});
-    if (c.linkCameUp) table.tableAfterSizeCall = BuildIfTable({row, row});
+    FakeInterfaceTable table;
+    Latin1Locale locale;
+    CIpHelper helper{table, locale};
+    if (!c.before.empty()) {
+      table.table = c.before;
+      ASSERT_FALSE(helper.Interfaces()->Count() == 0) << c.what;
+    }
+    table.table = c.now;
+    table.tableAfterSizeCall = c.afterSizeCall;
     table.growsBeforeFill = c.growsBeforeFill;
     table.calls.clear();
 
@@ -332,25 +376,28 @@ TEST_F(IpHelperTest, ATableThatGrewBetweenTheSizeAndTheFillCallIsAskedForAgain) 
     EXPECT_EQ(collection->Count(), c.records) << c.what;
     EXPECT_EQ(helper.BytesReceived(), 100.0 * c.records) << c.what;
     EXPECT_FALSE(helper.LastReadingFailed()) << c.what;
-    ASSERT_EQ(table.calls.size(), c.calls) << c.what;
-    for (size_t i = 0; i < c.calls; ++i) {
-      EXPECT_EQ(table.calls[i].withBuffer, i % 2 == 1) << c.what << ": size, fill, size, fill...";
-    }
+    std::vector<bool> withBuffer;
+    for (const auto& call : table.calls) withBuffer.push_back(call.withBuffer);
+    EXPECT_EQ(withBuffer, c.withBuffer) << c.what;
   }
 }
 
-TEST_F(IpHelperTest, The64BitCountersAreMatchedToTheRowsByIndexAndTheRowsCountersStayBeside) {
+TEST_F(IpHelperTest, The64BitFiguresAreMatchedToTheRowsByIndexAndTheRowsOwnStayBeside) {
   constexpr uint64_t k2To40 = uint64_t{1} << 40;
   std::vector<IfRowSpec> rows = {
       fake::Row64("eth0", 7, k2To40 + 5, 6'000'000'000),
-      fake::DescribedRow("tun0", 3'000'000'000u, 12),  // no 64-bit counters for this one
+      fake::DescribedRow("tun0", 3'000'000'000u, 12),  // no 64-bit figures for this one
       fake::Row64("lo", 1, 4'294'967'296 + 10, 20),
   };
+  rows[0].speed = 4'294'967'295u;  // a 10 Gb/s link: the row's speed stops at 32 bits
+  rows[0].octets64->speed = 10'000'000'000;
   rows[1].index = 9;
+  rows[1].speed = 100'000'000;
+  rows[2].speed = 1'000'000'000;
   table.SetRows(rows);
   // Given in another order than the rows, and with an interface the table does not list.
   std::reverse(table.octets64->begin(), table.octets64->end());
-  table.octets64->push_back({42, 1, 1});
+  table.octets64->push_back({42, 1, 1, 1});
 
   const auto reading = helper.Interfaces();
 
@@ -359,10 +406,12 @@ TEST_F(IpHelperTest, The64BitCountersAreMatchedToTheRowsByIndexAndTheRowsCounter
     uint64_t received, sent;
     bool wide;
     int32_t octetsReceived;
+    uint64_t speed64;
+    int32_t speed;
   } expected[] = {
-      {k2To40 + 5, 6'000'000'000, true, 5},
-      {3'000'000'000, 12, false, -1294967296},
-      {4'294'967'296 + 10, 20, true, 10},
+      {k2To40 + 5, 6'000'000'000, true, 5, 10'000'000'000, -1},
+      {3'000'000'000, 12, false, -1294967296, 100'000'000, 100'000'000},
+      {4'294'967'296 + 10, 20, true, 10, 1'000'000'000, 1'000'000'000},
   };
   for (int position = 1; position <= 3; ++position) {
     const auto& e = expected[position - 1];
@@ -371,6 +420,8 @@ TEST_F(IpHelperTest, The64BitCountersAreMatchedToTheRowsByIndexAndTheRowsCounter
     EXPECT_EQ(record->BytesSent64(), e.sent) << position;
     EXPECT_EQ(record->OctetsAre64Bit(), e.wide) << position;
     EXPECT_EQ(record->OctetsReceived(), e.octetsReceived) << position;
+    EXPECT_EQ(record->Speed64(), e.speed64) << position;
+    EXPECT_EQ(record->Speed(), e.speed) << position;
   }
   EXPECT_EQ(helper.BytesReceived(),
             static_cast<double>(k2To40 + 5 + 3'000'000'000 + 4'294'967'296 + 10));
@@ -381,9 +432,11 @@ TEST_F(IpHelperTest, The64BitCountersAreMatchedToTheRowsByIndexAndTheRowsCounter
   const auto narrow = helper.Interfaces();
   EXPECT_EQ(narrow->Item(1)->BytesReceived64(), 5u);
   EXPECT_FALSE(narrow->Item(1)->OctetsAre64Bit());
+  EXPECT_EQ(narrow->Item(1)->Speed64(), 4'294'967'295u);
   EXPECT_EQ(helper.BytesReceived(), 5.0 + 3'000'000'000 + 10);
 }
 
+// Each case from a reader of its own, whose buffer has just the size the table asks for.
 TEST_F(IpHelperTest, ReadsOnlyTheWholeRowsTheBufferHolds) {
   IfRowSpec row;
   row.inOctets = 10;
@@ -405,9 +458,10 @@ TEST_F(IpHelperTest, ReadsOnlyTheWholeRowsTheBufferHolds) {
   };
   for (const auto& c : cases) {
     table.table = c.bytes;
-    const auto collection = helper.Interfaces();
+    CIpHelper fresh{table, locale};
+    const auto collection = fresh.Interfaces();
     EXPECT_EQ(collection->Count(), c.records) << c.what;
-    EXPECT_EQ(helper.BytesReceived(), 10.0 * c.records) << c.what;
+    EXPECT_EQ(fresh.BytesReceived(), 10.0 * c.records) << c.what;
   }
 }
 

@@ -7,9 +7,12 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/desktop.h"
 #include "platform/win32/desktop/dib_picture.h"
+#include "platform/win32/desktop/form_window.h"
 #include "platform/win32/desktop/windows_api.h"
 #include "win32_test_ui.h"
 
@@ -24,7 +27,8 @@ constexpr Rgb kYellow{255, 255, 0};
 
 struct HeardEvents : FormEvents {
   bool refuse = false;
-  int closed = 0, activated = 0, ticks = 0, contextMenus = 0;
+  int closed = 0, activated = 0, ticks = 0, contextMenus = 0, moves = 0, showRequests = 0;
+  std::vector<std::string> clicks;
   std::function<void()> whenClosed;
   bool OnQueryUnload(int /*unloadMode*/) override { return refuse; }
   void OnClosed() override {
@@ -34,6 +38,9 @@ struct HeardEvents : FormEvents {
   void OnActivate() override { ++activated; }
   void OnTimer(const std::string& /*timer*/) override { ++ticks; }
   void OnContextMenu() override { ++contextMenus; }
+  void OnMove() override { ++moves; }
+  void OnShowRequest() override { ++showRequests; }
+  void OnClick(const std::string& control) override { clicks.push_back(control); }
 };
 
 // A picture whose every pixel tells where it is: red from x, green from y, blue the tag.
@@ -157,7 +164,8 @@ FormSpec PlainLayout() {
   layout.clientHeight = 1500;
   layout.controls = {PlacedControl("IMGB", ControlKind::Image, 0, 0, 375, 345),
                      PlacedControl("lblOne", ControlKind::Label, 0, 0, 600, 285),
-                     PlacedControl("cmdGo", ControlKind::Button, 0, 300, 315, 315)};
+                     PlacedControl("cmdGo", ControlKind::Button, 0, 300, 315, 315),
+                     PlacedControl("cmbChoice", ControlKind::DropDownList, 0, 700, 1500, 345)};
   layout.timers = {{"tmrSlow", 60000}};
   return layout;
 }
@@ -208,7 +216,7 @@ TEST_F(Win32Events, ActivationIsHeardAndTheControlsAreNamedInTheLayoutsOrder) {
   SetForegroundWindow(Window());
   Settle();
   EXPECT_GE(events.activated, 1);
-  EXPECT_EQ(form->ControlNames(), (std::vector<std::string>{"IMGB", "lblOne", "cmdGo"}));
+  EXPECT_EQ(form->ControlNames(), (std::vector<std::string>{"IMGB", "lblOne", "cmdGo", "cmbChoice"}));
 }
 
 TEST_F(Win32Events, ARightClickOnTheClientAreaOrALabelOrTheMenuKeyAsksForTheContextMenu) {
@@ -237,6 +245,32 @@ TEST_F(Win32Events, ARightClickOnTheClientAreaOrALabelOrTheMenuKeyAsksForTheCont
   EXPECT_EQ(events.contextMenus, 3);
 }
 
+// What the program saves as it changes: the place, the user's choice in a list.
+TEST_F(Win32Events, AMoveAndTheUsersChoiceInAListAreHeardAndTheProgramsChoiceIsNot) {
+  form->Show();
+  Settle();
+  const int before = events.moves;
+  form->Move(3000, 1500);
+  EXPECT_GT(events.moves, before);
+
+  for (const char* entry : {"All Interfaces", "lo ", "eth0 "}) form->ListAdd("cmbChoice", entry);
+  form->SetListIndex("cmbChoice", 0);
+  EXPECT_TRUE(events.clicks.empty());
+  const HWND list = FindWindowExW(Window(), nullptr, L"COMBOBOX", nullptr);
+  ASSERT_NE(list, nullptr);
+  SetFocus(list);
+  SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+  Settle();
+  EXPECT_EQ(form->ListIndex("cmbChoice"), 1);
+  EXPECT_EQ(events.clicks, std::vector<std::string>{"cmbChoice"});
+}
+
+TEST_F(Win32Events, ALaterStartsRequestIsHeardByTheForm) {
+  PostMessageW(Window(), win32::ShowRequestMessage(), 0, 0);
+  Settle();
+  EXPECT_EQ(events.showRequests, 1);
+}
+
 TEST_F(Win32Events, ARunningTimerTakesItsNewIntervalAtOnce) {
   form->SetTimerEnabled("tmrSlow", true);
   form->SetTimerInterval("tmrSlow", 20);
@@ -247,6 +281,42 @@ TEST_F(Win32Events, ARunningTimerTakesItsNewIntervalAtOnce) {
   const int ticks = events.ticks;
   Settle();
   EXPECT_EQ(events.ticks, ticks) << "a timer that is off stays off";
+}
+
+// The labels are given their texts at every tick, mostly unchanged: only a new text reaches the
+// window (and repaints it).
+int settingsOfText = 0;
+LRESULT CALLBACK CountSettingsOfText(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->message == WM_SETTEXT) {
+    ++settingsOfText;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(Win32Events, OnlyANewTextReachesTheLabel) {
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountSettingsOfText, nullptr,
+                                 GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  settingsOfText = 0;
+  form->SetText("lblOne", "12 KB");
+  form->SetText("lblOne", "12 KB");
+  form->SetText("cmdGo", "");  // the button's caption from its layout, unchanged
+  EXPECT_EQ(settingsOfText, 1);
+  form->SetText("lblOne", "13 KB");
+  EXPECT_EQ(settingsOfText, 2);
+  EXPECT_EQ(form->Text("lblOne"), "13 KB");
+  UnhookWindowsHookEx(hook);
+}
+
+// A handler that turns its timer off and on again, as each tick does, keeps it ticking.
+TEST_F(Win32Events, ATimerTurnedOffAndOnAgainTicksOn) {
+  form->SetTimerInterval("tmrSlow", 10);
+  form->SetTimerEnabled("tmrSlow", true);
+  form->SetTimerEnabled("tmrSlow", false);
+  form->SetTimerEnabled("tmrSlow", true);
+  Settle();
+  EXPECT_GE(events.ticks, 2);
+  form->SetTimerEnabled("tmrSlow", false);
 }
 
 }  // namespace

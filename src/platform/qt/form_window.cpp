@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -161,6 +162,11 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
   DeliverMouseMove(ButtonBits(event->buttons()), ShiftBits(event->modifiers()),
                    static_cast<float>(at.x() * twipsPerPixelX_),
                    static_cast<float>(at.y() * twipsPerPixelY_));
+}
+
+void FormWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  CallHandler("the move handler", [&] { events_.OnMove(); });
 }
 
 void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
