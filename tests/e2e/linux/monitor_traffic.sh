@@ -32,14 +32,16 @@ kb() { echo $(($1 / 1024)); }
 selected() { read_window | awk -F '\t' '$2 == "combo box" { print $3 }'; }
 
 # Each top in KB/s is at most the given bytes received and sent (what the system moved in the
-# stretch the tops cover), plus one for the rounding of each figure; $3 names the entry.
+# stretch the tops cover), plus one for the rounding of each figure; $3 names the entry. An amount
+# is per second of the time between its readings, which a busy machine may bring closer than a
+# second: a quarter more is allowed for that. A counter since boot taken as traffic is far more.
 tops_within() {
   local top_down top_up
   top_down=$(figure "Top download: ")
   top_up=$(figure "Top upload: ")
-  [ "$top_down" -le $(($(kb "$1") + 1)) ] ||
+  [ "$top_down" -le $(($(kb "$1") * 5 / 4 + 1)) ] ||
     fail "$3: Top download $top_down KB/s, the system received $(kb "$1") KB meanwhile"
-  [ "$top_up" -le $(($(kb "$2") + 1)) ] ||
+  [ "$top_up" -le $(($(kb "$2") * 5 / 4 + 1)) ] ||
     fail "$3: Top upload $top_up KB/s, the system sent $(kb "$2") KB meanwhile"
   note "$3: tops of $top_down and $top_up KB/s"
 }

@@ -32,14 +32,16 @@ PY
 top_kb() { label_text "$1" | sed 's/^[^0-9]*//; s/[.].*//' | tr -cd '0-9'; }
 
 # Each top is at most the given bytes received and sent (what the system moved in the stretch
-# the tops cover), plus one for the rounding of each figure; $3 names the entry.
+# the tops cover), plus one for the rounding of each figure; $3 names the entry. An amount is per
+# second of the time between its readings, which a busy machine may bring closer than a second: a
+# quarter more is allowed for that. A counter since boot taken as traffic is far more.
 tops_within() {
   local down up
   down=$(top_kb 'Top download:')
   up=$(top_kb 'Top upload:')
-  ((down <= $1 / 1024 + 1)) || fail "$3: Top download $down KB/s, the system received" \
+  ((down <= $1 / 1024 * 5 / 4 + 1)) || fail "$3: Top download $down KB/s, the system received" \
     "$(($1 / 1024)) KB meanwhile"
-  ((up <= $2 / 1024 + 1)) || fail "$3: Top upload $up KB/s, the system sent $(($2 / 1024)) KB" \
+  ((up <= $2 / 1024 * 5 / 4 + 1)) || fail "$3: Top upload $up KB/s, the system sent $(($2 / 1024)) KB" \
     "meanwhile"
   note "$3: tops of $down and $up KB/s"
 }
