@@ -156,6 +156,9 @@ class Form {
   // Labels and buttons.
   virtual void SetText(const std::string& control, const std::string& text) = 0;
   virtual std::string Text(const std::string& control) = 0;
+  // Labels: whether the text, drawn on one line in the label's font at the screen's DPI, is no
+  // wider than the label. Answered without changing what the label shows.
+  virtual bool TextFits(const std::string& control, const std::string& text) = 0;
   // Drop-down lists. ListIndex is -1 when nothing is selected.
   virtual void ListClear(const std::string& control) = 0;
   virtual void ListAdd(const std::string& control, const std::string& text) = 0;

@@ -36,6 +36,9 @@ class FakeForm : public Form {
   int Height() override { return height_; }
   void SetText(const std::string& control, const std::string& text) override;
   std::string Text(const std::string& control) override;
+  // By the advance widths of Arial's printable ASCII characters at the label's point size
+  // (fake_text_width.h): the real backends answer by the font they draw with.
+  bool TextFits(const std::string& control, const std::string& text) override;
   void ListClear(const std::string& control) override;
   void ListAdd(const std::string& control, const std::string& text) override;
   int ListCount(const std::string& control) override;
