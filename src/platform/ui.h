@@ -128,6 +128,9 @@ class FormEvents {
   virtual void OnContextMenu() {}
   // The window has just become the one with the user's input.
   virtual void OnActivate() {}
+  // Escape went down while the window, or a control of the program's own drawing on it, had the
+  // focus.
+  virtual void OnEscapeKey() {}
   // A close request was not refused and the window is gone for good: its Form answers nothing
   // any more. It arrives once the backend is done with the window, so the owner may destroy the
   // Form here.

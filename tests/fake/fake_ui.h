@@ -72,6 +72,7 @@ class FakeForm : public Form {
   void RightClick() { events_.OnContextMenu(); }
   // The user brings the window to the front.
   void Activate();
+  void PressEscape() { events_.OnEscapeKey(); }
   void SetOuterSize(int width, int height) { width_ = width, height_ = height; }
 
   // Where a control stands now, and its picture; a control moves only when the program moves it.

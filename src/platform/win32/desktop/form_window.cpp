@@ -130,6 +130,12 @@ LRESULT FormWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         Raise([&] { events_.OnResize(); });
       }
       return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE && !(lParam & (LPARAM{1} << 30))) {
+        Raise([&] { events_.OnEscapeKey(); });
+        return 0;
+      }
+      return DefWindowProcW(window_, message, wParam, lParam);
     case WM_CLOSE:
       OnCloseRequest();
       return 0;
