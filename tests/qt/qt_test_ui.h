@@ -28,6 +28,7 @@ class HeardEvents : public FormEvents {
   }
   void OnActivate() override { ++activations; }
   void OnContextMenu() override { ++contextMenus; }
+  void OnEscapeKey() override { ++escapes; }
   void OnClosed() override {
     ++closings;
     if (whenClosed) whenClosed();
@@ -36,7 +37,7 @@ class HeardEvents : public FormEvents {
   std::vector<std::string> clicks, timers, menus;
   std::vector<int> closeRequests;
   bool refuseClose = true;
-  int activations = 0, closings = 0, contextMenus = 0;
+  int activations = 0, closings = 0, contextMenus = 0, escapes = 0;
   std::function<void()> whenClosed;
 };
 
