@@ -5,8 +5,9 @@
 # its OK button's pixels read from the screen in each look the pointer and the keyboard reach
 # (Selected with the focus, HighLightSelect with the pointer over it as well, Normal without
 # either, HighLight with the pointer alone, Pressed while the left button is held); the release
-# hides the window, and A shows the same window with the same lines; the close box destroys it
-# and A builds a new one that looks the same.
+# hides the window, and A shows the same window with the same lines; Return, Space and Escape
+# hide it as OK does, Alt+O does not; the close box destroys it and A builds a new one that
+# looks the same.
 source "$(dirname "$0")/lib.sh"
 
 readonly images="$LINTREL_SOURCE/assets/button"
@@ -117,6 +118,19 @@ press_about_button
 pointer_away
 expect_about_window
 [ "$ABOUT" = "$first" ] || fail "A built a new window after OK"
+
+note "Return, Space and Escape leave the window as OK does; Alt+O, with no access key, does not"
+for key in Return space Escape; do
+  expect_look Selected 1 0
+  xdotool key --window "$ABOUT" alt+o
+  sleep 0.5
+  [ "$(about_window)" = "$ABOUT" ] || fail "Alt+O hid the window"
+  xdotool key --window "$ABOUT" "$key"
+  wait_until 5 no_output about_window || fail "$key did not hide the window"
+  press_about_button
+  pointer_away
+  expect_about_window
+done
 
 note "the close box destroys the window; A builds a new one that looks the same"
 title_button "$ABOUT" close
