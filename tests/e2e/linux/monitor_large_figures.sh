@@ -29,13 +29,16 @@ figures() {
 matches() { grep -Eqx "$2" <<<"$1"; }
 
 # Each label's text ends at least two pixels inside its label's right edge: a text cut there has
-# its last glyph's ink on the edge. The labels' places come from the screen reader, their pixels
-# from the screen.
+# its last glyph's ink on the edge. The labels' places come from the screen reader, in the
+# toolkit's pixels, which at 192 dots per inch are two of the screen's; their pixels from the
+# screen.
 texts_clear_of_the_edge() {
-  local tree inner_x inner_y x y line place left top width height
+  local tree inner_x inner_y inner_width x y client_width scale line place left top width height
   tree=$(read_window)
-  IFS=, read -r inner_x inner_y _ <<<"$(awk -F '\t' '$2 == "filler" { print $5; exit }' <<<"$tree")"
-  read -r x y _ <<<"$(client_geometry "$MONITOR")"
+  IFS=, read -r inner_x inner_y inner_width _ \
+    <<<"$(awk -F '\t' '$2 == "filler" { print $5; exit }' <<<"$tree")"
+  read -r x y client_width _ <<<"$(client_geometry "$MONITOR")"
+  scale=$((client_width / inner_width))
   awk -F '\t' '$2 == "label" && $3 ~ /^(Received|Sent|Down|Up|Top|Avg)/ { print $5 "\t" $3 }' \
     <<<"$tree" >"$E2E_HOME/places"
   [ "$(wc -l <"$E2E_HOME/places")" -eq 8 ] || fail "the figures' places: $(cat "$E2E_HOME/places")"
@@ -43,7 +46,8 @@ texts_clear_of_the_edge() {
     IFS=, read -r left top width height <<<"$place"
     # The rows the next label down does not cover.
     /usr/bin/python3 "$LINTREL_SOURCE/tests/e2e/linux/screen_shot.py" \
-      $((x + left - inner_x)) $((y + top - inner_y)) "$width" $((height - 1)) |
+      $((x + (left - inner_x) * scale)) $((y + (top - inner_y) * scale)) $((width * scale)) \
+      $(((height - 1) * scale)) |
       /usr/bin/python3 -c '
 import sys
 data = sys.stdin.buffer.read()
@@ -60,9 +64,15 @@ if max(ink) >= width - 2:
   done <"$E2E_HOME/places"
 }
 
-desktop_start --no-tray
+# At 96 dots per inch, or as the options say (monitor_large_figures_hidpi.sh: 192).
+dpi=96
+[ "${1:-}" != --dpi ] || dpi=$2
+desktop_start --no-tray "$@"
 lintrel_start
 wait_for_monitor
+read -r _ _ client_width _ <<<"$(client_geometry "$MONITOR")"
+[ "$client_width" = $((337 * dpi / 96)) ] ||
+  fail "the client area is $client_width pixels wide, not 5055 twips at $dpi dots per inch"
 wait_until 10 label_text "Received: " || fail "the figures never filled"
 
 note "an idle pair: every figure in its KB or bytes pattern"
