@@ -83,6 +83,13 @@ bool RoundsUp(std::string_view fraction, bool wholeIsOdd) {
   return !exactlyHalf || wholeIsOdd;
 }
 
+// What a read copied, as ReadIniValue gives it: up to a NUL, without trailing blanks.
+std::string StoredText(std::string_view copied) {
+  std::string value = CutAtNull(copied);
+  value.erase(value.find_last_not_of(' ') + 1);
+  return value;
+}
+
 }  // namespace
 
 int32_t ToLong(std::string_view value, const std::string& decimalSeparator) {
@@ -114,9 +121,7 @@ Settings::Settings(ProfileFiles& profiles, Locale& locale, std::string fileName)
 std::string Settings::ReadIniValue(const std::string& section, const std::string& key) {
   std::string buffer(kValueBufferSize, ' ');
   profiles_.GetString(section, key, "", buffer.data(), kValueBufferSize, fileName_);
-  std::string value = CutAtNull(buffer);
-  value.erase(value.find_last_not_of(' ') + 1);
-  return value;
+  return StoredText(buffer);
 }
 
 void Settings::WriteIniValue(const std::string& section, const std::string& key,
@@ -135,8 +140,12 @@ void Settings::ReportFailedWrite() {
 
 MonitorSettings Settings::LoadSettings(const ScreenFit& fit) {
   const std::string separator = locale_.DecimalSeparator();
-  SavedTop = ToLong(ReadIniValue(kSettingsSection, kTopKey), separator);
-  SavedLeft = ToLong(ReadIniValue(kSettingsSection, kLeftKey), separator);
+  // One batch, so that a service that reads the whole file reads it once for the four keys.
+  const std::vector<std::string> read = profiles_.GetStrings(
+      kSettingsSection, {kTopKey, kLeftKey, kConnectionIndexKey, kTransparentKey},
+      kValueBufferSize, fileName_);
+  SavedTop = ToLong(StoredText(read[0]), separator);
+  SavedLeft = ToLong(StoredText(read[1]), separator);
 
   if (SavedTop < 0) SavedTop = 0;
   if (SavedLeft < 0) SavedLeft = 0;
@@ -148,13 +157,13 @@ MonitorSettings Settings::LoadSettings(const ScreenFit& fit) {
   const int64_t rightmostLeft = int64_t{fit.screenWidth} - fit.windowWidth;
   if (rightmostLeft < SavedLeft) SavedLeft = static_cast<int32_t>(rightmostLeft);
 
-  const int32_t index = ToLong(ReadIniValue(kSettingsSection, kConnectionIndexKey), separator);
+  const int32_t index = ToLong(StoredText(read[2]), separator);
   using Index = std::numeric_limits<int16_t>;
   if (index >= Index::min() && index <= Index::max()) {
     SavedConnectionIndex = static_cast<int16_t>(index);
   }
 
-  const bool transparent = ToBoolean(ReadIniValue(kSettingsSection, kTransparentKey), separator);
+  const bool transparent = ToBoolean(StoredText(read[3]), separator);
   return {SavedTop, SavedLeft, SavedConnectionIndex, transparent};
 }
 

@@ -82,7 +82,7 @@ void frmBandWidth::RebuildInterfaceList() {
 void frmBandWidth::tmrReset_Timer() { sampler_.ResetTops(); }
 
 void frmBandWidth::lblAuto_Click() {
-  settings_.SaveSettings(CurrentSettings());
+  SaveCurrentSettings();
   ApplySettings(settings_.LoadSettings(Fit()));
 }
 

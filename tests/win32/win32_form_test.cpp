@@ -7,9 +7,12 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/desktop.h"
 #include "platform/win32/desktop/dib_picture.h"
+#include "platform/win32/desktop/form_window.h"
 #include "platform/win32/desktop/windows_api.h"
 #include "win32_test_ui.h"
 
@@ -24,7 +27,8 @@ constexpr Rgb kYellow{255, 255, 0};
 
 struct HeardEvents : FormEvents {
   bool refuse = false;
-  int closed = 0, activated = 0, ticks = 0, contextMenus = 0;
+  int closed = 0, activated = 0, ticks = 0, contextMenus = 0, moves = 0, showRequests = 0;
+  std::vector<std::string> clicks;
   std::function<void()> whenClosed;
   bool OnQueryUnload(int /*unloadMode*/) override { return refuse; }
   void OnClosed() override {
@@ -34,6 +38,9 @@ struct HeardEvents : FormEvents {
   void OnActivate() override { ++activated; }
   void OnTimer(const std::string& /*timer*/) override { ++ticks; }
   void OnContextMenu() override { ++contextMenus; }
+  void OnMove() override { ++moves; }
+  void OnShowRequest() override { ++showRequests; }
+  void OnClick(const std::string& control) override { clicks.push_back(control); }
 };
 
 // A picture whose every pixel tells where it is: red from x, green from y, blue the tag.
@@ -157,7 +164,8 @@ FormSpec PlainLayout() {
   layout.clientHeight = 1500;
   layout.controls = {PlacedControl("IMGB", ControlKind::Image, 0, 0, 375, 345),
                      PlacedControl("lblOne", ControlKind::Label, 0, 0, 600, 285),
-                     PlacedControl("cmdGo", ControlKind::Button, 0, 300, 315, 315)};
+                     PlacedControl("cmdGo", ControlKind::Button, 0, 300, 315, 315),
+                     PlacedControl("cmbChoice", ControlKind::DropDownList, 0, 700, 1500, 345)};
   layout.timers = {{"tmrSlow", 60000}};
   return layout;
 }
@@ -293,7 +301,7 @@ TEST_F(Win32Events, ActivationIsHeardAndTheControlsAreNamedInTheLayoutsOrder) {
   SetForegroundWindow(Window());
   Settle();
   EXPECT_GE(events.activated, 1);
-  EXPECT_EQ(form->ControlNames(), (std::vector<std::string>{"IMGB", "lblOne", "cmdGo"}));
+  EXPECT_EQ(form->ControlNames(), (std::vector<std::string>{"IMGB", "lblOne", "cmdGo", "cmbChoice"}));
 }
 
 TEST_F(Win32Events, ARightClickOnTheClientAreaOrALabelOrTheMenuKeyAsksForTheContextMenu) {
@@ -320,6 +328,32 @@ TEST_F(Win32Events, ARightClickOnTheClientAreaOrALabelOrTheMenuKeyAsksForTheCont
   SendMessageW(Window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Window()),
                onScreen(Window(), -40, 20));
   EXPECT_EQ(events.contextMenus, 3);
+}
+
+// What the program saves as it changes: the place, the user's choice in a list.
+TEST_F(Win32Events, AMoveAndTheUsersChoiceInAListAreHeardAndTheProgramsChoiceIsNot) {
+  form->Show();
+  Settle();
+  const int before = events.moves;
+  form->Move(3000, 1500);
+  EXPECT_GT(events.moves, before);
+
+  for (const char* entry : {"All Interfaces", "lo ", "eth0 "}) form->ListAdd("cmbChoice", entry);
+  form->SetListIndex("cmbChoice", 0);
+  EXPECT_TRUE(events.clicks.empty());
+  const HWND list = FindWindowExW(Window(), nullptr, L"COMBOBOX", nullptr);
+  ASSERT_NE(list, nullptr);
+  SetFocus(list);
+  SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+  Settle();
+  EXPECT_EQ(form->ListIndex("cmbChoice"), 1);
+  EXPECT_EQ(events.clicks, std::vector<std::string>{"cmbChoice"});
+}
+
+TEST_F(Win32Events, ALaterStartsRequestIsHeardByTheForm) {
+  PostMessageW(Window(), win32::ShowRequestMessage(), 0, 0);
+  Settle();
+  EXPECT_EQ(events.showRequests, 1);
 }
 
 TEST_F(Win32Events, ARunningTimerTakesItsNewIntervalAtOnce) {

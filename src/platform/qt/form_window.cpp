@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -162,6 +163,11 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
   DeliverMouseMove(ButtonBits(event->buttons()), ShiftBits(event->modifiers()),
                    static_cast<float>(at.x() * twipsPerPixelX_),
                    static_cast<float>(at.y() * twipsPerPixelY_));
+}
+
+void FormWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  CallHandler("the move handler", [&] { events_.OnMove(); });
 }
 
 void FormWindow::contextMenuEvent(QContextMenuEvent* event) {

@@ -42,6 +42,7 @@ class FormWindow : public QWidget {
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   // Reaches the window from its labels and pictures too, which take no context menu of their
   // own and pass it on.
   void contextMenuEvent(QContextMenuEvent* event) override;

@@ -153,6 +153,10 @@ void QtForm::AddControl(const ControlSpec& control) {
     case ControlKind::DropDownList: {
       auto* list = new QComboBox(window_.get());
       list->setEditable(false);
+      // The user's choice only: a choice the program makes is no click.
+      QObject::connect(list, &QComboBox::activated, window_.get(), [this, name = control.name] {
+        CallHandler("the click handler", [&] { events_.OnClick(name); });
+      });
       SetColours(*list, control, {QPalette::ButtonText, QPalette::Text, QPalette::WindowText},
                  {QPalette::Button, QPalette::Base, QPalette::Window});
       widget = list;
@@ -161,6 +165,9 @@ void QtForm::AddControl(const ControlSpec& control) {
     case ControlKind::CheckBox: {
       auto* box = new FormCheckBox(window_.get());
       box->setAutoFillBackground(true);
+      QObject::connect(box, &QCheckBox::clicked, window_.get(), [this, name = control.name] {
+        CallHandler("the click handler", [&] { events_.OnClick(name); });
+      });
       SetColours(*box, control, {QPalette::WindowText}, {QPalette::Window});
       widget = box;
       break;
@@ -384,6 +391,12 @@ CustomControlHost& QtForm::CustomControl(const std::string& control) {
   auto* custom = Find<CustomWidget>(control);
   if (!custom) throw std::invalid_argument("no custom control " + control);
   return *custom;
+}
+
+QScreen* QtForm::Screen() const { return window_->screen(); }
+
+void QtForm::HearShowRequest() {
+  CallHandler("the show-request handler", [&] { events_.OnShowRequest(); });
 }
 
 int32_t QtForm::ExtendedStyle() const { return extendedStyle_ | (topmost_ ? kExStyleTopmost : 0); }

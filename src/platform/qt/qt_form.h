@@ -66,6 +66,10 @@ class QtForm : public Form {
   void SetForeground();
   // A close request from outside the window, such as the end of the session; true when refused.
   bool RequestClose(int unloadMode);
+  // The screen the window stands on.
+  QScreen* Screen() const;
+  // A later start of the program asks this copy to show itself.
+  void HearShowRequest();
   // A mouse move that did not come from the mouse: the tray's notifications.
   void DeliverMouseMove(int button, int shift, float x, float y);
 

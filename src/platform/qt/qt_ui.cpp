@@ -11,6 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
+#include "platform/linux/runtime_folder.h"
+#include "platform/linux/show_requests.h"
 #include "platform/qt/display_check.h"
 #include "platform/qt/file_limit.h"
 #include "platform/qt/qt_form.h"
@@ -47,7 +51,10 @@ int TwipsPerPixel(qreal dotsPerInch) {
 
 QtUi::QtUi(int& argc, char** argv) : argc_(argc), argv_(argv) {}
 
-QtUi::~QtUi() = default;
+QtUi::~QtUi() {
+  showRequests_.reset();
+  if (showSocket_ >= 0) close(showSocket_);
+}
 
 QApplication& QtUi::Application() {
   if (application_) return *application_;
@@ -129,6 +136,31 @@ void QtUi::DoEvents() {
 
 int QtUi::RunMessageLoop() { return Application().exec(); }
 
+// Without a place to listen the program runs as before: a later start then just ends.
+void QtUi::ListenForShowRequests() {
+  Application();
+  if (showSocket_ >= 0) return;
+  std::string why;
+  const std::string folder = PrivateRuntimeFolder(why);
+  if (folder.empty() || (showSocket_ = OpenShowRequestSocket(folder)) < 0) return;
+  showRequests_ = std::make_unique<QSocketNotifier>(showSocket_, QSocketNotifier::Read);
+  QObject::connect(showRequests_.get(), &QSocketNotifier::activated, [this] {
+    if (!TakeShowRequests(showSocket_)) return;
+    // A handler may take a form away: ask by handle.
+    std::vector<WindowHandle> handles;
+    for (QtForm* form : forms_) handles.push_back(form->Handle());
+    for (WindowHandle handle : handles)
+      if (QtForm* form = FindForm(handle)) form->HearShowRequest();
+  });
+}
+
+// Needs no display: the running copy shows the window on its own.
+bool QtUi::AskRunningCopyToShow() {
+  std::string why;
+  const std::string folder = PrivateRuntimeFolder(why);
+  return !folder.empty() && SendShowRequest(folder);
+}
+
 int QtUi::ScreenWidthTwips() {
   Application();
   return QGuiApplication::primaryScreen()->geometry().width() * TwipsPerPixelX();
@@ -147,6 +179,16 @@ int QtUi::TwipsPerPixelX() {
 int QtUi::TwipsPerPixelY() {
   Application();
   return TwipsPerPixel(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+}
+
+TwipsRect QtUi::WorkArea(WindowHandle window) {
+  Application();
+  const QtForm* form = FindForm(window);
+  const QScreen* screen = form ? form->Screen() : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  const QRect area = screen->availableGeometry();
+  const int x = TwipsPerPixelX(), y = TwipsPerPixelY();
+  return {area.x() * x, area.y() * y, area.width() * x, area.height() * y};
 }
 
 // 0 while another program's window has the input.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <QApplication>
+#include <QSocketNotifier>
 #include <memory>
 #include <vector>
 
@@ -22,11 +23,14 @@ class QtUi : public Ui {
   int MessageBox(const std::string& text, int buttons, const std::string& caption) override;
   void DoEvents() override;
   int RunMessageLoop() override;
+  void ListenForShowRequests() override;
+  bool AskRunningCopyToShow() override;
 
   int ScreenWidthTwips() override;
   int ScreenHeightTwips() override;
   int TwipsPerPixelX() override;
   int TwipsPerPixelY() override;
+  TwipsRect WorkArea(WindowHandle window) override;
 
   WindowHandle GetForegroundWindow() override;
   bool SetForegroundWindow(WindowHandle window) override;
@@ -54,6 +58,9 @@ class QtUi : public Ui {
   std::unique_ptr<QIcon> programIcon_;
   std::vector<QtForm*> forms_;
   std::unique_ptr<EndSignals> endSignals_;
+  // The socket on which later starts ask this copy to show itself.
+  int showSocket_ = -1;
+  std::unique_ptr<QSocketNotifier> showRequests_;
 };
 
 }  // namespace lintrel::qt

@@ -26,15 +26,6 @@ trap _stop_started EXIT
 
 track_pid() { _started_pids+=("$1"); }
 
-# Conditions for wait_until that run their command anew at each try.
-has_output() { [ -n "$("$@")" ]; }
-no_output() { [ -z "$("$@")" ]; }
-output_is() {
-  local wanted=$1
-  shift
-  [ "$("$@")" = "$wanted" ]
-}
-
 # A fresh desktop: Xvfb on a free display at 96 dots per inch (or --dpi N, which the X resources
 # tell the toolkit too), openbox, and (unless --no-tray) trayer as the tray at the bottom edge.
 # Sets DISPLAY, and HOME / XDG_* to a scratch folder.
@@ -63,7 +54,8 @@ desktop_start() {
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi "$dpi" -nolisten tcp -noreset 3>"$fifo" \
     >"$E2E_HOME/xvfb.log" 2>&1 &
-  track_pid $!
+  XVFB_PID=$!
+  track_pid "$XVFB_PID"
   local number
   read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
   export DISPLAY=":$number"
@@ -84,7 +76,8 @@ desktop_start() {
 tray_start() {
   trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
     --SetPartialStrut true >"$E2E_HOME/trayer.log" 2>&1 &
-  track_pid $!
+  TRAYER_PID=$!
+  track_pid "$TRAYER_PID"
   wait_until 20 tray_owner || fail "trayer did not take the tray"
 }
 
@@ -250,6 +243,11 @@ settings_file() { echo "$XDG_CONFIG_HOME/Lintrel/Lintrel.ini"; }
 # One key of the settings file's General section.
 setting() {
   sed -n "/^\[General\]/,/^\[/s/^$1=//p" "$(settings_file)" | tr -d '\r'
+}
+
+# True once the settings file holds the frame's place (left and top in pixels) as twips.
+saved_place_is() {
+  [ -e "$(settings_file)" ] && [ "$(setting BWLeft) $(setting BWTop)" = "$(($1 * 15)) $(($2 * 15))" ]
 }
 
 # Presses a button of openbox's title bar, close or minimise, where its default theme draws it.

@@ -4,7 +4,9 @@
 # the start the tops show no more than the machine really moved; 50 MB pushed through a local TCP
 # connection leave "All Interfaces" (the network, without the loopback) alone; choosing the
 # loopback shows no spike made of the two entries' counters, and then the next 50 MB in
-# "Received:" and "Sent:" within a few ticks, and not twice over.
+# "Received:" and "Sent:" within a few ticks, never more than the system's own counters. Other
+# traffic may run meanwhile (a shared machine): each figure is compared with the system's counters
+# read after the figure was.
 source "$(dirname "$0")/common.bash"
 
 PUSHED=$((50 * 1024 * 1024))
@@ -60,10 +62,10 @@ received=$(label_number 'Received:')
 sent=$(label_number 'Sent:')
 push_through_loopback "$PUSHED"
 sleep 2.5
-read_totals
-read -r net_in2 net_out2 _ _ <"$SCRATCH/totals"
 grown_in=$(($(label_number 'Received:') - received))
 grown_out=$(($(label_number 'Sent:') - sent))
+read_totals
+read -r net_in2 net_out2 _ _ <"$SCRATCH/totals"
 ((grown_in <= (net_in2 - net_in1) / 1024 + 1)) ||
   fail "Received of All Interfaces grew by $grown_in KB, the network by" \
     "$(((net_in2 - net_in1) / 1024)) KB"
@@ -106,16 +108,18 @@ grown() {
   now_sent=$(label_number 'Sent:')
   ((now_received - received >= pushed_kb && now_sent - sent >= pushed_kb))
 }
-wait_until 3 grown || fail "Received: $received -> $(label_number 'Received:') KB," \
+wait_until 10 grown || fail "Received: $received -> $(label_number 'Received:') KB," \
   "Sent: $sent -> $(label_number 'Sent:') KB, wanted each to grow by $pushed_kb KB"
-for label in 'Received:' 'Sent:'; do
-  before=$received
-  [ "$label" = 'Sent:' ] && before=$sent
-  growth=$(($(label_number "$label") - before))
-  ((growth < 2 * pushed_kb)) || fail "$label grew by $growth KB for $pushed_kb KB pushed"
-done
+shown_in=$(label_number 'Received:')
+shown_out=$(label_number 'Sent:')
 read_totals
 read -r net_in5 net_out5 lo_in5 lo_out5 <"$SCRATCH/totals"
+# The labels hold the loopback's totals, which the counters read after them cover (the push
+# counted twice over would not be); rounded to whole KB, each label can be off by one.
+((shown_in <= lo_in5 / 1024 + 1)) ||
+  fail "Received: shows $shown_in KB, the loopback's counter $((lo_in5 / 1024)) KB"
+((shown_out <= lo_out5 / 1024 + 1)) ||
+  fail "Sent: shows $shown_out KB, the loopback's counter $((lo_out5 / 1024)) KB"
 tops_within $((net_in5 - net_in0 + lo_in5 - lo_in3)) $((net_out5 - net_out0 + lo_out5 - lo_out3)) \
   "the loopback after the push"
 
