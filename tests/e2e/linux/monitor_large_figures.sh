@@ -102,7 +102,7 @@ figures >"$E2E_HOME/figures" || fail "a figure is missing: $(cat "$E2E_HOME/figu
 kill "$pusher"
 note "$(tr '\n' '|' <"$E2E_HOME/figures")"
 top=$(sed -n 5p "$E2E_HOME/figures" | sed 's/^[^0-9]*//; s/ .*//; s/,//g')
-# 1,000,000 KB/s, the least that would not fit in KB/s, is 976.56 MB/s.
+# Below 1,000,000 KB/s (976.56 MB/s) the text in KB/s has room in its label.
 /usr/bin/python3 -c "import sys; sys.exit(float('$top') < 976.56)" ||
   fail "a top of $top MB/s, which would have fitted in KB/s"
 while read -r line; do
