@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "monitor/frmBandWidth.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -17,6 +18,17 @@ ControlSpec Control(const char* name, ControlKind kind, int left, int top, int w
   return {name,    kind,           left, top, width, height, fore, back, {"Arial", points, bold},
           caption, TextAlign::Left};
 }
+
+// The label of each of the sampler's figures, in the order of its Figure numbers.
+constexpr std::array<const char*, TrafficSampler::kFigures> kFigureLabels = {
+    frmBandWidth::lblRecv,
+    frmBandWidth::lblSent,
+    frmBandWidth::lblDSpeed,
+    frmBandWidth::lblUSpeed,
+    frmBandWidth::lblDownloadSpeedTop,
+    frmBandWidth::lblUploadSpeedTop,
+    frmBandWidth::lblDownloadSpeedAverage,
+    frmBandWidth::lblUploadSpeedAverage};
 
 constexpr Rgb kBlack = RgbFromHex(0x000000);
 constexpr Rgb kSkyBlue = RgbFromHex(0x92D8F5);
@@ -70,7 +82,13 @@ FormSpec frmBandWidth::Layout() {
 }
 
 frmBandWidth::frmBandWidth(Platform& platform, MonitorSettingsStore& settings, frmSkin& skin)
-    : platform_(platform), settings_(settings), skin_(skin), sampler_(platform.locale) {}
+    : platform_(platform), settings_(settings), skin_(skin), sampler_(platform.locale) {
+  // The labels are as wide as the layout gives them: a figure too wide for its label at the
+  // window's font comes in a larger unit rather than cut off.
+  sampler_.FitTextsTo([this](TrafficSampler::Figure figure, const std::string& text) {
+    return form_->TextFits(kFigureLabels[figure], text);
+  });
+}
 
 frmBandWidth::~frmBandWidth() { Form_Terminate(); }
 

@@ -139,6 +139,9 @@ class FormEvents {
   virtual void OnMove() {}
   // Another start of the program, which ended at once, asks the copy that runs to show itself.
   virtual void OnShowRequest() {}
+  // Escape went down while the window, or a control of the program's own drawing on it, had the
+  // focus.
+  virtual void OnEscapeKey() {}
   // A close request was not refused and the window is gone for good: its Form answers nothing
   // any more. It arrives once the backend is done with the window, so the owner may destroy the
   // Form here.
@@ -167,6 +170,9 @@ class Form {
   // Labels and buttons.
   virtual void SetText(const std::string& control, const std::string& text) = 0;
   virtual std::string Text(const std::string& control) = 0;
+  // Labels: whether the text, drawn on one line in the label's font at the screen's DPI, is no
+  // wider than the label. Answered without changing what the label shows.
+  virtual bool TextFits(const std::string& control, const std::string& text) = 0;
   // Drop-down lists. ListIndex is -1 when nothing is selected.
   virtual void ListClear(const std::string& control) = 0;
   virtual void ListAdd(const std::string& control, const std::string& text) = 0;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "fake/fake_text_width.h"
+
 namespace lintrel::fake {
 
 FakeForm::FakeForm(FakeUi& ui, const FormSpec& layout, FormEvents& events, WindowHandle handle)
@@ -85,6 +87,11 @@ std::string FakeForm::Text(const std::string& control) {
   RequireOpen();
   if (!texts_.count(control)) throw std::invalid_argument("no text on: " + control);
   return texts_[control];
+}
+
+bool FakeForm::TextFits(const std::string& control, const std::string& text) {
+  const ControlSpec& label = Control(control, ControlKind::Label);
+  return ArialTextWidthTwips(text, label.font.points) <= Placement(control).width;
 }
 
 void FakeForm::ListClear(const std::string& control) {

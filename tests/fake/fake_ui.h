@@ -39,6 +39,9 @@ class FakeForm : public Form {
   int Height() override { return height_; }
   void SetText(const std::string& control, const std::string& text) override;
   std::string Text(const std::string& control) override;
+  // By the advance widths of Arial's printable ASCII characters at the label's point size
+  // (fake_text_width.h): the real backends answer by the font they draw with.
+  bool TextFits(const std::string& control, const std::string& text) override;
   void ListClear(const std::string& control) override;
   void ListAdd(const std::string& control, const std::string& text) override;
   int ListCount(const std::string& control) override;
@@ -79,6 +82,7 @@ class FakeForm : public Form {
   void RightClick() { events_.OnContextMenu(); }
   // The user brings the window to the front.
   void Activate();
+  void PressEscape() { events_.OnEscapeKey(); }
   void SetOuterSize(int width, int height) { width_ = width, height_ = height; }
 
   // Where a control stands now, and its picture; a control moves only when the program moves it.

@@ -170,6 +170,91 @@ FormSpec PlainLayout() {
   return layout;
 }
 
+// A figure of the monitor window: 2475 x 285 twips, Arial 8.25 pt, yellow on black, on a black
+// form.
+class Win32LabelFit : public ::testing::Test {
+ protected:
+  static FormSpec Layout() {
+    FormSpec layout;
+    layout.name = "frmFigure";
+    layout.clientWidth = 5055;
+    layout.clientHeight = 600;
+    layout.backColour = kBlack;
+    ControlSpec figure = PlacedControl("lblFigure", ControlKind::Label, 0, 0, 2475, 285);
+    figure.foreColour = kYellow;
+    figure.backColour = kBlack;
+    layout.controls = {figure};
+    return layout;
+  }
+  void SetUp() override {
+    form->Move(1500, 1500);
+    form->Show();
+    Settle();
+  }
+
+  // The rightmost column of the client area's top 19 rows that is not black, as the screen
+  // shows it; -1 when all is black.
+  int RightmostInk() {
+    HWND window = reinterpret_cast<HWND>(form->Handle());
+    RECT client{};
+    GetClientRect(window, &client);
+    HDC screen = GetDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, client.right, -19, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ before = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, client.right, 19, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    int rightmost = -1;
+    const auto* pixel = static_cast<const uint32_t*>(bits);
+    for (int y = 0; y < 19; ++y)
+      for (int x = 0; x < client.right; ++x)
+        if ((pixel[y * client.right + x] & 0xFFFFFF) != 0 && x > rightmost) rightmost = x;
+    SelectObject(memory, before);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+    return rightmost;
+  }
+
+  HeardEvents events;
+  std::unique_ptr<Form> form = TheUi().CreateForm(Layout(), events);
+};
+
+// Whether a text fits is answered as the static control draws it: a text that fits leaves no
+// ink past the label's edge when drawn in a wider label, and one that does not has ink there.
+TEST_F(Win32LabelFit, ATextFitsWhenDrawnItWouldShowWhole) {
+  const char* const texts[] = {
+      "Received: 1,099,511,627,776 KB",   "Avg. download: 999,999.99 KB/s",
+      "Avg. download: 1,065,759.99 KB/s", "Top download: 1,065,759.99 KB/s",
+      "Down: 1432183.64 KBS",             "Avg. download: 12,207,031.25 KB/s",
+      "Avg. download: 11,920.93 MB/s",
+  };
+  const int width = 2475 / TheUi().TwipsPerPixelX();
+  int fitting = 0, cut = 0;
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    form->MoveControl("lblFigure", 0, 0, 2475, 285);
+    const bool fits = form->TextFits("lblFigure", text);
+    form->MoveControl("lblFigure", 0, 0, 4950, 285);
+    form->SetText("lblFigure", text);
+    Settle();
+    const int ink = RightmostInk();
+    if (fits) {
+      EXPECT_LT(ink, width);
+      ++fitting;
+    } else {
+      EXPECT_GE(ink, width - 2) << "its advance overruns, its ink ends well inside";
+      ++cut;
+    }
+  }
+  EXPECT_GT(fitting, 0);
+  EXPECT_GT(cut, 0);
+}
+
+
 class Win32Events : public ::testing::Test {
  protected:
   HWND Window() { return reinterpret_cast<HWND>(form->Handle()); }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPointer>
@@ -172,6 +173,15 @@ void FormWindow::moveEvent(QMoveEvent* event) {
 void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
   CallHandler("the context-menu handler", [&] { events_.OnContextMenu(); });
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (!event->isAutoRepeat()) CallHandler("the Escape handler", [&] { events_.OnEscapeKey(); });
 }
 
 void FormCheckBox::nextCheckState() {

@@ -46,6 +46,8 @@ class FormWindow : public QWidget {
   // Reaches the window from its labels and pictures too, which take no context menu of their
   // own and pass it on.
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Escape, on the window or passed on by a control that does not take it.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   X11Frame FrameNow();

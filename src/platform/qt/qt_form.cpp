@@ -268,6 +268,11 @@ std::string QtForm::Text(const std::string& control) {
   return {};
 }
 
+bool QtForm::TextFits(const std::string& control, const std::string& text) {
+  auto* label = Find<FormLabel>(control);
+  return label && label->Fits(text);
+}
+
 void QtForm::ListClear(const std::string& control) {
   if (auto* list = Find<QComboBox>(control)) list->clear();
 }

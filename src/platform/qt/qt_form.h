@@ -39,6 +39,7 @@ class QtForm : public Form {
 
   void SetText(const std::string& control, const std::string& text) override;
   std::string Text(const std::string& control) override;
+  bool TextFits(const std::string& control, const std::string& text) override;
   void ListClear(const std::string& control) override;
   void ListAdd(const std::string& control, const std::string& text) override;
   int ListCount(const std::string& control) override;

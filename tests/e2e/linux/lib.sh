@@ -26,9 +26,19 @@ trap _stop_started EXIT
 
 track_pid() { _started_pids+=("$1"); }
 
-# A fresh desktop: Xvfb on a free display at 96 dots per inch, openbox, and (unless --no-tray)
-# trayer as the tray at the bottom edge. Sets DISPLAY, and HOME / XDG_* to a scratch folder.
+# A fresh desktop: Xvfb on a free display at 96 dots per inch (or --dpi N, which the X resources
+# tell the toolkit too), openbox, and (unless --no-tray) trayer as the tray at the bottom edge.
+# Sets DISPLAY, and HOME / XDG_* to a scratch folder.
 desktop_start() {
+  local tray=1 dpi=96
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --no-tray) tray=0 ;;
+      --dpi) dpi=$2 && shift ;;
+      *) fail "desktop_start: no option $1" ;;
+    esac
+    shift
+  done
   mkdir -p "$LINTREL_BUILD/e2e-tmp" "$SHOTS"
   E2E_HOME=$(mktemp -d "$LINTREL_BUILD/e2e-tmp/home.XXXXXX")
   export HOME="$E2E_HOME"
@@ -42,13 +52,16 @@ desktop_start() {
 
   local fifo="$E2E_HOME/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$fifo" \
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi "$dpi" -nolisten tcp -noreset 3>"$fifo" \
     >"$E2E_HOME/xvfb.log" 2>&1 &
   XVFB_PID=$!
   track_pid "$XVFB_PID"
   local number
   read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
   export DISPLAY=":$number"
+  # As a desktop's settings tell it to the toolkits: the X resources on the root window.
+  [ "$dpi" = 96 ] || xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER \
+    "Xft.dpi:	$dpi" || fail "the X resources took no DPI"
 
   openbox --sm-disable >"$E2E_HOME/openbox.log" 2>&1 &
   track_pid $!
@@ -56,7 +69,7 @@ desktop_start() {
 
   _accessibility_start
 
-  [ "${1:-}" = --no-tray ] || tray_start
+  [ "$tray" = 0 ] || tray_start
   note "desktop on $DISPLAY"
 }
 

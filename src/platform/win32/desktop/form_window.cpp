@@ -146,6 +146,12 @@ LRESULT FormWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOVE:
       Raise([&] { events_.OnMove(); });
       return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE && !(lParam & (LPARAM{1} << 30))) {
+        Raise([&] { events_.OnEscapeKey(); });
+        return 0;
+      }
+      return DefWindowProcW(window_, message, wParam, lParam);
     case WM_CLOSE:
       OnCloseRequest();
       return 0;

@@ -47,6 +47,7 @@ class FormWindow : public Form {
 
   void SetText(const std::string& control, const std::string& text) override;
   std::string Text(const std::string& control) override;
+  bool TextFits(const std::string& control, const std::string& text) override;
   void ListClear(const std::string& control) override;
   void ListAdd(const std::string& control, const std::string& text) override;
   int ListCount(const std::string& control) override;
