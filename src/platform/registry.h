@@ -5,6 +5,11 @@
 
 namespace lintrel {
 
+// The one value the program writes: its autorun command, under HKEY_LOCAL_MACHINE. The Windows
+// service stores it there; the Linux service knows this key and value alone.
+inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr const char* kRunValueName = "QuenLintrel";
+
 // The few registry calls the autorun switches need, shaped like RegOpenKeyEx, RegSetValueEx and
 // RegCloseKey. Names and text values are UTF-8 (the Windows service stores them through the wide
 // calls). Results are Win32 error codes: 0 on success.
