@@ -17,28 +17,17 @@
 
 #include "fuzz_check.h"
 #include "platform/linux/profile_text.h"
+#include "text/ascii_text.h"
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
+using lintrel::EqualsIgnoringCase;
+using lintrel::TrimProfileBlanks;
 
 // A name or value the program can write and read back: one line, no NUL, no blanks around it.
 bool IsPlainText(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos &&
-         Trimmed(text) == text;
+         TrimProfileBlanks(text) == text;
 }
 
 // A key whose line reads as a key line: no "=" in it, and not starting a section header.
@@ -49,7 +38,7 @@ bool IsPlainKey(std::string_view key) {
 
 // What a read gives for a written value: blanks around it dropped, then one pair of quotes.
 std::string ReadBack(std::string_view value) {
-  value = Trimmed(value);
+  value = TrimProfileBlanks(value);
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
@@ -87,8 +76,9 @@ bool IsRewrittenKeyLine(const Line& before, const Line& after, std::string_view 
                         std::string_view value) {
   const size_t equals = before.text.find('=');
   if (equals == std::string_view::npos || before.ending != after.ending) return false;
-  const std::string_view fileKey = Trimmed(before.text.substr(0, equals));
-  return SameName(fileKey, key) && after.text.size() == fileKey.size() + 1 + value.size() &&
+  const std::string_view fileKey = TrimProfileBlanks(before.text.substr(0, equals));
+  return EqualsIgnoringCase(fileKey, key) &&
+         after.text.size() == fileKey.size() + 1 + value.size() &&
          after.text.starts_with(fileKey) && after.text[fileKey.size()] == '=' &&
          after.text.ends_with(value);
 }
@@ -162,18 +152,19 @@ std::optional<std::string> ModelRead(std::string_view text, std::string_view sec
   bool sectionSeen = false;
   // A byte order mark, a line of its own here, is neither a section nor a key.
   for (const Line& line : Lines(text)) {
-    const std::string_view trimmed = Trimmed(line.text);
+    const std::string_view trimmed = TrimProfileBlanks(line.text);
     const size_t close = trimmed.rfind(']');
     if (trimmed.starts_with('[') && close != std::string_view::npos) {
       if (inSection) return std::nullopt;
-      inSection = !sectionSeen && SameName(Trimmed(trimmed.substr(1, close - 1)), section);
+      inSection = !sectionSeen &&
+                  EqualsIgnoringCase(TrimProfileBlanks(trimmed.substr(1, close - 1)), section);
       sectionSeen = sectionSeen || inSection;
       continue;
     }
     const size_t equals = line.text.find('=');
     if (!inSection || equals == std::string_view::npos) continue;
-    if (!SameName(Trimmed(line.text.substr(0, equals)), key)) continue;
-    std::string value(Trimmed(line.text.substr(equals + 1)));
+    if (!EqualsIgnoringCase(TrimProfileBlanks(line.text.substr(0, equals)), key)) continue;
+    std::string value(TrimProfileBlanks(line.text.substr(equals + 1)));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
       value = value.substr(1, value.size() - 2);
@@ -231,7 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!IsPlainText(section) || !IsPlainKey(key) || !IsPlainText(value)) return 0;
   CheckOneKeyWritten(original, edited.Text(), section, key, value);
   FUZZ_CHECK(Read(edited, section, key) == ReadBack(value));
-  const bool otherIsSameKey = SameName(otherSection, section) && SameName(otherKey, key);
+  const bool otherIsSameKey =
+      EqualsIgnoringCase(otherSection, section) && EqualsIgnoringCase(otherKey, key);
   if (!otherIsSameKey) FUZZ_CHECK(Read(edited, otherSection, otherKey) == otherBefore);
   return 0;
 }

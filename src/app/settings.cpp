@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "text/ascii_text.h"
 #include "text/cut_at_null.h"
 
 namespace lintrel {
@@ -20,24 +21,7 @@ const char* const kLeftKey = "BWLeft";
 const char* const kConnectionIndexKey = "ConnectionIndex";
 const char* const kTransparentKey = "Transparent";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 // A decimal number as its parts, so that rounding and the range check work on the exact digits
 // and never on a binary fraction.

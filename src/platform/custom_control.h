@@ -19,8 +19,11 @@ class CustomControlEvents {
   // While a button is held after a press on the control, moves and the release arrive here also
   // with the pointer outside the control.
   virtual void OnMouseMove(int button, int shift, float x, float y) = 0;
+  // A button went down on the control, or came up after such a press (button: the one that
+  // changed).
   virtual void OnMouseDown(int button, int shift, float x, float y) = 0;
   virtual void OnMouseUp(int button, int shift, float x, float y) = 0;
+  // The keyboard focus came to the control or left it; each once per change.
   virtual void OnGotFocus() = 0;
   virtual void OnLostFocus() = 0;
   // The control's access key was pressed; the focus came to the control before.
@@ -30,6 +33,7 @@ class CustomControlEvents {
   virtual void OnKeyDown(int keyCode) = 0;
   // The control's own timer.
   virtual void OnTimer() = 0;
+  // The control's size changed; its surface is an image of the new size, to be drawn anew.
   virtual void OnResize() = 0;
 };
 
@@ -37,6 +41,7 @@ class CustomControlEvents {
 class CustomControlHost {
  public:
   virtual ~CustomControlHost() = default;
+  // The image the control draws on, the same object for as long as the host lives.
   virtual DrawingSurface& Surface() = 0;
   // From now on the control's events go to this object; none: to nobody.
   virtual void SetEvents(CustomControlEvents* events) = 0;

@@ -9,13 +9,10 @@
 
 #include "platform/if_row_layout.h"
 #include "stats/wide_text.h"
+#include "text/ole_date.h"
 
 namespace lintrel {
 namespace {
-
-// Day numbers of 1 January 100 and 31 December 9999, the range an OLE Automation date can hold.
-constexpr int32_t kFirstDay = -657434;
-constexpr int32_t kLastDay = 2958465;
 
 // How often a reading asks again for a table that grew beyond the buffer it was given. Each
 // try takes a fraction of a millisecond, so even links that come and go several times a second
@@ -100,7 +97,7 @@ void CIpHelper::RefreshInterfaces(CInterfaces& into) {
     record->UnicastPacketsReceived(ReadI32(row, if_row::kInUcastPkts));
     record->UnknownProtocolPackets(ReadI32(row, if_row::kInUnknownProtos));
     const int32_t lastChange = ReadI32(row, if_row::kLastChange);
-    if (lastChange >= kFirstDay && lastChange <= kLastDay) record->LastChange(lastChange);
+    if (WithinOleDates(lastChange)) record->LastChange(lastChange);
     record->MaximumTransmissionUnit(ReadI32(row, if_row::kMtu));
     record->OperationalStatus(ReadI32(row, if_row::kOperStatus));
     record->DiscardedOutgoingPackets(ReadI32(row, if_row::kOutDiscards));

@@ -2,8 +2,6 @@
 #include "stats/interfaces_report.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "stats/CIpHelper.h"
 #include "stats/wide_text.h"
 #include "text/cut_at_null.h"
+#include "text/ole_date.h"
 
 namespace lintrel {
 namespace {
@@ -204,19 +203,10 @@ std::string ReadingErrorText(uint32_t error, const std::string& systemWords) {
 }
 
 std::string IsoDateTime(double oleDate) {
-  using namespace std::chrono;
-  if (!std::isfinite(oleDate)) oleDate = 0.0;
-  const double wholeDays = std::trunc(oleDate);
-  const auto seconds = static_cast<int64_t>(std::llround(std::fabs(oleDate - wholeDays) * 86400.0));
-  // 1 January 1970 is OLE day 25,569.
-  const sys_days day{days{static_cast<int64_t>(wholeDays) - 25569}};
-  const year_month_day date{day + days{seconds / 86400}};
-  const int64_t timeOfDay = seconds % 86400;
+  const OleDateParts parts = SplitOleDate(oleDate);
   char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(timeOfDay / 3600), static_cast<int>(timeOfDay / 60 % 60),
-                static_cast<int>(timeOfDay % 60));
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", parts.year, parts.month,
+                parts.day, parts.hour, parts.minute, parts.second);
   return text;
 }
 

@@ -27,9 +27,8 @@ std::string InterfacesJson(const CInterfaces& reading);
 // interface table to this program", then ": " and the system's words when it gave any.
 std::string ReadingErrorText(uint32_t error, const std::string& systemWords);
 
-// An OLE Automation date (days since 1899-12-30, the time of day as the fraction) as ISO 8601
-// text to the second, "1899-12-30T00:00:00". Negative dates count whole days backwards and take
-// the fraction as the time of that day, as OLE does.
+// An OLE Automation date as ISO 8601 text to the second, "1899-12-30T00:00:00", taken apart as
+// SplitOleDate does.
 std::string IsoDateTime(double oleDate);
 
 // Text as a quoted JSON string.

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "stats/metrics_exposition.h"
 
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
+#include "text/ascii_text.h"
 #include "text/cut_at_null.h"
 
 namespace lintrel {
@@ -76,10 +76,9 @@ std::string InterfaceLabel(const CInterface& record) {
 }  // namespace
 
 ExpositionFormat FormatAskedFor(std::string_view accept) {
-  std::string lower(accept);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find(kOpenMetricsType) != std::string::npos ? ExpositionFormat::kOpenMetrics
-                                                           : ExpositionFormat::kPrometheusText;
+  return AsciiLower(accept).find(kOpenMetricsType) != std::string::npos
+             ? ExpositionFormat::kOpenMetrics
+             : ExpositionFormat::kPrometheusText;
 }
 
 std::string_view ContentTypeOf(ExpositionFormat format) {

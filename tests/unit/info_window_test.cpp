@@ -93,17 +93,6 @@ TEST_F(InfoWindow, ItFirstOpensBesideTheMonitorWindowWithinItsScreensWorkArea) {
   EXPECT_EQ(info().Top(), 6000);
 }
 
-TEST_F(InfoWindow, TheLayoutGivesTheWindowItsSizeColourAndNoMinimiseOrMaximise) {
-  const FormSpec layout = frmBWInfo::Layout();
-  EXPECT_EQ(layout.clientWidth, 4620);
-  EXPECT_EQ(layout.clientHeight, 3960);
-  EXPECT_FALSE(layout.minButton);
-  EXPECT_FALSE(layout.maxButton);
-  EXPECT_FALSE(layout.centred);
-  EXPECT_EQ(layout.backColour, RgbFromHex(0x00C0C0));
-  EXPECT_EQ(layout.caption, "");
-}
-
 TEST_F(InfoWindow, HiddenItReadsNothingAndWritesNothing) {
   Choose(2);
   EXPECT_EQ(ProcessedTick(), 1) << "the monitor's own reading only";

@@ -88,10 +88,9 @@ TEST_F(MonitorWindow, LoadLaysTheHoldersSkinOverTheWholeWindowBehindEveryControl
   EXPECT_EQ(pictures.decodes, 1);
 }
 
-TEST_F(MonitorWindow, LayoutGivesTheClientAreaAndAnEmptyCaptionUntilStart) {
+// Its size the end-to-end pictures carry; the minimise box is the way to the tray.
+TEST_F(MonitorWindow, LayoutOffersMinimiseNotMaximiseAndTheCaptionStaysEmptyUntilStart) {
   const FormSpec layout = frmBandWidth::Layout();
-  EXPECT_EQ(layout.clientWidth, 5055);
-  EXPECT_EQ(layout.clientHeight, 1500);
   EXPECT_TRUE(layout.minButton);
   EXPECT_FALSE(layout.maxButton);
   monitor.Load();

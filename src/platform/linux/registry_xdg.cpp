@@ -19,9 +19,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/startup.h"
 #include "platform/registry.h"
 #include "platform/system.h"
+#include "text/ascii_text.h"
 #include "text/cut_at_null.h"
 
 namespace lintrel {
@@ -36,16 +36,6 @@ constexpr long kInvalidParameter = 87;
 constexpr long kDiskFull = 112;
 
 constexpr const char* kEntryFile = "QuenLintrel.desktop";
-
-// Registry names match ignoring the case of ASCII letters, as on Windows.
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 long ErrorOf(int error) {
   switch (error) {
@@ -212,7 +202,7 @@ class XdgAutostartRegistry : public Registry {
   // The Run key is always there, as on Windows; where its value goes is settled when it is set.
   long OpenKey(Key root, const std::string& subKey, uint32_t /*options*/, uint32_t access,
                Key* result) override {
-    if (root != kLocalMachine || !SameName(subKey, kRunKey)) return kFileNotFound;
+    if (root != kLocalMachine || !EqualsIgnoringCase(subKey, kRunKey)) return kFileNotFound;
     // Values can only be set here: there is nothing else in this key to read.
     if ((access & kSetValue) == 0) return kAccessDenied;
     *result = nextKey_++;
@@ -223,7 +213,7 @@ class XdgAutostartRegistry : public Registry {
   long SetValue(Key key, const std::string& valueName, uint32_t /*reserved*/, uint32_t type,
                 const uint8_t* data, uint32_t size) override {
     if (openKeys_.count(key) == 0) return kInvalidHandle;
-    if (!SameName(valueName, kRunValueName)) return kFileNotFound;
+    if (!EqualsIgnoringCase(valueName, kRunValueName)) return kFileNotFound;
     if (type != kString || (data == nullptr && size != 0)) return kInvalidParameter;
     const std::string command =
         CutAtNull(std::string_view(reinterpret_cast<const char*>(data), size));

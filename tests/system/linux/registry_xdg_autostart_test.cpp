@@ -181,6 +181,20 @@ TEST_F(XdgAutostartTest, OnlyTheRunValueOfTheMachineKeyExists) {
   EXPECT_FALSE(fs::exists(entry));
 }
 
+// As on Windows, the key's and the value's names are the same whatever the case of their letters.
+TEST_F(XdgAutostartTest, TheRunKeyAndValueAreFoundWhateverTheirLettersCase) {
+  ASSERT_TRUE(fs::create_directory(autostart));
+  Registry::Key key = 0;
+  ASSERT_EQ(registry->OpenKey(Registry::kLocalMachine,
+                              "SOFTWARE\\microsoft\\Windows\\currentversion\\RUN", 0,
+                              Registry::kSetValue, &key),
+            0);
+  const uint8_t text[] = "/usr/bin/lintrel";
+  EXPECT_EQ(registry->SetValue(key, "quenlintrel", 0, Registry::kString, text, sizeof text), 0);
+  EXPECT_EQ(registry->CloseKey(key), 0);
+  EXPECT_EQ(EntryLine("Exec"), "/usr/bin/lintrel");
+}
+
 // How a folder stands before a case: missing (its parent writable), missing under a parent the
 // user may not write, there, or there and not the user's to write.
 enum class Folder { Missing, Unmakable, Writable, ReadOnly };

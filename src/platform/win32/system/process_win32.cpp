@@ -8,6 +8,7 @@
 #include "platform/process.h"
 #include "platform/system.h"
 #include "platform/win32/system/wide_text.h"
+#include "text/ascii_text.h"
 
 namespace lintrel {
 
@@ -31,8 +32,6 @@ std::string ModuleFile() {
     path.resize(path.size() * 2);
   }
 }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The command line after the program's own name (quoted or not) and the blanks after it. Quotes
 // and blanks are single bytes in UTF-8 and never part of another character.
