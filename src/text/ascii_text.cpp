@@ -15,8 +15,6 @@ std::string_view Trim(std::string_view text, Blank isBlank) {
 
 }  // namespace
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::string AsciiLower(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) c = AsciiLower(c);
@@ -28,11 +26,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
                     [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 std::string_view TrimBlanks(std::string_view text) { return Trim(text, IsBlank); }
-
-bool IsProfileBlank(char c) { return IsBlank(c) || c == '\v' || c == '\f'; }
 
 std::string_view TrimProfileBlanks(std::string_view text) { return Trim(text, IsProfileBlank); }
 

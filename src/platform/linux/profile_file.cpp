@@ -14,14 +14,13 @@
 #include "platform/linux/file_replacement.h"
 #include "platform/linux/profile_text.h"
 #include "platform/system.h"
+#include "text/ascii_text.h"
 
 namespace lintrel {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
 std::string_view WithoutTrailingBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsProfileBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 

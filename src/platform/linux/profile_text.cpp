@@ -6,25 +6,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "text/ascii_text.h"
+
 namespace lintrel {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
 bool IsLineEnding(char c) { return c == '\r' || c == '\n'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Lower(x) == Lower(y); });
-}
 
 // A UTF-8 byte order mark that some editors put first is no part of the first line.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -35,11 +22,11 @@ size_t FirstLine(std::string_view text) {
 
 // The name of a section line ("[General]", up to its last "]"), or none for any other line.
 std::optional<std::string_view> SectionName(std::string_view line) {
-  line = TrimBlanks(line);
+  line = TrimProfileBlanks(line);
   if (line.empty() || line.front() != '[') return std::nullopt;
   const size_t close = line.rfind(']');
   if (close == std::string_view::npos) return std::nullopt;
-  return TrimBlanks(line.substr(1, close - 1));
+  return TrimProfileBlanks(line.substr(1, close - 1));
 }
 
 struct Entry {
@@ -50,7 +37,8 @@ struct Entry {
 std::optional<Entry> KeyValue(std::string_view line) {
   const size_t equals = line.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
-  return Entry{TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1))};
+  return Entry{TrimProfileBlanks(line.substr(0, equals)),
+               TrimProfileBlanks(line.substr(equals + 1))};
 }
 
 std::string_view Unquoted(std::string_view value) {
@@ -94,7 +82,7 @@ void ProfileText::FindLines() {
   size_t begin = FirstLine(text_);
   while (begin < size) {
     size_t first = begin;
-    while (first < size && IsBlank(text[first])) ++first;
+    while (first < size && IsProfileBlank(text[first])) ++first;
     size_t end = first;
     bool equals = false;
     while (end < size && !IsLineEnding(text[end])) {
@@ -131,24 +119,24 @@ uint32_t ProfileText::KeysEnd(size_t section) const {
                                         : Offset(keys_.size());
 }
 
-// As SameName(*SectionName(line), section), for files of millions of sections: the line is
-// blanks, "[", blanks, the name, blanks and its last "]".
+// As EqualsIgnoringCase(*SectionName(line), section), for files of millions of sections: the
+// line is blanks, "[", blanks, the name, blanks and its last "]".
 std::optional<size_t> ProfileText::FindSection(std::string_view section) const {
   // A section name in the file has no blanks around it: a name that has matches none.
-  if (TrimBlanks(section) != section) return std::nullopt;
+  if (TrimProfileBlanks(section) != section) return std::nullopt;
   const char* const text = text_.data();
   for (size_t i = 0; i < sections_.size(); ++i) {
     size_t at = sections_[i].header.begin;
     const size_t end = sections_[i].header.end;
-    while (IsBlank(text[at])) ++at;
+    while (IsProfileBlank(text[at])) ++at;
     ++at;  // the "["
-    while (at < end && IsBlank(text[at])) ++at;
+    while (at < end && IsProfileBlank(text[at])) ++at;
     if (end - at <= section.size() ||
-        !SameName(std::string_view(text + at, section.size()), section)) {
+        !EqualsIgnoringCase(std::string_view(text + at, section.size()), section)) {
       continue;
     }
     at += section.size();
-    while (at < end && IsBlank(text[at])) ++at;
+    while (at < end && IsProfileBlank(text[at])) ++at;
     if (at < end && text[at] == ']' &&
         std::string_view(text + at + 1, end - at - 1).find(']') == std::string_view::npos) {
       return i;
@@ -157,21 +145,22 @@ std::optional<size_t> ProfileText::FindSection(std::string_view section) const {
   return std::nullopt;
 }
 
-// As SameName(KeyValue(line)->key, key), for sections of millions of keys: the line is blanks,
-// the key, blanks and "=".
+// As EqualsIgnoringCase(KeyValue(line)->key, key), for sections of millions of keys: the line is
+// blanks, the key, blanks and "=".
 std::optional<size_t> ProfileText::FindKey(size_t section, std::string_view key) const {
   // A key in the file has no blanks around it and no "=" in it: a name that has matches none.
-  if (key.find('=') != std::string_view::npos || TrimBlanks(key) != key) return std::nullopt;
+  if (key.find('=') != std::string_view::npos || TrimProfileBlanks(key) != key) return std::nullopt;
   const char* const text = text_.data();
   for (size_t i = sections_[section].firstKey; i < KeysEnd(section); ++i) {
     size_t at = keys_[i].begin;
     const size_t end = keys_[i].end;
-    while (at < end && IsBlank(text[at])) ++at;
-    if (end - at <= key.size() || !SameName(std::string_view(text + at, key.size()), key)) {
+    while (at < end && IsProfileBlank(text[at])) ++at;
+    if (end - at <= key.size() ||
+        !EqualsIgnoringCase(std::string_view(text + at, key.size()), key)) {
       continue;
     }
     at += key.size();
-    while (at < end && IsBlank(text[at])) ++at;
+    while (at < end && IsProfileBlank(text[at])) ++at;
     if (at < end && text[at] == '=') return i;
   }
   return std::nullopt;
@@ -243,7 +232,7 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::strin
   size_t afterEnd = header.end;
   for (size_t at = sectionEnd; at > firstAfterHeader; --at) {
     const char c = text_[at - 1];
-    if (IsBlank(c) || IsLineEnding(c)) continue;
+    if (IsProfileBlank(c) || IsLineEnding(c)) continue;
     afterEnd = at;
     while (afterEnd < text_.size() && !IsLineEnding(text_[afterEnd])) ++afterEnd;
     break;
