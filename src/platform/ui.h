@@ -111,6 +111,13 @@ enum UnloadMode : int {
 
 enum WindowState : int { kStateNormal = 0, kStateMinimised = 1 };
 
+// A part of the desktop in twips, in the coordinates a form moves in: a monitor left of or above
+// the primary one has negative places.
+struct ScreenArea {
+  int left = 0, top = 0, width = 0, height = 0;
+  friend bool operator==(const ScreenArea&, const ScreenArea&) = default;
+};
+
 // What a window's owner hears. Everything arrives on the one GUI thread, between messages.
 class FormEvents {
  public:
@@ -132,6 +139,9 @@ class FormEvents {
   // any more. It arrives once the backend is done with the window, so the owner may destroy the
   // Form here.
   virtual void OnClosed() {}
+  // The monitors changed: one came or went, or a resolution, scale or work area changed. Only
+  // the monitors' areas tell what is left of the desktop; a window may now stand off every one.
+  virtual void OnDisplayChange() {}
 };
 
 class Form {
@@ -206,10 +216,10 @@ class Ui {
   // Runs until the process ends; returns its exit status.
   virtual int RunMessageLoop() = 0;
 
-  virtual int ScreenWidthTwips() = 0;
-  virtual int ScreenHeightTwips() = 0;
   virtual int TwipsPerPixelX() = 0;
   virtual int TwipsPerPixelY() = 0;
+  // Each monitor's work area (what no panel or taskbar covers), the primary monitor first.
+  virtual std::vector<ScreenArea> MonitorAreasTwips() = 0;
 
   virtual WindowHandle GetForegroundWindow() = 0;
   virtual bool SetForegroundWindow(WindowHandle window) = 0;

@@ -67,6 +67,7 @@ class FakeForm : public Form {
   void MouseMove(float x, float y = 0) { events_.OnMouseMove(0, 0, x, y); }
   // A right click on the window.
   void RightClick() { events_.OnContextMenu(); }
+  void DisplayChange() { events_.OnDisplayChange(); }
   // The user brings the window to the front.
   void Activate();
   void SetOuterSize(int width, int height) { width_ = width, height_ = height; }
@@ -127,10 +128,13 @@ class FakeUi : public Ui {
   int MessageBox(const std::string& text, int buttons, const std::string& caption) override;
   void DoEvents() override { ++doEventsCalls; }
   int RunMessageLoop() override { return 0; }
-  int ScreenWidthTwips() override { return screenWidth; }
-  int ScreenHeightTwips() override { return screenHeight; }
   int TwipsPerPixelX() override { return twipsPerPixel; }
   int TwipsPerPixelY() override { return twipsPerPixel; }
+  // The monitors set, or one of the screen's size at the corner.
+  std::vector<ScreenArea> MonitorAreasTwips() override {
+    if (!monitors.empty()) return monitors;
+    return {{0, 0, screenWidth, screenHeight}};
+  }
   WindowHandle GetForegroundWindow() override { return foreground; }
   bool SetForegroundWindow(WindowHandle window) override;
   bool GetExtendedStyle(WindowHandle window, int32_t* style) override;
@@ -146,6 +150,7 @@ class FakeUi : public Ui {
   void Forget(FakeForm* form);
 
   int screenWidth = 15360, screenHeight = 11520, twipsPerPixel = 15;
+  std::vector<ScreenArea> monitors;
   WindowHandle foreground = 0;
   int messageBoxAnswer = kIdCancel;
   struct Question {

@@ -420,6 +420,10 @@ bool QtForm::RequestClose(int unloadMode) {
   return refused;
 }
 
+void QtForm::DisplayChanged() {
+  CallHandler("the display-change handler", [&] { events_.OnDisplayChange(); });
+}
+
 void QtForm::DeliverMouseMove(int button, int shift, float x, float y) {
   window_->DeliverMouseMove(button, shift, x, y);
 }

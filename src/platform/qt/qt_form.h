@@ -65,6 +65,7 @@ class QtForm : public Form {
   void SetForeground();
   // A close request from outside the window, such as the end of the session; true when refused.
   bool RequestClose(int unloadMode);
+  void DisplayChanged();
   // A mouse move that did not come from the mouse: the tray's notifications.
   void DeliverMouseMove(int button, int shift, float x, float y);
 

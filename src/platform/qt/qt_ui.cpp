@@ -67,6 +67,7 @@ QApplication& QtUi::Application() {
     EndOfSession();
     QApplication::quit();
   });
+  screenWatch_ = std::make_unique<ScreenWatch>([this] { DisplayChanged(); });
   // Starting with the session is the program's own autorun setting, not the session's.
   QObject::connect(
       application_.get(), &QGuiApplication::saveStateRequest,
@@ -83,6 +84,14 @@ bool QtUi::EndOfSession() {
     if (QtForm* form = FindForm(handle); form && form->RequestClose(kUnloadAppWindows))
       refused = true;
   return refused;
+}
+
+// A handler may take a form away: ask by handle.
+void QtUi::DisplayChanged() {
+  std::vector<WindowHandle> handles;
+  for (QtForm* form : forms_) handles.push_back(form->Handle());
+  for (WindowHandle handle : handles)
+    if (QtForm* form = FindForm(handle)) form->DisplayChanged();
 }
 
 const QIcon& QtUi::ProgramIcon() {
@@ -126,16 +135,6 @@ void QtUi::DoEvents() {
 
 int QtUi::RunMessageLoop() { return Application().exec(); }
 
-int QtUi::ScreenWidthTwips() {
-  Application();
-  return QGuiApplication::primaryScreen()->geometry().width() * TwipsPerPixelX();
-}
-
-int QtUi::ScreenHeightTwips() {
-  Application();
-  return QGuiApplication::primaryScreen()->geometry().height() * TwipsPerPixelY();
-}
-
 int QtUi::TwipsPerPixelX() {
   Application();
   return TwipsPerPixel(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
@@ -144,6 +143,22 @@ int QtUi::TwipsPerPixelX() {
 int QtUi::TwipsPerPixelY() {
   Application();
   return TwipsPerPixel(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+}
+
+// Qt's logical pixels, the units forms are placed in, at the primary screen's twips per pixel.
+std::vector<ScreenArea> QtUi::MonitorAreasTwips() {
+  Application();
+  const int x = TwipsPerPixelX(), y = TwipsPerPixelY();
+  std::vector<ScreenArea> areas;
+  const auto add = [&](const QScreen* screen) {
+    const QRect area = screen->availableGeometry();
+    areas.push_back({area.x() * x, area.y() * y, area.width() * x, area.height() * y});
+  };
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary) add(primary);
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen != primary) add(screen);
+  return areas;
 }
 
 // 0 while another program's window has the input.

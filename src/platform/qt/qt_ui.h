@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/qt/end_signals.h"
+#include "platform/qt/screen_watch.h"
 #include "platform/ui.h"
 
 namespace lintrel::qt {
@@ -23,10 +24,9 @@ class QtUi : public Ui {
   void DoEvents() override;
   int RunMessageLoop() override;
 
-  int ScreenWidthTwips() override;
-  int ScreenHeightTwips() override;
   int TwipsPerPixelX() override;
   int TwipsPerPixelY() override;
+  std::vector<ScreenArea> MonitorAreasTwips() override;
 
   WindowHandle GetForegroundWindow() override;
   bool SetForegroundWindow(WindowHandle window) override;
@@ -47,6 +47,8 @@ class QtUi : public Ui {
  private:
   // Asks every form to close because the user's session ends; true when one refused.
   bool EndOfSession();
+  // Tells every form that the monitors changed.
+  void DisplayChanged();
 
   int& argc_;
   char** argv_;
@@ -54,6 +56,7 @@ class QtUi : public Ui {
   std::unique_ptr<QIcon> programIcon_;
   std::vector<QtForm*> forms_;
   std::unique_ptr<EndSignals> endSignals_;
+  std::unique_ptr<ScreenWatch> screenWatch_;
 };
 
 }  // namespace lintrel::qt

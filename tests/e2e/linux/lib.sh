@@ -35,8 +35,9 @@ output_is() {
   [ "$("$@")" = "$wanted" ]
 }
 
-# A fresh desktop: Xvfb on a free display at 96 dots per inch, openbox, and (unless --no-tray)
-# trayer as the tray at the bottom edge. Sets DISPLAY, and HOME / XDG_* to a scratch folder.
+# A fresh desktop: Xvfb on a free display at 96 dots per inch (E2E_SCREEN its size, 1280x1024
+# unless set), openbox, and (unless --no-tray) trayer as the tray at the bottom edge. Sets DISPLAY,
+# and HOME / XDG_* to a scratch folder.
 desktop_start() {
   mkdir -p "$LINTREL_BUILD/e2e-tmp" "$SHOTS"
   E2E_HOME=$(mktemp -d "$LINTREL_BUILD/e2e-tmp/home.XXXXXX")
@@ -51,7 +52,7 @@ desktop_start() {
 
   local fifo="$E2E_HOME/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$fifo" \
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024}x24" -dpi 96 -nolisten tcp -noreset 3>"$fifo" \
     >"$E2E_HOME/xvfb.log" 2>&1 &
   track_pid $!
   local number
