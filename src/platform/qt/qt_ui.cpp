@@ -37,6 +37,8 @@ void PreferXcbOnWayland() {
   if (wayland) setenv("QT_QPA_PLATFORM", "xcb;wayland", 1);
 }
 
+constexpr const char* kDesktopFileName = "io.github.lintrel.Lintrel";
+
 int TwipsPerPixel(qreal dotsPerInch) {
   if (dotsPerInch <= 0) return 15;
   return std::max(1, static_cast<int>(std::lround(1440.0 / dotsPerInch)));
@@ -54,6 +56,8 @@ QApplication& QtUi::Application() {
   EndUnlessDisplayReachable(argc_, argv_);
   application_ = std::make_unique<QApplication>(argc_, argv_);
   RegisterResources();
+  // The Wayland app id, and what docks and trays match with the desktop entry.
+  QGuiApplication::setDesktopFileName(kDesktopFileName);
   // The monitor window hides into the tray; that is no reason to end.
   QApplication::setQuitOnLastWindowClosed(false);
   // The end of the user's session asks every form, as Windows does with its end-session query.
@@ -96,7 +100,12 @@ void QtUi::DisplayChanged() {
 
 const QIcon& QtUi::ProgramIcon() {
   Application();
-  if (!programIcon_) programIcon_ = std::make_unique<QIcon>(":/lintrel.png");
+  if (!programIcon_) {
+    // Every size installed, so that a tray, a task bar or a scaled screen picks the nearest
+    // rather than enlarging the 32-pixel one.
+    programIcon_ = std::make_unique<QIcon>();
+    for (int size : kIconSizes) programIcon_->addFile(QString(":/icons/lintrel-%1.png").arg(size));
+  }
   return *programIcon_;
 }
 

@@ -12,6 +12,9 @@ namespace lintrel::qt {
 
 class QtForm;
 
+// The sizes of the program's icon in assets/icons, as installed.
+inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+
 // The window services on Qt Widgets. The QApplication comes to life on the first call that
 // needs it, so that the program's command-line switches run without any display.
 class QtUi : public Ui {

@@ -151,6 +151,14 @@ window_property() {
   xprop -id "$1" "$2" | sed -n 's/.*= //p'
 }
 
+# The sizes of the icons a window carries for the window manager, "16 32 ..." (Qt's X11 backend
+# leaves out those above 128 pixels).
+icon_sizes() {
+  xprop -id "$1" _NET_WM_ICON | sed -n 's/^.*Icon (\([0-9]*\) x [0-9]*).*/\1/p' | tr '\n' ' ' |
+    sed 's/ $//'
+}
+WINDOW_ICON_SIZES="16 32 48 64 128"
+
 # The managed windows from bottom to top, as decimal ids (as xdotool prints them).
 stacking_order() {
   local id
