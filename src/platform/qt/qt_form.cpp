@@ -125,6 +125,7 @@ QtForm::QtForm(QtUi& ui, const FormSpec& layout, FormEvents& events)
       menu->addAction(FromUtf8(item.caption))->setObjectName(FromUtf8(item.name));
     }
     menus_[menuSpec.name] = menu;
+    if (!trayMenu_) trayMenu_ = menu;
   }
 
   if (layout.centred) {
@@ -347,9 +348,12 @@ void QtForm::SetTimerInterval(const std::string& timer, int intervalMs) {
 void QtForm::PopupMenu(const std::string& menu) {
   const auto found = menus_.find(menu);
   if (found == menus_.end()) return Misnamed("menu", menu);
-  QAction* chosen = found->second->exec(QCursor::pos());
+  QAction* chosen = found->second->exec(ui_.PopupPlace());
   if (!chosen) return;
-  const std::string item = chosen->objectName().toStdString();
+  ChooseMenuItem(chosen->objectName().toStdString());
+}
+
+void QtForm::ChooseMenuItem(const std::string& item) {
   CallHandler("the menu handler", [&] { events_.OnMenu(item); });
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/qt_ui.h"
 
+#include <QCursor>
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
@@ -168,6 +169,12 @@ std::vector<ScreenArea> QtUi::MonitorAreasTwips() {
   for (const QScreen* screen : QGuiApplication::screens())
     if (screen != primary) add(screen);
   return areas;
+}
+
+// A host's place of (0, 0) is no place: some hosts send it when they know none.
+QPoint QtUi::PopupPlace() const {
+  if (popupPlace_ && !popupPlace_->isNull()) return *popupPlace_;
+  return QCursor::pos();
 }
 
 // 0 while another program's window has the input.

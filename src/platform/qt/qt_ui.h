@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <QApplication>
+#include <QPoint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/qt/end_signals.h"
@@ -43,6 +45,10 @@ class QtUi : public Ui {
 
   QApplication& Application();
   const QIcon& ProgramIcon();
+  // Where the next pop-up menu opens: a tray host's place for it while the host's click is being
+  // handled (none afterwards), else the pointer.
+  void SetNextPopupPlace(std::optional<QPoint> place) { popupPlace_ = place; }
+  QPoint PopupPlace() const;
   // The live form with this handle, or none.
   QtForm* FindForm(WindowHandle window) const;
   void Forget(QtForm* form);
@@ -60,6 +66,7 @@ class QtUi : public Ui {
   std::vector<QtForm*> forms_;
   std::unique_ptr<EndSignals> endSignals_;
   std::unique_ptr<ScreenWatch> screenWatch_;
+  std::optional<QPoint> popupPlace_;
 };
 
 }  // namespace lintrel::qt
