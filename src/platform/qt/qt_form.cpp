@@ -10,6 +10,7 @@
 #include "platform/qt/custom_widget.h"
 #include "platform/qt/form_label.h"
 #include "platform/qt/handler_call.h"
+#include "platform/qt/platform_choice.h"
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_ui.h"
 
@@ -393,8 +394,9 @@ void QtForm::SetExtendedStyle(int32_t style) {
   if (!(style & kExStyleLayered)) SetOpacity(1.0);
 }
 
+// Wayland has no window opacity a client may set.
 bool QtForm::SetAlpha(uint8_t alpha) {
-  if (!(extendedStyle_ & kExStyleLayered)) return false;
+  if (!(extendedStyle_ & kExStyleLayered) || OnWayland()) return false;
   SetOpacity(alpha / 255.0);
   return true;
 }
@@ -412,8 +414,10 @@ void QtForm::MakeTopmost() {
   window_->KeepAbove();
 }
 
-// Qt keeps the activation of a hidden window until it is shown.
+// Qt keeps the activation of a hidden window until it is shown. Wayland lets no client take the
+// input for itself.
 void QtForm::SetForeground() {
+  if (OnWayland()) return;
   window_->raise();
   window_->activateWindow();
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/qt/platform_choice.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_ui.h"
 
@@ -79,7 +80,9 @@ bool QtNotifyIcon::Add(const NotifyIconData& data) {
   if (data.uFlags & NotifyIconData::kTip) icon.tip = TipText(data);
   icon.callback = (data.uFlags & NotifyIconData::kMessage) && data.uCallbackMessage == kWmMouseMove;
   Icon& added = icons_.emplace(key, std::move(icon)).first->second;
-  if (!SniTray::WatcherPresent() || !ShowAsItem(key, added)) ShowOnXEmbed(key, added);
+  // The X11 tray is for X11 windows only: on Wayland the icon waits for a watcher.
+  if ((!SniTray::WatcherPresent() || !ShowAsItem(key, added)) && !OnWayland())
+    ShowOnXEmbed(key, added);
   return true;
 }
 
@@ -153,7 +156,7 @@ void QtNotifyIcon::Deliver(WindowHandle window, int number, std::optional<QPoint
 
 bool QtNotifyIcon::Available() {
   ui_.Application();
-  return SniTray::WatcherPresent() || QSystemTrayIcon::isSystemTrayAvailable();
+  return SniTray::WatcherPresent() || (!OnWayland() && QSystemTrayIcon::isSystemTrayAvailable());
 }
 
 // The program has one icon; its handle is the address of the one QIcon that holds it.

@@ -9,10 +9,9 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/qt/display_check.h"
+#include "platform/qt/platform_choice.h"
 #include "platform/qt/qt_form.h"
 
 // Qt's resources in a static library register only when something names them.
@@ -21,22 +20,6 @@ static void RegisterResources() { Q_INIT_RESOURCE(lintrel); }
 namespace lintrel::qt {
 
 namespace {
-
-bool Set(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value;
-}
-
-// Wayland lets no client place its own window or keep it above the others, which the saved
-// position and the topmost placement need; XWayland does both. Native Wayland stays the fallback
-// for a session without XWayland, where the program would otherwise not start at all. A platform
-// the user chose wins.
-void PreferXcbOnWayland() {
-  if (Set("QT_QPA_PLATFORM")) return;
-  const char* session = std::getenv("XDG_SESSION_TYPE");
-  const bool wayland = Set("WAYLAND_DISPLAY") || (session && std::strcmp(session, "wayland") == 0);
-  if (wayland) setenv("QT_QPA_PLATFORM", "xcb;wayland", 1);
-}
 
 constexpr const char* kDesktopFileName = "io.github.lintrel.Lintrel";
 
@@ -53,12 +36,13 @@ QtUi::~QtUi() = default;
 
 QApplication& QtUi::Application() {
   if (application_) return *application_;
-  PreferXcbOnWayland();
+  ChoosePlatform();
   EndUnlessDisplayReachable(argc_, argv_);
   application_ = std::make_unique<QApplication>(argc_, argv_);
   RegisterResources();
   // The Wayland app id, and what docks and trays match with the desktop entry.
   QGuiApplication::setDesktopFileName(kDesktopFileName);
+  if (OnWayland()) TellOfWaylandLimits();
   // The monitor window hides into the tray; that is no reason to end.
   QApplication::setQuitOnLastWindowClosed(false);
   // The end of the user's session asks every form, as Windows does with its end-session query.

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The real program on sway, headless, as a user of sway would run it (sway refuses root: every
+# program of the session runs as "nobody"), with waybar's tray started after it: the program
+# chooses native Wayland, says once on standard error why its place and stacking are the
+# compositor's and prints nothing else; its app id is the desktop entry's; the tray icon comes
+# to waybar though waybar started later; a close keeps the place the settings hold, which sway
+# never told; and the sway rule of the README puts it at that place, floating and sticky.
+source "$(dirname "$0")/lib.sh"
+for tool in sway swaymsg waybar grim setpriv dbus-daemon gdbus; do
+  command -v "$tool" >/dev/null || { echo "SKIP: no $tool here"; exit 77; }
+done
+
+# In a subshell, such as "( as_user ... ) &", the command takes the subshell's place, so that $!
+# is its own id.
+exec_or_run() { if [ "$BASH_SUBSHELL" -gt 0 ]; then exec "$@"; else "$@"; fi; }
+
+# The session's folder, owned by its user: runtime folder, home and logs at once.
+E2E_HOME=$(mktemp -d /tmp/lintrel-sway.XXXXXX)
+chown nobody:nogroup "$E2E_HOME"
+chmod 700 "$E2E_HOME"
+mkdir -p "$SHOTS"
+as_user() {
+  exec_or_run setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH=/usr/bin:/bin \
+    HOME="$E2E_HOME" XDG_RUNTIME_DIR="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/config" \
+    WAYLAND_DISPLAY=wayland-1 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway \
+    ${SWAYSOCK:+SWAYSOCK="$SWAYSOCK"} ${BUS:+DBUS_SESSION_BUS_ADDRESS="$BUS"} "$@"
+}
+in_home() { as_user sh -c "cat >'$E2E_HOME/$1'"; }
+
+as_user dbus-daemon --session --fork --print-address=1 --print-pid=2 \
+  >"$E2E_HOME/bus.address" 2>"$E2E_HOME/bus.pid" || fail "no session bus"
+track_pid "$(cat "$E2E_HOME/bus.pid")"
+BUS=$(cat "$E2E_HOME/bus.address")
+
+printf 'output HEADLESS-1 resolution 1280x800\n' | in_home sway.conf
+(as_user env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+  sway -c "$E2E_HOME/sway.conf" >"$E2E_HOME/sway.log" 2>&1) &
+track_pid $!
+sway_socket() { ls "$E2E_HOME"/sway-ipc.*.sock 2>/dev/null | first_lines 1; }
+wait_until 20 has_output sway_socket || fail "sway did not start: $(tail -5 "$E2E_HOME/sway.log")"
+SWAYSOCK=$(sway_socket)
+
+# The monitor window's container in sway's tree: "x y sticky app_id", the place its frame's
+# top-left corner's (that of its title bar), or nothing.
+window_in_tree() {
+  as_user swaymsg -t get_tree | /usr/bin/python3 -c '
+import json, sys
+def walk(node):
+    if node.get("app_id") == "io.github.lintrel.Lintrel" and node.get("name") == "Quen Lintrel":
+        rect = node["deco_rect"]  # the title bar: the top-left corner of the frame
+        print(rect["x"], rect["y"], str(node["sticky"]).lower(), node["app_id"])
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+}
+lintrel_as_user() {
+  # A DISPLAY of sway's XWayland does not lead the program there.
+  (as_user env DISPLAY=:0 "$LINTREL" >"$E2E_HOME/lintrel.log" 2>&1) &
+  LINTREL_PID=$!
+  track_pid "$LINTREL_PID"
+  wait_until 20 has_output window_in_tree || fail "no window in sway's tree: $(cat "$E2E_HOME/lintrel.log")"
+}
+shoot() { as_user grim "$E2E_HOME/$1.png" && cp "$E2E_HOME/$1.png" "$SHOTS/$1.png"; }
+
+# A place saved at 300, 200 pixels (15 twips a pixel).
+as_user mkdir -p "$E2E_HOME/config/Lintrel"
+printf '[General]\nBWTop=3000\nBWLeft=4500\nConnectionIndex=0\nTransparent=False\n' |
+  in_home config/Lintrel/Lintrel.ini
+saved=$(cat "$E2E_HOME/config/Lintrel/Lintrel.ini")
+lintrel_as_user
+read -r x y sticky app_id <<<"$(window_in_tree)"
+note "without a rule sway puts the window at $x, $y (sticky $sticky), app id $app_id"
+wait_until 5 grep -F 'for_window [app_id="io.github.lintrel.Lintrel"]' "$E2E_HOME/lintrel.log" ||
+  fail "the program did not say what Wayland costs it"
+[ "$(wc -l <"$E2E_HOME/lintrel.log")" -eq 2 ] ||
+  fail "standard error holds more than the notice: $(cat "$E2E_HOME/lintrel.log")"
+
+# waybar, whose tray is the StatusNotifierWatcher, started after the program.
+printf '{"position": "top", "height": 26, "modules-right": ["tray"], "tray": {"spacing": 4}}\n' |
+  in_home waybar.json
+started=$(date +%s%3N)
+(as_user waybar -c "$E2E_HOME/waybar.json" >"$E2E_HOME/waybar.log" 2>&1) &
+track_pid $!
+tray_items() {
+  as_user gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher \
+    -m org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher \
+    RegisteredStatusNotifierItems
+}
+item_in_tray() { tray_items | grep -F "StatusNotifierItem-$LINTREL_PID-"; }
+wait_until 20 item_in_tray ||
+  fail "the icon never came to waybar's tray: $(tray_items 2>&1)"
+note "waybar, started after the program, has its icon $(($(date +%s%3N) - started)) ms after its start"
+sleep 1 # waybar draws the icon
+shoot sway-waybar
+
+# A close asks the program to hide; it saves, and the place sway never told stays as saved.
+as_user swaymsg '[app_id="io.github.lintrel.Lintrel"] kill' >/dev/null
+wait_until 10 no_output window_in_tree || fail "the close did not hide the window"
+[ "$(cat "$E2E_HOME/config/Lintrel/Lintrel.ini")" = "$saved" ] ||
+  fail "the close saved a place the program could not learn: $(cat "$E2E_HOME/config/Lintrel/Lintrel.ini")"
+note "closed: the settings still hold 300, 200"
+kill "$LINTREL_PID"
+wait_until 10 no_output ps -o pid= -p "$LINTREL_PID" || fail "the program did not end"
+
+# The README's rule, in sway's config as a user writes it.
+printf 'output HEADLESS-1 resolution 1280x800\nfor_window [app_id="io.github.lintrel.Lintrel"] floating enable, sticky enable, move position 300 200\n' |
+  in_home sway.conf
+as_user swaymsg reload >/dev/null
+lintrel_as_user
+placed_by_rule() { window_in_tree | grep '^300 200 true '; }
+wait_until 10 placed_by_rule ||
+  fail "with the rule the window stands at $(window_in_tree)"
+note "with the README's rule: at 300, 200, sticky"
+shoot sway-rule
+
+echo "PASS: sway"
