@@ -35,15 +35,24 @@ SniTray::SniTray(SniLook look, SniItem::Clicks clicks, std::vector<DbusMenu::Ite
               bus.registerObject(SniItem::kMenuPath, &menuHost_,
                                  QDBusConnection::ExportAdaptors) &&
               bus.registerService(service_);
-  if (exported_) Register();
+  if (exported_) {
+    Register();
+  } else {
+    Withdraw();
+  }
 }
 
-// The watcher forgets an item whose service leaves the bus.
-SniTray::~SniTray() {
+SniTray::~SniTray() { Withdraw(); }
+
+// The watcher forgets an item whose service leaves the bus. Only what this tray holds goes: the
+// paths may be another tray's where this one could not take them.
+void SniTray::Withdraw() {
   QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return;
   bus.unregisterService(service_);
-  bus.unregisterObject(SniItem::kPath);
-  bus.unregisterObject(SniItem::kMenuPath);
+  if (bus.objectRegisteredAt(SniItem::kPath) == &itemHost_) bus.unregisterObject(SniItem::kPath);
+  if (bus.objectRegisteredAt(SniItem::kMenuPath) == &menuHost_)
+    bus.unregisterObject(SniItem::kMenuPath);
 }
 
 void SniTray::Register() {

@@ -36,6 +36,8 @@ class SniTray {
   static bool WatcherPresent();
 
  private:
+  void Withdraw();
+
   QString service_;
   QObject itemHost_, menuHost_;
   bool exported_ = false;
