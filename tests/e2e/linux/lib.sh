@@ -93,6 +93,42 @@ _wm_running() {
   xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' >/dev/null
 }
 
+# A Wayland session as its user runs one: every program of it runs as "nobody" (compositors
+# refuse root), E2E_HOME (under /tmp, which that user may reach) is its runtime folder, home and
+# logs, with a session bus of its own. SESSION_ENV holds the variables of the desktop that every
+# program of the session gets.
+user_session_start() {
+  E2E_HOME=$(mktemp -d /tmp/lintrel-session.XXXXXX)
+  chown nobody:nogroup "$E2E_HOME"
+  chmod 700 "$E2E_HOME"
+  mkdir -p "$SHOTS"
+  as_user dbus-daemon --session --fork --print-address=1 --print-pid=2 \
+    >"$E2E_HOME/bus.address" 2>"$E2E_HOME/bus.pid" || fail "no session bus"
+  track_pid "$(cat "$E2E_HOME/bus.pid")"
+  SESSION_BUS=$(cat "$E2E_HOME/bus.address")
+}
+
+# Runs a program of the session. In a subshell, such as "(as_user ...) &", the program takes the
+# subshell's place, so that $! is its own id.
+as_user() {
+  local run=()
+  [ "$BASH_SUBSHELL" -gt 0 ] && run=(exec)
+  "${run[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH=/usr/bin:/bin \
+    HOME="$E2E_HOME" XDG_RUNTIME_DIR="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/config" \
+    XDG_SESSION_TYPE=wayland "${SESSION_ENV[@]}" \
+    ${SESSION_BUS:+DBUS_SESSION_BUS_ADDRESS="$SESSION_BUS"} "$@"
+}
+
+# Writes standard input to a file of the session's home, as its user.
+in_home() { as_user sh -c "cat >'$E2E_HOME/$1'"; }
+
+# The settings file of a session's user, with the place at left, top (twips).
+user_settings() {
+  as_user mkdir -p "$E2E_HOME/config/Lintrel"
+  printf '[General]\nBWTop=%s\nBWLeft=%s\nConnectionIndex=0\nTransparent=False\n' "$2" "$1" |
+    in_home config/Lintrel/Lintrel.ini
+}
+
 # Starts the program in the background; its process id in LINTREL_PID.
 lintrel_start() {
   "$LINTREL" "$@" >>"$E2E_HOME/lintrel.log" 2>&1 &

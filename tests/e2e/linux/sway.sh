@@ -11,27 +11,8 @@ for tool in sway swaymsg waybar grim setpriv dbus-daemon gdbus; do
   command -v "$tool" >/dev/null || { echo "SKIP: no $tool here"; exit 77; }
 done
 
-# In a subshell, such as "( as_user ... ) &", the command takes the subshell's place, so that $!
-# is its own id.
-exec_or_run() { if [ "$BASH_SUBSHELL" -gt 0 ]; then exec "$@"; else "$@"; fi; }
-
-# The session's folder, owned by its user: runtime folder, home and logs at once.
-E2E_HOME=$(mktemp -d /tmp/lintrel-sway.XXXXXX)
-chown nobody:nogroup "$E2E_HOME"
-chmod 700 "$E2E_HOME"
-mkdir -p "$SHOTS"
-as_user() {
-  exec_or_run setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH=/usr/bin:/bin \
-    HOME="$E2E_HOME" XDG_RUNTIME_DIR="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/config" \
-    WAYLAND_DISPLAY=wayland-1 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway \
-    ${SWAYSOCK:+SWAYSOCK="$SWAYSOCK"} ${BUS:+DBUS_SESSION_BUS_ADDRESS="$BUS"} "$@"
-}
-in_home() { as_user sh -c "cat >'$E2E_HOME/$1'"; }
-
-as_user dbus-daemon --session --fork --print-address=1 --print-pid=2 \
-  >"$E2E_HOME/bus.address" 2>"$E2E_HOME/bus.pid" || fail "no session bus"
-track_pid "$(cat "$E2E_HOME/bus.pid")"
-BUS=$(cat "$E2E_HOME/bus.address")
+SESSION_ENV=(WAYLAND_DISPLAY=wayland-1 XDG_CURRENT_DESKTOP=sway)
+user_session_start
 
 printf 'output HEADLESS-1 resolution 1280x800\n' | in_home sway.conf
 (as_user env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
@@ -39,7 +20,7 @@ printf 'output HEADLESS-1 resolution 1280x800\n' | in_home sway.conf
 track_pid $!
 sway_socket() { ls "$E2E_HOME"/sway-ipc.*.sock 2>/dev/null | first_lines 1; }
 wait_until 20 has_output sway_socket || fail "sway did not start: $(tail -5 "$E2E_HOME/sway.log")"
-SWAYSOCK=$(sway_socket)
+SESSION_ENV+=("SWAYSOCK=$(sway_socket)")
 
 # The monitor window's container in sway's tree: "x y sticky app_id", the place its frame's
 # top-left corner's (that of its title bar), or nothing.
@@ -64,9 +45,7 @@ lintrel_as_user() {
 shoot() { as_user grim "$E2E_HOME/$1.png" && cp "$E2E_HOME/$1.png" "$SHOTS/$1.png"; }
 
 # A place saved at 300, 200 pixels (15 twips a pixel).
-as_user mkdir -p "$E2E_HOME/config/Lintrel"
-printf '[General]\nBWTop=3000\nBWLeft=4500\nConnectionIndex=0\nTransparent=False\n' |
-  in_home config/Lintrel/Lintrel.ini
+user_settings 4500 3000
 saved=$(cat "$E2E_HOME/config/Lintrel/Lintrel.ini")
 lintrel_as_user
 read -r x y sticky app_id <<<"$(window_in_tree)"
