@@ -33,6 +33,7 @@ wait_until 10 frame_at "300 200" || fail "the frame stands at $(frame_geometry "
 window_property "$MONITOR" _NET_WM_STATE | grep _NET_WM_STATE_ABOVE >/dev/null ||
   fail "the window is not kept above: $(window_property "$MONITOR" _NET_WM_STATE)"
 note "on mutter (XWayland): the frame at 300, 200, kept above, class $(window_property "$MONITOR" WM_CLASS)"
+sleep 2 # the figures of the first ticks, for the picture alone
 import -window "$MONITOR" "$SHOTS/mutter-monitor.png" 2>/dev/null || note "no picture"
 kill "$LINTREL_PID"
 wait_until 10 no_output ps -o pid= -p "$LINTREL_PID" || fail "the program did not end"
