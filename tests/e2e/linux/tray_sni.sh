@@ -63,6 +63,19 @@ menu_event 1
 wait_until 10 shown || fail "the menu's Restore did not bring the window back"
 note "the menu's Restore restores it"
 
+# ContextMenu with the host's place while the window is hidden: the program's own menu there.
+menu_window() { xdotool search --onlyvisible --class '^lintrel$' 2>/dev/null | first_lines 1; }
+title_button "$MONITOR" minimise
+wait_until 10 hidden || fail "the minimise button did not hide the window"
+call_item ContextMenu 400 300
+wait_until 10 has_output menu_window || fail "ContextMenu opened no menu"
+read -r x y _ <<<"$(client_geometry "$(menu_window)")"
+[ "$x $y" = "400 300" ] || fail "the menu opened at $x, $y, not at the host's 400, 300"
+hidden || fail "the menu showed the window"
+xdotool key r
+wait_until 10 shown || fail "Restore in the menu did not bring the window back"
+note "ContextMenu opens the menu at the host's place; its Restore restores"
+
 # Exit from the host's menu while the window is shown: the question, Escape cancels, OK ends.
 question_window() { xdotool search --onlyvisible --name '^Lintrel$' | first_lines 1; }
 answer_exit() {
