@@ -30,27 +30,8 @@ for scale in 1.25 1.5 2; do
   convert "$E2E_HOME/ok-$scale.ppm" "$SHOTS/linux-about-ok-$scale.png" || true
   screenshot "$ABOUT" "linux-about-$scale"
   if [ "$scale" = 2 ]; then
-    uneven=$(/usr/bin/python3 - "$E2E_HOME/ok-$scale.ppm" <<'PYTHON'
-import sys
-data = open(sys.argv[1], "rb").read()
-# P6 header: magic, width, height, maximum, one blank, then the pixels.
-fields, at = [], 0
-while len(fields) < 4:
-    while data[at:at + 1].isspace():
-        at += 1
-    start = at
-    while not data[at:at + 1].isspace():
-        at += 1
-    fields.append(data[start:at])
-width, height = int(fields[1]), int(fields[2])
-pixels = data[at + 1:]
-def px(x, y):
-    i = (y * width + x) * 3
-    return pixels[i:i + 3]
-print(sum(1 for y in range(0, height - 1, 2) for x in range(0, width - 1, 2)
-          if len({px(x, y), px(x + 1, y), px(x, y + 1), px(x + 1, y + 1)}) > 1))
-PYTHON
-)
+    uneven=$(/usr/bin/python3 "$LINTREL_SOURCE/tests/e2e/linux/uneven_blocks.py" \
+      <"$E2E_HOME/ok-$scale.ppm")
     [ "$uneven" -gt 20 ] || fail "at scale 2 the OK button is enlarged from 1x: $uneven uneven 2x2 blocks"
     note "at scale 2 the OK button has $uneven blocks of 2x2 pixels that are not flat"
   fi

@@ -93,4 +93,20 @@ wait_until 10 placed_by_rule ||
 note "with the README's rule: at 300, 200, sticky"
 shoot sway-rule
 
+# At an output scale of 2 the window is drawn at the output's own pixels: its texts' edges make
+# blocks of 2 x 2 pixels that are not flat, where XWayland on sway enlarges 1x pixels.
+as_user swaymsg output HEADLESS-1 scale 2 >/dev/null
+scaled() { as_user swaymsg -t get_outputs | grep -q '"scale": 2.0'; }
+wait_until 10 scaled || fail "the output scale did not take"
+sleep 1 # the window drawn anew at the new scale
+# The client area below the title bar, in sway's logical pixels; grim takes it at the output's
+# scale, 2 pixels to each.
+read -r x y _ <<<"$(window_in_tree)"
+as_user grim -g "$((x + 2)),$((y + 30)) 330x90" "$E2E_HOME/scaled.png"
+uneven=$(convert "$E2E_HOME/scaled.png" ppm:- |
+  /usr/bin/python3 "$LINTREL_SOURCE/tests/e2e/linux/uneven_blocks.py")
+[ "$uneven" -gt 100 ] || fail "at scale 2 the window is enlarged from 1x: $uneven uneven blocks"
+note "at output scale 2: $uneven blocks of 2x2 pixels that are not flat"
+shoot sway-scale-2
+
 echo "PASS: sway"
