@@ -84,6 +84,13 @@ bool RoundsUp(std::string_view fraction, bool wholeIsOdd) {
   return !exactlyHalf || wholeIsOdd;
 }
 
+// What a read copied, as ReadIniValue gives it: up to a NUL, without trailing blanks.
+std::string StoredText(std::string_view copied) {
+  std::string value = CutAtNull(copied);
+  value.erase(value.find_last_not_of(' ') + 1);
+  return value;
+}
+
 }  // namespace
 
 int32_t ToLong(std::string_view value, const std::string& decimalSeparator) {
@@ -115,9 +122,7 @@ Settings::Settings(ProfileFiles& profiles, Locale& locale, std::string fileName)
 std::string Settings::ReadIniValue(const std::string& section, const std::string& key) {
   std::string buffer(kValueBufferSize, ' ');
   profiles_.GetString(section, key, "", buffer.data(), kValueBufferSize, fileName_);
-  std::string value = CutAtNull(buffer);
-  value.erase(value.find_last_not_of(' ') + 1);
-  return value;
+  return StoredText(buffer);
 }
 
 void Settings::WriteIniValue(const std::string& section, const std::string& key,
@@ -146,18 +151,22 @@ void Settings::FitOnMonitors(const ScreenFit& fit) {
 
 MonitorSettings Settings::LoadSettings(const ScreenFit& fit) {
   const std::string separator = locale_.DecimalSeparator();
-  SavedTop = ToLong(ReadIniValue(kSettingsSection, kTopKey), separator);
-  SavedLeft = ToLong(ReadIniValue(kSettingsSection, kLeftKey), separator);
+  // One batch, so that a service that reads the whole file reads it once for the four keys.
+  const std::vector<std::string> read = profiles_.GetStrings(
+      kSettingsSection, {kTopKey, kLeftKey, kConnectionIndexKey, kTransparentKey},
+      kValueBufferSize, fileName_);
+  SavedTop = ToLong(StoredText(read[0]), separator);
+  SavedLeft = ToLong(StoredText(read[1]), separator);
 
   FitOnMonitors(fit);
 
-  const int32_t index = ToLong(ReadIniValue(kSettingsSection, kConnectionIndexKey), separator);
+  const int32_t index = ToLong(StoredText(read[2]), separator);
   using Index = std::numeric_limits<int16_t>;
   if (index >= Index::min() && index <= Index::max()) {
     SavedConnectionIndex = static_cast<int16_t>(index);
   }
 
-  const bool transparent = ToBoolean(ReadIniValue(kSettingsSection, kTransparentKey), separator);
+  const bool transparent = ToBoolean(StoredText(read[3]), separator);
   return {SavedTop, SavedLeft, SavedConnectionIndex, transparent};
 }
 

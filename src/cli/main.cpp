@@ -15,12 +15,15 @@ constexpr const char* kUsage =
     "Usage: lintrel-cli interfaces [--json]\n"
     "       lintrel-cli watch [--interface N|NAME] [--count N] [--json]\n"
     "       lintrel-cli info [--interface N|NAME] [--json]\n"
+    "       lintrel-cli serve [--listen ADDRESS:PORT]\n"
     "Shows the network traffic of this computer in a terminal, as the Lintrel window does.\n"
     "\n"
     "  interfaces  one reading of the interface table; its first column, #, is the\n"
     "              position that --interface takes\n"
     "  watch       the window's eight figures after every second, until it is ended\n"
     "  info        the information window's thirteen lines about one interface\n"
+    "  serve       every interface's counters for Prometheus at /metrics over HTTP,\n"
+    "              until it is ended\n"
     "\n"
     "  --interface N|NAME  the entry of the window's list: N its position (0 All\n"
     "                      Interfaces, 1 the first interface, as interfaces numbers\n"
@@ -28,13 +31,15 @@ constexpr const char* kUsage =
     "                      description the list shows; watch: 0 by default, following\n"
     "                      the interface chosen at its start; info: 1 by default\n"
     "  --count N           watch: end after N seconds (1 to 2147483647)\n"
+    "  --listen ADDRESS:PORT  serve: where to listen, 127.0.0.1:9469 by default (this\n"
+    "                      computer only); [::1]:9469 for IPv6, 0.0.0.0:9469 for all\n"
     "  --json              JSON instead of text (the README describes every field)\n"
     "  -h, --help          show this help and end\n"
     "  --version           show the version and end\n"
     "An option's value follows it as the next argument or after '=' (--count=5).\n"
     "\n"
     "Exit status: 0 done; 1 the table could not be read, the output could not be\n"
-    "written, or the interface went away; 2 a usage error.\n";
+    "written, the interface went away, or serve could not listen; 2 a usage error.\n";
 
 constexpr const char* kVersion = "lintrel-cli " LINTREL_VERSION_TEXT "\n"
                                  LINTREL_COPYRIGHT "\n"
@@ -49,7 +54,7 @@ bool AsksForHelp(std::string_view verb) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
-    std::fprintf(stderr, "lintrel-cli: a command is needed: interfaces, watch or info\n"
+    std::fprintf(stderr, "lintrel-cli: a command is needed: interfaces, watch, info or serve\n"
                          "Try 'lintrel-cli --help' for more information.\n");
     return 2;
   }
@@ -64,6 +69,7 @@ int main(int argc, char** argv) {
   if (verb == "interfaces") return lintrel::cli::RunInterfaces(args);
   if (verb == "watch") return lintrel::cli::RunWatch(args);
   if (verb == "info") return lintrel::cli::RunInfo(args);
+  if (verb == "serve") return lintrel::cli::RunServe(args);
   std::fprintf(stderr, "lintrel-cli: unknown command '%s'\n"
                        "Try 'lintrel-cli --help' for more information.\n", verb.c_str());
   return 2;

@@ -140,6 +140,10 @@ int RunWatch(const std::vector<std::string>& args) {
   table->ReaderShowsDescriptions(false);
   WatchedEntry entry(std::move(*choice));
   TrafficSampler sampler(*locale);
+  // The amounts are per second of the time between two readings, which a late wake or a clock
+  // set back makes more or less than the second between the ticks.
+  const std::unique_ptr<Clock> clock = MakeSystemClock();
+  int64_t sampledAtMs = 0;
 
   // As the window does from its start: one sample a second, the first once the clock has moved to
   // a later second. A clock set back is taken as it stands; never two samples in one second.
@@ -157,9 +161,11 @@ int RunWatch(const std::vector<std::string>& args) {
     if (now == lastSampleTime) continue;  // woke early: the turn of the second is still to come
     lastSampleTime = now;
 
+    const int64_t readAtMs = clock->MonotonicMilliseconds();
     std::optional<std::vector<InterfaceOctets>> octets = entry.Read(helper);
     if (!octets) return 1;
-    const SampleResult result = sampler.Sample(std::move(*octets));
+    const SampleResult result = sampler.Sample(std::move(*octets), readAtMs - sampledAtMs);
+    sampledAtMs = readAtMs;
     if (result.topRaised) topsResetDue = std::chrono::steady_clock::now() + kTopsResetInterval;
 
     if (json) {

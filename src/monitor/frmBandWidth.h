@@ -41,6 +41,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   static constexpr const char* lblUSpeed = "lblUSpeed";
   static constexpr const char* tmrUpdate = "tmrUpdate";
   static constexpr const char* tmrReset = "tmrReset";
+  static constexpr const char* tmrSavePlace = "tmrSavePlace";
   static constexpr const char* mnuTray = "mnuTray";
   static constexpr const char* mnuRestore = "mnuRestore";
   static constexpr const char* mnuBar1 = "mnuBar1";
@@ -82,6 +83,16 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   // Where there is no notification area, the window's own right click opens the tray's menu, so
   // that the program can still be ended by hand.
   void Form_ContextMenu();
+  // A drag moves the window many times: the place is saved once it has stood still for a moment
+  // (tmrSavePlace), not once a pixel.
+  void Form_Move();
+  void tmrSavePlace_Timer();
+  // The user's choices are saved as they are made, so that no way the program ends loses them.
+  void cmbInterfaces_Click();
+  void chkTransparent_Click();
+  // Another start of the program asks for the window: it comes back even when the tray that
+  // held its icon has gone.
+  void Form_ShowRequest();
   void mnuRestore_Click();
   void mnuExit_Click();
   void tmrUpdate_Timer();
@@ -110,6 +121,8 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   }
   void OnContextMenu() override { Form_ContextMenu(); }
   void OnDisplayChange() override { KeepOnMonitors(); }
+  void OnMove() override { Form_Move(); }
+  void OnShowRequest() override { Form_ShowRequest(); }
 
   std::shared_ptr<CInterfaces> ReadingWithDescriptions();
   void FillInterfaceList(const CInterfaces& reading);
@@ -122,6 +135,11 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   void ArmUpdateTimer();
   void MakeOpaque(WindowHandle window);
   void ShowRestored();
+  // The first time it is shown, the information window stands beside this one where the screen
+  // has room for it, not at the system's default place, which may lie under this window.
+  void PlaceInfoWindow(Form& info);
+  // Saves the settings as the controls hold them now.
+  void SaveCurrentSettings();
   // Ends the whole program at once; no close-request handler runs.
   void EndApplication();
 
@@ -130,8 +148,11 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   frmSkin& skin_;
   // The entry the last loaded settings chose, for Start.
   int16_t SavedConnectionIndex = 0;
+  // The place last loaded or saved: a move that ends where the window stood writes nothing.
+  int32_t placeTop_ = 0, placeLeft_ = 0;
   std::unique_ptr<Form> form_;
   std::unique_ptr<frmBWInfo> BWInfo_;
+  bool infoPlaced_ = false;
   // Built at the first about button, and anew once its close box destroyed it.
   std::unique_ptr<frmAbout> About_;
   std::unique_ptr<CIpHelper> IpHelper;
@@ -140,6 +161,9 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   std::vector<int32_t> listedInterfaces_;
   // The list entry the last processed tick sampled; -1 before the first.
   int sampledEntry_ = -1;
+  // When the last processed tick read the table, on the monotonic clock: its amounts are per
+  // second of the time since, which the wall clock's gate does not measure.
+  int64_t sampledAtMs_ = 0;
   TrafficSampler sampler_;
   NotifyIconData NotifyData_;
   bool OpaqueActive_ = false;

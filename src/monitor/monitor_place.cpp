@@ -31,18 +31,18 @@ int Clamp(int place, int length, int start, int size) {
 }  // namespace
 
 WindowPlace PlaceOnMonitors(WindowPlace place, int width, int height,
-                            const std::vector<ScreenArea>& monitors) {
+                            const std::vector<TwipsRect>& monitors) {
   if (monitors.empty()) return place;
-  const ScreenArea* chosen = nullptr;
+  const TwipsRect* chosen = nullptr;
   int64_t mostShared = 0;
-  for (const ScreenArea& monitor : monitors) {
+  for (const TwipsRect& monitor : monitors) {
     const int64_t shared = Overlap(place.left, width, monitor.left, monitor.width) *
                            Overlap(place.top, height, monitor.top, monitor.height);
     if (shared > mostShared) chosen = &monitor, mostShared = shared;
   }
   if (!chosen) {
     double nearest = 0;
-    for (const ScreenArea& monitor : monitors) {
+    for (const TwipsRect& monitor : monitors) {
       const int64_t dx = Gap(place.left, width, monitor.left, monitor.width);
       const int64_t dy = Gap(place.top, height, monitor.top, monitor.height);
       const double distance = static_cast<double>(dx) * dx + static_cast<double>(dy) * dy;

@@ -16,6 +16,6 @@ struct WindowPlace {
 // The left and top edges are brought in first and the right and bottom ones after, so a window
 // larger than its monitor overhangs it to the left and above. No monitors: the place as it is.
 WindowPlace PlaceOnMonitors(WindowPlace place, int width, int height,
-                            const std::vector<ScreenArea>& monitors);
+                            const std::vector<TwipsRect>& monitors);
 
 }  // namespace lintrel

@@ -18,7 +18,7 @@ struct MonitorSettings {
 // The monitors' work areas and the window's outer size, twips: a loaded place keeps the window
 // whole on a monitor.
 struct ScreenFit {
-  std::vector<ScreenArea> monitors;
+  std::vector<TwipsRect> monitors;
   int windowWidth = 0, windowHeight = 0;
 };
 

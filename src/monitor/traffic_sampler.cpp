@@ -14,6 +14,17 @@ constexpr const char* kRatePattern = "###,###,###,###,#0.#0 KB/s";
 constexpr const char* kKilobytesPattern = "0.#0 KBS ";
 constexpr const char* kBytesPattern = "0 BS ";
 
+// A KB pattern and the same in MB and in GB, for a figure whose text would not fit its label.
+struct LargerUnits {
+  const char* kilobytes;
+  std::array<const char*, 2> larger;
+};
+constexpr std::array<LargerUnits, 3> kLargerUnits = {{
+    {kTotalPattern, {"###,###,###,###,##0 MB", "###,###,###,###,##0 GB"}},
+    {kRatePattern, {"###,###,###,###,#0.#0 MB/s", "###,###,###,###,#0.#0 GB/s"}},
+    {kKilobytesPattern, {"0.#0 MBS ", "0.#0 GBS "}},
+}};
+
 // The bytes one counter moved between two readings. A 64-bit counter that reads lower was reset
 // (the interface went away and came back): nothing can be said, so 0. A 32-bit counter that
 // reads lower either wrapped (the difference modulo 2^32 is below 2^31) or was reset (0).
@@ -29,6 +40,17 @@ uint64_t CounterChange(const InterfaceOctets& before, const InterfaceOctets& now
   return change < (uint32_t{1} << 31) ? change : 0;
 }
 
+// An amount of bytes over elapsedMs as bytes a second, to the nearest byte; exactly the amount
+// for a second. In two parts, so that the product with 1000 does not overflow; a rate beyond
+// what 64 bits hold (a counter that jumped within a few milliseconds) is the most they do.
+uint64_t PerSecond(uint64_t amount, int64_t elapsedMs) {
+  constexpr uint64_t kMost = ~uint64_t{0};
+  const auto elapsed = static_cast<uint64_t>(elapsedMs);
+  const uint64_t whole = amount / elapsed;
+  const uint64_t part = (amount % elapsed * 1000 + elapsed / 2) / elapsed;
+  return whole > (kMost - part) / 1000 ? kMost : whole * 1000 + part;
+}
+
 bool ByIndex(const InterfaceOctets& a, const InterfaceOctets& b) { return a.index < b.index; }
 
 }  // namespace
@@ -38,21 +60,26 @@ TrafficSampler::TrafficSampler(Locale& locale, SamplerState start)
   std::sort(state_.Previous.begin(), state_.Previous.end(), ByIndex);
 }
 
-SampleResult TrafficSampler::Sample(std::vector<InterfaceOctets> current) {
+SampleResult TrafficSampler::Sample(std::vector<InterfaceOctets> current, int64_t elapsedMs) {
   SampleResult result;
   std::sort(current.begin(), current.end(), ByIndex);
   for (const InterfaceOctets& octets : current) {
     result.received += octets.received;
     result.sent += octets.sent;
   }
-  // Both lists are in index order: one walk pairs each interface with its previous counters.
-  auto previous = state_.Previous.begin();
-  for (const InterfaceOctets& now : current) {
-    while (previous != state_.Previous.end() && previous->index < now.index) ++previous;
-    if (previous == state_.Previous.end() || previous->index != now.index) continue;
-    result.compared = true;
-    result.receivedAmount += CounterChange(*previous, now, &InterfaceOctets::received);
-    result.sentAmount += CounterChange(*previous, now, &InterfaceOctets::sent);
+  // Readings with no time between them give no rate.
+  if (elapsedMs > 0) {
+    // Both lists are in index order: one walk pairs each interface with its previous counters.
+    auto previous = state_.Previous.begin();
+    for (const InterfaceOctets& now : current) {
+      while (previous != state_.Previous.end() && previous->index < now.index) ++previous;
+      if (previous == state_.Previous.end() || previous->index != now.index) continue;
+      result.compared = true;
+      result.receivedAmount += CounterChange(*previous, now, &InterfaceOctets::received);
+      result.sentAmount += CounterChange(*previous, now, &InterfaceOctets::sent);
+    }
+    result.receivedAmount = PerSecond(result.receivedAmount, elapsedMs);
+    result.sentAmount = PerSecond(result.sentAmount, elapsedMs);
   }
   state_.Previous = std::move(current);
 
@@ -107,8 +134,29 @@ const std::string& TrafficSampler::Text(Figure figure, const char* caption, doub
     formatted.value = value;
     formatted.pattern = pattern;
     formatted.text = caption + FormatNumber(value, pattern, thousands_, decimal_);
+    const auto units = std::find_if(kLargerUnits.begin(), kLargerUnits.end(),
+                                    [&](const LargerUnits& u) { return u.kilobytes == pattern; });
+    if (fits_ && units != kLargerUnits.end()) {
+      double scaled = value;
+      for (const char* larger : units->larger) {
+        if (Fits(figure, formatted.text)) break;
+        scaled /= 1024;
+        formatted.text = caption + FormatNumber(scaled, larger, thousands_, decimal_);
+      }
+    }
   }
   return formatted.text;
+}
+
+// Trailing blanks show nothing: a text that fits but for them fits.
+bool TrafficSampler::Fits(Figure figure, const std::string& text) const {
+  const size_t end = text.find_last_not_of(' ');
+  return fits_(figure, text.substr(0, end == std::string::npos ? 0 : end + 1));
+}
+
+void TrafficSampler::FitTextsTo(FigureFits fits) {
+  fits_ = std::move(fits);
+  for (FormattedFigure& figure : formatted_) figure.pattern = nullptr;
 }
 
 void TrafficSampler::Forget() { state_.Previous.clear(); }

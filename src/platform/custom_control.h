@@ -8,6 +8,8 @@ namespace lintrel {
 
 // Mouse buttons as the handlers receive them; shift keys: 1 Shift, 2 Ctrl, 4 Alt.
 constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
+// The keys a focused push button takes, as key codes.
+constexpr int kKeyReturn = 13, kKeySpace = 32;
 
 // What a control that draws itself hears from the window that holds it. Everything arrives on
 // the one GUI thread, between messages. Positions are in twips of the control.
@@ -23,6 +25,9 @@ class CustomControlEvents {
   virtual void OnLostFocus() = 0;
   // The control's access key was pressed; the focus came to the control before.
   virtual void OnAccessKey() = 0;
+  // Return or Space (kKeyReturn, kKeySpace) went down, without Ctrl or Alt and not repeated,
+  // while the control had the focus.
+  virtual void OnKeyDown(int keyCode) = 0;
   // The control's own timer.
   virtual void OnTimer() = 0;
   virtual void OnResize() = 0;
@@ -37,6 +42,8 @@ class CustomControlHost {
   virtual void SetEvents(CustomControlEvents* events) = 0;
   // The one character (UTF-8) that reaches the control as its access key; empty: none.
   virtual void SetAccessKey(const std::string& key) = 0;
+  // Gives the control the keyboard focus (its OnGotFocus follows, unless it had it already).
+  virtual void SetFocus() = 0;
   // Starts the control's own periodic timer, anew if it runs.
   virtual void StartTimer(int intervalMs) = 0;
   // Whether the window under the pointer's screen position is the control's own: false also

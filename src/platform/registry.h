@@ -17,7 +17,8 @@ class Registry {
   static constexpr uint32_t kDword = 4;     // REG_DWORD
 
   virtual ~Registry() = default;
-  // Opens an existing key that the user may write; creates nothing.
+  // Opens an existing key that the user may write; creates nothing. (The Linux service's one
+  // key, the Run key, is always there: where its value can go is settled when it is set.)
   virtual long OpenKey(Key root, const std::string& subKey, uint32_t options, uint32_t access,
                        Key* result) = 0;
   virtual long SetValue(Key key, const std::string& valueName, uint32_t reserved, uint32_t type,

@@ -27,6 +27,12 @@ constexpr Rgb RgbFromHex(uint32_t rrggbb) {
           static_cast<uint8_t>(rrggbb)};
 }
 
+// A window's outer rectangle, or a screen's work area.
+struct TwipsRect {
+  int left = 0, top = 0, width = 0, height = 0;
+  friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
+};
+
 struct FontSpec {
   std::string face = "Arial";
   double points = 8.25;
@@ -35,8 +41,8 @@ struct FontSpec {
 
 enum class ControlKind {
   Label,         // static text; a click raises OnClick
-  DropDownList,  // choose-only drop-down list
-  CheckBox,      // check box without caption
+  DropDownList,  // choose-only drop-down list; the user's choice of an entry raises OnClick
+  CheckBox,      // check box without caption; the user's click or key raises OnClick
   Button,        // ordinary platform push button
   Image,         // a picture at its own size from the control's top-left corner, cut at its
                  // bounds; behind every other control
@@ -111,13 +117,6 @@ enum UnloadMode : int {
 
 enum WindowState : int { kStateNormal = 0, kStateMinimised = 1 };
 
-// A part of the desktop in twips, in the coordinates a form moves in: a monitor left of or above
-// the primary one has negative places.
-struct ScreenArea {
-  int left = 0, top = 0, width = 0, height = 0;
-  friend bool operator==(const ScreenArea&, const ScreenArea&) = default;
-};
-
 // What a window's owner hears. Everything arrives on the one GUI thread, between messages.
 class FormEvents {
  public:
@@ -135,6 +134,14 @@ class FormEvents {
   virtual void OnContextMenu() {}
   // The window has just become the one with the user's input.
   virtual void OnActivate() {}
+  // The window's place changed: many times while the user drags it, and once for a move by the
+  // program.
+  virtual void OnMove() {}
+  // Another start of the program, which ended at once, asks the copy that runs to show itself.
+  virtual void OnShowRequest() {}
+  // Escape went down while the window, or a control of the program's own drawing on it, had the
+  // focus.
+  virtual void OnEscapeKey() {}
   // A close request was not refused and the window is gone for good: its Form answers nothing
   // any more. It arrives once the backend is done with the window, so the owner may destroy the
   // Form here.
@@ -166,6 +173,9 @@ class Form {
   // Labels and buttons.
   virtual void SetText(const std::string& control, const std::string& text) = 0;
   virtual std::string Text(const std::string& control) = 0;
+  // Labels: whether the text, drawn on one line in the label's font at the screen's DPI, is no
+  // wider than the label. Answered without changing what the label shows.
+  virtual bool TextFits(const std::string& control, const std::string& text) = 0;
   // Drop-down lists. ListIndex is -1 when nothing is selected.
   virtual void ListClear(const std::string& control) = 0;
   virtual void ListAdd(const std::string& control, const std::string& text) = 0;
@@ -216,10 +226,20 @@ class Ui {
   // Runs until the process ends; returns its exit status.
   virtual int RunMessageLoop() = 0;
 
+  // Between the copies of the program one user runs: the copy that holds the single-instance
+  // claim listens, and from then on every one of its forms hears OnShowRequest when a later
+  // start asks. A later start asks; false when no copy could be reached.
+  virtual void ListenForShowRequests() = 0;
+  virtual bool AskRunningCopyToShow() = 0;
+
   virtual int TwipsPerPixelX() = 0;
   virtual int TwipsPerPixelY() = 0;
-  // Each monitor's work area (what no panel or taskbar covers), the primary monitor first.
-  virtual std::vector<ScreenArea> MonitorAreasTwips() = 0;
+  // The work area (the screen without its task bars and panels) of the screen the window stands
+  // on most.
+  virtual TwipsRect WorkArea(WindowHandle window) = 0;
+  // Each monitor's work area, the primary monitor first, in the coordinates a form moves in: a
+  // monitor left of or above the primary one has negative places.
+  virtual std::vector<TwipsRect> MonitorAreasTwips() = 0;
 
   virtual WindowHandle GetForegroundWindow() = 0;
   virtual bool SetForegroundWindow(WindowHandle window) = 0;

@@ -54,11 +54,10 @@ std::string OperText(int32_t status) {
 }
 
 // The largest unit that shows the speed exactly: "10 Gb/s", "2500 Mb/s"; "-" when unknown.
-std::string SpeedText(int32_t speed) {
-  const uint32_t bps = Unsigned(speed);
+std::string SpeedText(uint64_t bps) {
   if (bps == 0) return "-";
   const struct {
-    uint32_t size;
+    uint64_t size;
     const char* name;
   } units[] = {{1000000000u, "Gb/s"}, {1000000u, "Mb/s"}, {1000u, "kb/s"}, {1u, "b/s"}};
   for (const auto& unit : units) {
@@ -106,7 +105,7 @@ std::string InterfacesTable(const CInterfaces& reading) {
         TerminalText(CutAtNull(record->InterfaceDescription())),
         TypeText(record->InterfaceType()),
         Number(Unsigned(record->MaximumTransmissionUnit())),
-        SpeedText(record->Speed()),
+        SpeedText(record->Speed64()),
         record->AdapterAddress().empty() ? "-" : record->AdapterAddress(),
         AdminText(record->AdminStatus()),
         OperText(record->OperationalStatus()),
@@ -152,7 +151,7 @@ std::string InterfacesJson(const CInterfaces& reading) {
         {"InterfaceName", JsonString(TextField(r->InterfaceName()))},
         {"InterfaceIndex", number(r->InterfaceIndex())},
         {"InterfaceType", number(r->InterfaceType())},
-        {"Speed", number(r->Speed())},
+        {"Speed", Number(r->Speed64())},
         {"AdapterAddress", JsonString(r->AdapterAddress())},
         {"AdminStatus", number(r->AdminStatus())},
         {"OperationalStatus", number(r->OperationalStatus())},
@@ -185,7 +184,7 @@ std::string InterfacesJson(const CInterfaces& reading) {
   return text;
 }
 
-std::string ReadingErrorText(uint32_t error) {
+std::string ReadingErrorText(uint32_t error, const std::string& systemWords) {
   const char* cause = "a system error";
   switch (error) {
     case 5: cause = "access denied"; break;
@@ -199,7 +198,9 @@ std::string ReadingErrorText(uint32_t error) {
       cause = "the table kept growing while it was read";
       break;
   }
-  return "error " + std::to_string(error) + ", " + cause;
+  std::string text = "error " + std::to_string(error) + ", " + cause;
+  if (!systemWords.empty()) text += ": " + systemWords;
+  return text;
 }
 
 std::string IsoDateTime(double oleDate) {

@@ -134,6 +134,12 @@ bool FakeControlHost::PressAccessKey(const std::string& key) {
   return true;
 }
 
+bool FakeControlHost::PressKey(int keyCode) {
+  if (!focused || !events || (keyCode != kKeyReturn && keyCode != kKeySpace)) return false;
+  events->OnKeyDown(keyCode);
+  return true;
+}
+
 void FakeControlHost::GiveFocus() {
   if (focused || !events) return;
   focused = true;

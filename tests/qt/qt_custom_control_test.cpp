@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QTest>
 #include <cmath>
 #include <string>
@@ -235,9 +236,8 @@ TEST_F(QtCustomControl, TheAccessKeyWithAltAnywhereOrAloneOnTheControlFocusesItT
   Settle();
   EXPECT_EQ(events.log, (Log{"focus", "access key"}));
   events.log.clear();
-  // On the control itself the key alone, either case; no other key clicks it.
-  for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_H})
-    QTest::keyClick(&widget(), key);
+  // On the control itself the key alone, either case; no other letter reaches it.
+  QTest::keyClick(&widget(), Qt::Key_H);
   QTest::keyClick(&widget(), Qt::Key_G, Qt::ShiftModifier);
   Settle();
   EXPECT_EQ(events.log, Log{"access key"});
@@ -247,6 +247,30 @@ TEST_F(QtCustomControl, TheAccessKeyWithAltAnywhereOrAloneOnTheControlFocusesItT
   QTest::keyClick(&widget(), Qt::Key_G);
   Settle();
   EXPECT_TRUE(events.log.empty());
+}
+
+// Return and Space reach the focused control as a push button takes them, once a press; Escape
+// passes on to the window.
+TEST_F(QtCustomControl, ReturnAndSpaceReachTheFocusedControlAndEscapeTheWindow) {
+  QTest::keyClick(&Control(*form, "cmdOther"), Qt::Key_Return);
+  host.SetFocus();
+  Settle();
+  EXPECT_EQ(events.log, Log{"focus"}) << "Return on another control";
+  events.log.clear();
+  QTest::keyClick(&widget(), Qt::Key_Return);
+  QTest::keyClick(&widget(), Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(&widget(), Qt::Key_Space);
+  QTest::keyClick(&widget(), Qt::Key_Return, Qt::ControlModifier);
+  QTest::keyClick(&widget(), Qt::Key_Space, Qt::AltModifier);
+  QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+  QCoreApplication::sendEvent(&widget(), &repeated);
+  Settle();
+  EXPECT_EQ(events.log, (Log{"key 13", "key 13", "key 32"}));
+  EXPECT_EQ(formEvents.escapes, 0);
+  QTest::keyClick(&widget(), Qt::Key_Escape);
+  Settle();
+  EXPECT_EQ(formEvents.escapes, 1);
+  EXPECT_EQ(events.log.size(), 3u) << "Escape reached the control";
 }
 
 TEST_F(QtCustomControl, TheTimerTicksAndThePointerIsOverTheControlOnlyWhereItIs) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,29 @@ TEST_F(AboutWindow, OkHasNoAccessKeyAndOnlyItsClickHidesTheWindow) {
   ok().pointerOver = false;
   ok().FireTimer();
   ok().events->OnMouseUp(kLeftButton, 0, -300, 150);
+  EXPECT_TRUE(about().Visible());
+}
+
+// The keyboard as a dialog's: the window's activation gives OK the focus, Return and Space click
+// it, Escape leaves as OK does; each hides the window, which the next About shows again.
+TEST_F(AboutWindow, ReturnSpaceAndEscapeLeaveAsOkDoes) {
+  const std::function<void()> keys[] = {[this] { EXPECT_TRUE(ok().PressKey(kKeyReturn)); },
+                                        [this] { EXPECT_TRUE(ok().PressKey(kKeySpace)); },
+                                        [this] { about().PressEscape(); }};
+  for (const auto& press : keys) {
+    PressAbout();
+    about().Activate();
+    ASSERT_TRUE(ok().focused) << "the activation left OK without the focus";
+    EXPECT_EQ(ok().surface.ImagesDrawn().back(), "Selected");
+    press();
+    EXPECT_FALSE(about().Visible());
+    EXPECT_EQ(ok().accessKey, "") << "OK keeps the caption's access key rule: none";
+    ok().TakeFocus();
+  }
+  // Other keys reach the button too on some desktops: they click nothing.
+  PressAbout();
+  about().Activate();
+  for (const int key : {27, 9, 65, 79}) ok().events->OnKeyDown(key);
   EXPECT_TRUE(about().Visible());
 }
 

@@ -12,12 +12,12 @@ namespace {
 // monitor window's outer size.
 constexpr int kW = 28800, kH = 16200;
 constexpr int kWindowWidth = 5145, kWindowHeight = 1830;
-const ScreenArea kLeft{0, 0, kW, kH}, kRight{kW, 0, kW, kH};
+const TwipsRect kLeft{0, 0, kW, kH}, kRight{kW, 0, kW, kH};
 
 TEST(PlaceOnMonitors, KeepsThePlaceOnTheMonitorItFallsOnAndBringsOnlyAStrayOneOntoTheNearest) {
   const struct {
     const char* what;
-    std::vector<ScreenArea> monitors;
+    std::vector<TwipsRect> monitors;
     WindowPlace saved, expected;
   } cases[] = {
       {"on LEFT", {kLeft, kRight}, {1200, 2400}, {1200, 2400}},
@@ -52,7 +52,7 @@ TEST(PlaceOnMonitors, KeepsThePlaceOnTheMonitorItFallsOnAndBringsOnlyAStrayOneOn
 }
 
 TEST(PlaceOnMonitors, ANearestMonitorFarAwayNeedsNoOverflow) {
-  const std::vector<ScreenArea> monitors = {{-2'000'000'000, 0, 1000, 1000},
+  const std::vector<TwipsRect> monitors = {{-2'000'000'000, 0, 1000, 1000},
                                             {2'000'000'000, 0, 1000, 1000}};
   EXPECT_EQ(PlaceOnMonitors({2'100'000'000, 0}, 100, 100, monitors),
             (WindowPlace{2'000'000'900, 0}));

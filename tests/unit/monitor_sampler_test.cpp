@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/settings.h"
 #include "fake/fake_platform.h"
+#include "fake/fake_text_width.h"
 #include "monitor/frmBandWidth.h"
 #include "monitor/translucency.h"
 
@@ -78,19 +80,21 @@ struct Meter : fake::FakePlatform {
   frmBandWidth monitor{platform, settings, skin};
 };
 
-// One tick of a sequence, and what comes before it: by default the clock moves one second and
-// nothing else changes.
+// One tick of a sequence, and what comes before it: by default a second passes and nothing else
+// changes.
 struct Step {
   Step With(Rows table) const { return Changed(&Step::rows, std::optional<Rows>(table)); }
   Step Choose(int entry) const { return Changed(&Step::choose, std::optional<int>(entry)); }
   Step Clock(int64_t seconds) const { return Changed(&Step::clock, seconds); }
+  Step Runs(int64_t ms) const { return Changed(&Step::runs, ms); }
   Step Grows(int times) const { return Changed(&Step::grows, times); }
   Step Fails() const { return Changed(&Step::fails, true); }
   Step Gated() const { return Changed(&Step::processed, false); }
 
   std::optional<Rows> rows;   // the table from this tick on
   std::optional<int> choose;  // the list entry the user chooses before the tick
-  int64_t clock = 1;          // seconds the clock moves before the tick
+  int64_t clock = 1;          // seconds the wall clock moves before the tick
+  int64_t runs = 1000;        // milliseconds the monotonic clock moves before the tick
   int grows = 0;              // fill calls that find the table grown since the size call
   bool fails = false;         // the table cannot be read at this tick
   bool processed = true;
@@ -131,7 +135,7 @@ TEST(MonitorTicks, EachSequenceComparesLikeWithLikeAndGivesItsEightTexts) {
       {"a tick that stops at the gate changes nothing",
        start,
        0,
-       {kNext, kNext.With({Eth(kIn + 5000, kOut), Lo(kLo, kLo)}).Clock(0).Gated()},
+       {kNext, kNext.With({Eth(kIn + 5000, kOut), Lo(kLo, kLo)}).Clock(0).Runs(0).Gated()},
        quietStart},
       {"a table that grows between the size and the fill call is read all the same",
        start,
@@ -232,7 +236,7 @@ TEST(MonitorTicks, EachSequenceComparesLikeWithLikeAndGivesItsEightTexts) {
        start,
        0,
        {kNext, kNext.With({Eth(kIn + 1024, kOut), Lo(kLo, kLo)}).Clock(-3600),
-        kNext.With({Eth(kIn + 9999, kOut), Lo(kLo, kLo)}).Clock(0).Gated(),
+        kNext.With({Eth(kIn + 9999, kOut), Lo(kLo, kLo)}).Clock(0).Runs(0).Gated(),
         kNext.With({Eth(kIn + 3072, kOut), Lo(kLo, kLo)})},
        {"Received: 1,003 KB", "Sent: 200 KB", "Down: 2.00 KBS ", "Up: 0 BS ",
         "Top download: 2.00 KB/s", "Top upload: 0.00 KB/s", "Avg. download: 1.25 KB/s",
@@ -254,6 +258,7 @@ TEST(MonitorTicks, EachSequenceComparesLikeWithLikeAndGivesItsEightTexts) {
       if (step.rows) meter.interfaceTable.SetRows(*step.rows);
       if (step.choose) meter.form().SetListIndex(frmBandWidth::cmbInterfaces, *step.choose);
       meter.clock.seconds += step.clock;
+      meter.clock.monotonic += step.runs;
       meter.interfaceTable.growsBeforeFill = step.grows;
       if (step.fails) meter.interfaceTable.failWith = InterfaceTableService::kNotSupported;
       const size_t callsBefore = meter.interfaceTable.calls.size();
@@ -268,6 +273,92 @@ TEST(MonitorTicks, EachSequenceComparesLikeWithLikeAndGivesItsEightTexts) {
   }
 }
 
+// Traffic at a steady rate, with wakes of the update timer that are not a second apart: a wake
+// that comes late (a busy machine), the one on time after it, a clock set back or forward while
+// the timer sleeps. Each amount is that stretch's rate, per second of the monotonic time between
+// its two readings; a tick a second after the last shows exactly the bytes of that second.
+TEST(MonitorTicks, EachAmountIsPerSecondOfTheTimeBetweenItsReadings) {
+  struct Wake {
+    int64_t setMs;     // the wall clock is set by this much (back, below 0) while the timer sleeps
+    int64_t runsMs;    // then this much time passes, and the timer wakes
+    const char* down;  // the download amount after the wake; none: the gate was shut
+    const char* up = nullptr;
+  };
+  const struct {
+    const char* what;
+    uint64_t downRate, upRate;  // bytes a second
+    std::vector<Wake> wakes;
+    const char* top;
+    double topBytes;  // the download top after the last wake, in bytes a second
+  } cases[] = {
+      {"a second apart: each second's own bytes",
+       51'200,
+       700,
+       {{0, 1000, "Down: 0 BS ", "Up: 0 BS "},
+        {0, 1000, "Down: 50.00 KBS ", "Up: 700 BS "},
+        {0, 1000, "Down: 50.00 KBS ", "Up: 700 BS "}},
+       "Top download: 50.00 KB/s",
+       51'200},
+      {"1.6 s apart",
+       1'048'576,
+       1000,
+       {{0, 1000, "Down: 0 BS "}, {0, 1600, "Down: 1024.00 KBS ", "Up: 1000 BS "}},
+       "Top download: 1,024.00 KB/s",
+       1'048'576},
+      {"a wake 0.33 s late, then the next one 0.67 s after it",
+       1'048'576,
+       1000,
+       {{0, 1000, "Down: 0 BS "},
+        {0, 1330, "Down: 1024.00 KBS ", "Up: 1000 BS "},
+        {0, 670, "Down: 1024.00 KBS ", "Up: 1000 BS "}},
+       "Top download: 1,024.00 KB/s",
+       1'048'576},
+      {"the wall clock set back 0.6 s: the wake after the shut gate comes 1.6 s after the last",
+       1'048'576,
+       1000,
+       {{0, 1000, "Down: 0 BS "},
+        {0, 1000, "Down: 1024.00 KBS "},
+        {-600, 1000, nullptr},
+        {0, 600, "Down: 1024.00 KBS ", "Up: 1000 BS "}},
+       "Top download: 1,024.00 KB/s",
+       1'048'576},
+      {"the wall clock set forward an hour: a second's rate",
+       1'048'576,
+       1000,
+       {{0, 1000, "Down: 0 BS "}, {3'600'000, 1000, "Down: 1024.00 KBS ", "Up: 1000 BS "}},
+       "Top download: 1,024.00 KB/s",
+       1'048'576},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Meter meter({Eth(kIn, kOut), Lo(kLo, kLo)}, 0);
+    int64_t trafficMs = 0;
+    for (size_t n = 0; n < c.wakes.size(); ++n) {
+      const Wake& wake = c.wakes[n];
+      SCOPED_TRACE("wake " + std::to_string(n + 1));
+      meter.clock.Set(wake.setMs);
+      meter.clock.Run(wake.runsMs);
+      trafficMs += wake.runsMs;
+      const auto moved = [&](uint64_t rate) {
+        return rate * static_cast<uint64_t>(trafficMs) / 1000;
+      };
+      meter.interfaceTable.SetRows(
+          {Eth(kIn + moved(c.downRate), kOut + moved(c.upRate)), Lo(kLo, kLo)});
+      const size_t callsBefore = meter.interfaceTable.calls.size();
+      ASSERT_TRUE(meter.Tick());
+      EXPECT_EQ(meter.interfaceTable.calls.size() > callsBefore, wake.down != nullptr);
+      if (wake.down) {
+        EXPECT_EQ(meter.form().Text(frmBandWidth::lblDSpeed), wake.down);
+      }
+      if (wake.up) {
+        EXPECT_EQ(meter.form().Text(frmBandWidth::lblUSpeed), wake.up);
+      }
+    }
+    EXPECT_EQ(meter.form().Text(frmBandWidth::lblDownloadSpeedTop), c.top);
+    EXPECT_EQ(meter.monitor.Sampler().State().TopDownload, c.topBytes);
+  }
+}
+
 // The sampler ticks of the monitor window on the in-memory platform, with a hand-moved clock.
 class MonitorSampler : public ::testing::Test, public Meter {
  protected:
@@ -275,7 +366,7 @@ class MonitorSampler : public ::testing::Test, public Meter {
 
   void SetRows(const Rows& rows) { interfaceTable.SetRows(rows); }
   void ProcessedTick() {
-    clock.seconds += 1;
+    clock.Run(1000);
     ASSERT_TRUE(Tick());
   }
 };
@@ -438,6 +529,85 @@ TEST_F(MonitorSampler, TheTickedBoxMakesTheWindowTranslucentWhileAnotherWindowIs
   ProcessedTick();
   EXPECT_EQ(alpha(), 255);
   EXPECT_FALSE(monitor.OpaqueActive());
+}
+
+// From an idle line to 100 Gb/s, with totals from nothing to a petabyte: every label's text
+// shows whole in its label at the window's font, and every text that would show whole in KB is
+// the KB text, as a sampler without labels (the terminal view's) writes it.
+TEST(MonitorFigures, EveryFigureFitsItsLabelAndThoseThatFitInKilobytesStayAsTheyWere) {
+  const uint64_t rates[] = {0,           1,           1023,          1024,
+                            1'000'000,   125'000'000, 1'023'999'000, 1'065'759'990,
+                            1'200'000'000, 1'250'000'000, 1'466'555'000, 12'500'000'000};
+  const uint64_t totals[] = {0,
+                             11'229'137ull * 1024,
+                             1'000'000'000'000,
+                             uint64_t{1} << 40,
+                             999'999'999'999'999,
+                             uint64_t{1} << 50};
+  const std::vector<std::string> labels(std::begin(kLabels), std::end(kLabels));
+  const FormSpec layout = frmBandWidth::Layout();
+  const ControlSpec figure =
+      *std::find_if(layout.controls.begin(), layout.controls.end(),
+                    [](const ControlSpec& c) { return c.name == frmBandWidth::lblRecv; });
+  const auto widthOf = [&](const std::string& text) {
+    return fake::ArialTextWidthTwips(text.substr(0, text.find_last_not_of(' ') + 1),
+                                     figure.font.points);
+  };
+  int larger = 0;
+  for (const uint64_t rate : rates) {
+    for (const uint64_t total : totals) {
+      const uint64_t start = total > 4 * rate ? total - 4 * rate : 0;
+      Meter meter({Eth(start, start / 3), Lo(0, 0)}, 0);
+      FakeLocale locale;
+      TrafficSampler kilobytes(locale);
+      for (uint64_t tick = 0; tick <= 4; ++tick) {
+        const uint64_t in = start + tick * rate, out = start / 3 + tick * rate;
+        meter.interfaceTable.SetRows({Eth(in, out), Lo(0, 0)});
+        meter.clock.Run(1000);
+        ASSERT_TRUE(meter.Tick());
+        const SamplerTexts expected = kilobytes.Sample({{2, in, out, true}}, 1000).texts;
+        const Texts shown = meter.Labels();
+        const Texts inKilobytes = {expected.Recv,
+                                   expected.Sent,
+                                   expected.DSpeed,
+                                   expected.USpeed,
+                                   expected.DownloadSpeedTop,
+                                   expected.UploadSpeedTop,
+                                   expected.DownloadSpeedAverage,
+                                   expected.UploadSpeedAverage};
+        for (size_t n = 0; n < labels.size(); ++n) {
+          const std::string where =
+              labels[n] + " at " + std::to_string(rate) + " B/s of " + std::to_string(total);
+          EXPECT_LE(widthOf(shown[n]), figure.width) << shown[n] << ", " << where;
+          if (widthOf(inKilobytes[n]) <= figure.width) {
+            EXPECT_EQ(shown[n], inKilobytes[n]) << where;
+          } else {
+            EXPECT_TRUE(shown[n].find(" MB") != std::string::npos ||
+                        shown[n].find(" GB") != std::string::npos)
+                << shown[n] << ", " << where;
+            ++larger;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(larger, 0) << "the table reaches no figure too wide for KB";
+}
+
+// The figures seen cut at about 1.4 GB/s over the loopback: the tops and averages come in MB,
+// the current amount, which fits, stays in KB.
+TEST(MonitorFigures, RatesPastAGigabyteASecondComeInMegabytesWhereKilobytesWouldNotFit) {
+  Meter meter({Eth(0, 0), Lo(0, 0)}, 0);
+  constexpr uint64_t kRate = 1'466'556'047;  // 1,432,183.64 KB a tick
+  for (uint64_t tick = 0; tick <= 40; ++tick) {
+    meter.interfaceTable.SetRows({Eth(tick * kRate, tick * 1024), Lo(0, 0)});
+    meter.clock.Run(1000);
+    ASSERT_TRUE(meter.Tick());
+  }
+  EXPECT_EQ(meter.Labels(), (Texts{"Received: 57,287,346 KB", "Sent: 40 KB",
+                                   "Down: 1432183.64 KBS ", "Up: 1.00 KBS ",
+                                   "Top download: 1,398.62 MB/s", "Top upload: 1.00 KB/s",
+                                   "Avg. download: 1,398.62 MB/s", "Avg upload: 1.00 KB/s"}));
 }
 
 // Every tick asks for the translucency again; only a change of it may reach the window.

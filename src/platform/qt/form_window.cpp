@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -170,9 +172,23 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
                    static_cast<float>(at.y() * twipsPerPixelY_));
 }
 
+void FormWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  CallHandler("the move handler", [&] { events_.OnMove(); });
+}
+
 void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
   CallHandler("the context-menu handler", [&] { events_.OnContextMenu(); });
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (!event->isAutoRepeat()) CallHandler("the Escape handler", [&] { events_.OnEscapeKey(); });
 }
 
 void FormCheckBox::nextCheckState() {

@@ -155,6 +155,10 @@ void QtForm::AddControl(const ControlSpec& control) {
     case ControlKind::DropDownList: {
       auto* list = new QComboBox(window_.get());
       list->setEditable(false);
+      // The user's choice only: a choice the program makes is no click.
+      QObject::connect(list, &QComboBox::activated, window_.get(), [this, name = control.name] {
+        CallHandler("the click handler", [&] { events_.OnClick(name); });
+      });
       SetColours(*list, control, {QPalette::ButtonText, QPalette::Text, QPalette::WindowText},
                  {QPalette::Button, QPalette::Base, QPalette::Window});
       widget = list;
@@ -163,6 +167,9 @@ void QtForm::AddControl(const ControlSpec& control) {
     case ControlKind::CheckBox: {
       auto* box = new FormCheckBox(window_.get());
       box->setAutoFillBackground(true);
+      QObject::connect(box, &QCheckBox::clicked, window_.get(), [this, name = control.name] {
+        CallHandler("the click handler", [&] { events_.OnClick(name); });
+      });
       SetColours(*box, control, {QPalette::WindowText}, {QPalette::Window});
       widget = box;
       break;
@@ -261,6 +268,11 @@ std::string QtForm::Text(const std::string& control) {
   if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text().toStdString();
   if (widget) Misnamed("label or button", control);
   return {};
+}
+
+bool QtForm::TextFits(const std::string& control, const std::string& text) {
+  auto* label = Find<FormLabel>(control);
+  return label && label->Fits(text);
 }
 
 void QtForm::ListClear(const std::string& control) {
@@ -384,6 +396,12 @@ CustomControlHost& QtForm::CustomControl(const std::string& control) {
   auto* custom = Find<CustomWidget>(control);
   if (!custom) throw std::invalid_argument("no custom control " + control);
   return *custom;
+}
+
+QScreen* QtForm::Screen() const { return window_->screen(); }
+
+void QtForm::HearShowRequest() {
+  CallHandler("the show-request handler", [&] { events_.OnShowRequest(); });
 }
 
 int32_t QtForm::ExtendedStyle() const { return extendedStyle_ | (topmost_ ? kExStyleTopmost : 0); }

@@ -39,6 +39,7 @@ class QtForm : public Form {
 
   void SetText(const std::string& control, const std::string& text) override;
   std::string Text(const std::string& control) override;
+  bool TextFits(const std::string& control, const std::string& text) override;
   void ListClear(const std::string& control) override;
   void ListAdd(const std::string& control, const std::string& text) override;
   int ListCount(const std::string& control) override;
@@ -71,6 +72,10 @@ class QtForm : public Form {
   const QMenu* TrayMenu() const { return trayMenu_; }
   // A command of one of its menus chosen from outside the window, such as from a tray's own menu.
   void ChooseMenuItem(const std::string& item);
+  // The screen the window stands on.
+  QScreen* Screen() const;
+  // A later start of the program asks this copy to show itself.
+  void HearShowRequest();
   // A mouse move that did not come from the mouse: the tray's notifications.
   void DeliverMouseMove(int button, int shift, float x, float y);
 

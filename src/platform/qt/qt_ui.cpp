@@ -10,7 +10,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <unistd.h>
+
+#include "platform/linux/runtime_folder.h"
+#include "platform/linux/show_requests.h"
 #include "platform/qt/display_check.h"
+#include "platform/qt/file_limit.h"
 #include "platform/qt/platform_choice.h"
 #include "platform/qt/qt_form.h"
 
@@ -32,11 +37,16 @@ int TwipsPerPixel(qreal dotsPerInch) {
 
 QtUi::QtUi(int& argc, char** argv) : argc_(argc), argv_(argv) {}
 
-QtUi::~QtUi() = default;
+QtUi::~QtUi() {
+  showRequests_.reset();
+  if (showSocket_ >= 0) close(showSocket_);
+}
 
 QApplication& QtUi::Application() {
   if (application_) return *application_;
   ChoosePlatform();
+  // First: the display check itself opens a connection.
+  EndUnlessEnoughFilesMayOpen();
   EndUnlessDisplayReachable(argc_, argv_);
   application_ = std::make_unique<QApplication>(argc_, argv_);
   RegisterResources();
@@ -129,6 +139,31 @@ void QtUi::DoEvents() {
 
 int QtUi::RunMessageLoop() { return Application().exec(); }
 
+// Without a place to listen the program runs as before: a later start then just ends.
+void QtUi::ListenForShowRequests() {
+  Application();
+  if (showSocket_ >= 0) return;
+  std::string why;
+  const std::string folder = PrivateRuntimeFolder(why);
+  if (folder.empty() || (showSocket_ = OpenShowRequestSocket(folder)) < 0) return;
+  showRequests_ = std::make_unique<QSocketNotifier>(showSocket_, QSocketNotifier::Read);
+  QObject::connect(showRequests_.get(), &QSocketNotifier::activated, [this] {
+    if (!TakeShowRequests(showSocket_)) return;
+    // A handler may take a form away: ask by handle.
+    std::vector<WindowHandle> handles;
+    for (QtForm* form : forms_) handles.push_back(form->Handle());
+    for (WindowHandle handle : handles)
+      if (QtForm* form = FindForm(handle)) form->HearShowRequest();
+  });
+}
+
+// Needs no display: the running copy shows the window on its own.
+bool QtUi::AskRunningCopyToShow() {
+  std::string why;
+  const std::string folder = PrivateRuntimeFolder(why);
+  return !folder.empty() && SendShowRequest(folder);
+}
+
 int QtUi::TwipsPerPixelX() {
   Application();
   return TwipsPerPixel(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
@@ -139,11 +174,21 @@ int QtUi::TwipsPerPixelY() {
   return TwipsPerPixel(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
 }
 
+TwipsRect QtUi::WorkArea(WindowHandle window) {
+  Application();
+  const QtForm* form = FindForm(window);
+  const QScreen* screen = form ? form->Screen() : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  const QRect area = screen->availableGeometry();
+  const int x = TwipsPerPixelX(), y = TwipsPerPixelY();
+  return {area.x() * x, area.y() * y, area.width() * x, area.height() * y};
+}
+
 // Qt's logical pixels, the units forms are placed in, at the primary screen's twips per pixel.
-std::vector<ScreenArea> QtUi::MonitorAreasTwips() {
+std::vector<TwipsRect> QtUi::MonitorAreasTwips() {
   Application();
   const int x = TwipsPerPixelX(), y = TwipsPerPixelY();
-  std::vector<ScreenArea> areas;
+  std::vector<TwipsRect> areas;
   const auto add = [&](const QScreen* screen) {
     const QRect area = screen->availableGeometry();
     areas.push_back({area.x() * x, area.y() * y, area.width() * x, area.height() * y});

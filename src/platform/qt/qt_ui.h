@@ -2,6 +2,7 @@
 #pragma once
 #include <QApplication>
 #include <QPoint>
+#include <QSocketNotifier>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,10 +29,13 @@ class QtUi : public Ui {
   int MessageBox(const std::string& text, int buttons, const std::string& caption) override;
   void DoEvents() override;
   int RunMessageLoop() override;
+  void ListenForShowRequests() override;
+  bool AskRunningCopyToShow() override;
 
   int TwipsPerPixelX() override;
   int TwipsPerPixelY() override;
-  std::vector<ScreenArea> MonitorAreasTwips() override;
+  TwipsRect WorkArea(WindowHandle window) override;
+  std::vector<TwipsRect> MonitorAreasTwips() override;
 
   WindowHandle GetForegroundWindow() override;
   bool SetForegroundWindow(WindowHandle window) override;
@@ -67,6 +71,9 @@ class QtUi : public Ui {
   std::unique_ptr<EndSignals> endSignals_;
   std::unique_ptr<ScreenWatch> screenWatch_;
   std::optional<QPoint> popupPlace_;
+  // The socket on which later starts ask this copy to show itself.
+  int showSocket_ = -1;
+  std::unique_ptr<QSocketNotifier> showRequests_;
 };
 
 }  // namespace lintrel::qt

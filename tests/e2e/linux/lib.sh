@@ -26,19 +26,20 @@ trap _stop_started EXIT
 
 track_pid() { _started_pids+=("$1"); }
 
-# Conditions for wait_until that run their command anew at each try.
-has_output() { [ -n "$("$@")" ]; }
-no_output() { [ -z "$("$@")" ]; }
-output_is() {
-  local wanted=$1
-  shift
-  [ "$("$@")" = "$wanted" ]
-}
-
-# A fresh desktop: Xvfb on a free display at 96 dots per inch (E2E_SCREEN its size, 1280x1024
-# unless set), openbox, and (unless --no-tray) trayer as the tray at the bottom edge. Sets DISPLAY,
-# and HOME / XDG_* to a scratch folder.
+# A fresh desktop: Xvfb on a free display at 96 dots per inch (or --dpi N, which the X resources
+# tell the toolkit too; E2E_SCREEN its size, 1280x1024 unless set), openbox, and (unless
+# --no-tray) trayer as the tray at the bottom edge. Sets DISPLAY, and HOME / XDG_* to a scratch
+# folder.
 desktop_start() {
+  local tray=1 dpi=96
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --no-tray) tray=0 ;;
+      --dpi) dpi=$2 && shift ;;
+      *) fail "desktop_start: no option $1" ;;
+    esac
+    shift
+  done
   mkdir -p "$LINTREL_BUILD/e2e-tmp" "$SHOTS"
   E2E_HOME=$(mktemp -d "$LINTREL_BUILD/e2e-tmp/home.XXXXXX")
   export HOME="$E2E_HOME"
@@ -52,12 +53,16 @@ desktop_start() {
 
   local fifo="$E2E_HOME/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024}x24" -dpi 96 -nolisten tcp -noreset 3>"$fifo" \
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024}x24" -dpi "$dpi" -nolisten tcp -noreset 3>"$fifo" \
     >"$E2E_HOME/xvfb.log" 2>&1 &
-  track_pid $!
+  XVFB_PID=$!
+  track_pid "$XVFB_PID"
   local number
   read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
   export DISPLAY=":$number"
+  # As a desktop's settings tell it to the toolkits: the X resources on the root window.
+  [ "$dpi" = 96 ] || xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER \
+    "Xft.dpi:	$dpi" || fail "the X resources took no DPI"
 
   openbox --sm-disable >"$E2E_HOME/openbox.log" 2>&1 &
   track_pid $!
@@ -65,14 +70,15 @@ desktop_start() {
 
   _accessibility_start
 
-  [ "${1:-}" = --no-tray ] || tray_start
+  [ "$tray" = 0 ] || tray_start
   note "desktop on $DISPLAY"
 }
 
 tray_start() {
   trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
     --SetPartialStrut true >"$E2E_HOME/trayer.log" 2>&1 &
-  track_pid $!
+  TRAYER_PID=$!
+  track_pid "$TRAYER_PID"
   wait_until 20 tray_owner || fail "trayer did not take the tray"
 }
 
@@ -282,6 +288,11 @@ settings_file() { echo "$XDG_CONFIG_HOME/Lintrel/Lintrel.ini"; }
 # One key of the settings file's General section.
 setting() {
   sed -n "/^\[General\]/,/^\[/s/^$1=//p" "$(settings_file)" | tr -d '\r'
+}
+
+# True once the settings file holds the frame's place (left and top in pixels) as twips.
+saved_place_is() {
+  [ -e "$(settings_file)" ] && [ "$(setting BWLeft) $(setting BWTop)" = "$(($1 * 15)) $(($2 * 15))" ]
 }
 
 # Presses a button of openbox's title bar, close or minimise, where its default theme draws it.

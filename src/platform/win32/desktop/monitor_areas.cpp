@@ -9,7 +9,7 @@ namespace {
 
 struct Gathered {
   const ScreenUnits* units;
-  std::vector<ScreenArea> areas;
+  std::vector<TwipsRect> areas;
 };
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
@@ -19,7 +19,7 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
   if (!GetMonitorInfoW(monitor, &info)) return TRUE;
   const RECT& work = info.rcWork;
   const ScreenUnits& units = *gathered.units;
-  const ScreenArea area{units.TwipsX(work.left), units.TwipsY(work.top),
+  const TwipsRect area{units.TwipsX(work.left), units.TwipsY(work.top),
                         units.TwipsX(work.right - work.left), units.TwipsY(work.bottom - work.top)};
   if (info.dwFlags & MONITORINFOF_PRIMARY) {
     gathered.areas.insert(gathered.areas.begin(), area);
@@ -31,7 +31,7 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 
 }  // namespace
 
-std::vector<ScreenArea> MonitorWorkAreas(const ScreenUnits& units) {
+std::vector<TwipsRect> MonitorWorkAreas(const ScreenUnits& units) {
   Gathered gathered{&units, {}};
   EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&gathered));
   return gathered.areas;

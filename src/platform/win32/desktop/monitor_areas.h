@@ -9,6 +9,6 @@ namespace lintrel::win32 {
 
 // Every monitor's work area (the part the taskbar leaves), in twips of the virtual screen, the
 // primary monitor first.
-std::vector<ScreenArea> MonitorWorkAreas(const ScreenUnits& units);
+std::vector<TwipsRect> MonitorWorkAreas(const ScreenUnits& units);
 
 }  // namespace lintrel::win32

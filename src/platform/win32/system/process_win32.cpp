@@ -68,17 +68,20 @@ class Win32Process : public Process {
 
   // The mutex lives as long as this process holds its handle: it is never closed on purpose,
   // and the system drops it however the process ends.
-  bool AnotherCopyRunning() override {
-    if (running_ != nullptr) return false;
+  CopyClaim ClaimSingleCopy(std::string& /*why*/) override {
+    if (running_ != nullptr) return CopyClaim::kClaimed;
     const HANDLE mutex = CreateMutexA(nullptr, FALSE, kRunningMutex);
     const DWORD error = GetLastError();
-    if (mutex == nullptr) return error == ERROR_ACCESS_DENIED;  // made by a copy with more rights
+    if (mutex == nullptr) {
+      // Made by a copy with more rights; any other failure lets the program start.
+      return error == ERROR_ACCESS_DENIED ? CopyClaim::kAnotherCopy : CopyClaim::kClaimed;
+    }
     if (error == ERROR_ALREADY_EXISTS) {
       CloseHandle(mutex);
-      return true;
+      return CopyClaim::kAnotherCopy;
     }
     running_ = mutex;
-    return false;
+    return CopyClaim::kClaimed;
   }
 
   void Exit(int status) override {
