@@ -101,8 +101,8 @@ _wm_running() {
 
 # A Wayland session as its user runs one: every program of it runs as "nobody" (compositors
 # refuse root), E2E_HOME (under /tmp, which that user may reach) is its runtime folder, home and
-# logs, with a session bus of its own. SESSION_ENV holds the variables of the desktop that every
-# program of the session gets.
+# logs, with a session bus of its own and USER_LINTREL the program. SESSION_ENV holds the
+# variables of the desktop that every program of the session gets.
 user_session_start() {
   E2E_HOME=$(mktemp -d /tmp/lintrel-session.XXXXXX)
   chown nobody:nogroup "$E2E_HOME"
@@ -112,6 +112,9 @@ user_session_start() {
     >"$E2E_HOME/bus.address" 2>"$E2E_HOME/bus.pid" || fail "no session bus"
   track_pid "$(cat "$E2E_HOME/bus.pid")"
   SESSION_BUS=$(cat "$E2E_HOME/bus.address")
+  # A copy the user may run wherever the build lies (a clone in root's home, say).
+  install -m 755 "$LINTREL" "$E2E_HOME/lintrel"
+  USER_LINTREL="$E2E_HOME/lintrel"
 }
 
 # Runs a program of the session. In a subshell, such as "(as_user ...) &", the program takes the

@@ -23,7 +23,7 @@ XAUTHORITY=$(ls "$E2E_HOME"/.mutter-Xwaylandauth.* | first_lines 1)
 SESSION_ENV+=("DISPLAY=$DISPLAY" "XAUTHORITY=$XAUTHORITY")
 
 user_settings 4500 3000 # 300, 200 pixels
-(as_user "$LINTREL" >"$E2E_HOME/lintrel.log" 2>&1) &
+(as_user "$USER_LINTREL" >"$E2E_HOME/lintrel.log" 2>&1) &
 LINTREL_PID=$!
 track_pid "$LINTREL_PID"
 wait_until 20 has_output monitor_window || fail "no window on mutter's XWayland: $(cat "$E2E_HOME/lintrel.log")"
@@ -40,7 +40,7 @@ wait_until 10 no_output ps -o pid= -p "$LINTREL_PID" || fail "the program did no
 [ ! -s "$E2E_HOME/lintrel.log" ] || fail "the program wrote: $(cat "$E2E_HOME/lintrel.log")"
 
 # The user's own choice of native Wayland: the compositor's rules, said once.
-(as_user env QT_QPA_PLATFORM=wayland "$LINTREL" >"$E2E_HOME/lintrel.log" 2>&1) &
+(as_user env QT_QPA_PLATFORM=wayland "$USER_LINTREL" >"$E2E_HOME/lintrel.log" 2>&1) &
 LINTREL_PID=$!
 track_pid "$LINTREL_PID"
 told() { grep -F 'for_window [app_id="io.github.lintrel.Lintrel"]' "$E2E_HOME/lintrel.log"; }

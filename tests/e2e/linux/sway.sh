@@ -37,7 +37,7 @@ walk(json.load(sys.stdin))'
 }
 lintrel_as_user() {
   # A DISPLAY of sway's XWayland does not lead the program there.
-  (as_user env DISPLAY=:0 "$LINTREL" >"$E2E_HOME/lintrel.log" 2>&1) &
+  (as_user env DISPLAY=:0 "$USER_LINTREL" >"$E2E_HOME/lintrel.log" 2>&1) &
   LINTREL_PID=$!
   track_pid "$LINTREL_PID"
   wait_until 20 has_output window_in_tree || fail "no window in sway's tree: $(cat "$E2E_HOME/lintrel.log")"
