@@ -122,8 +122,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION net)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # The layout's Arial is Liberation Sans on Linux; other fonts may not fit the labels.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+  # The layout's Arial is Liberation Sans on Linux; other fonts may not fit the labels. Qt's
+  # Wayland platform, which the program runs on in a Wayland session other than GNOME's or KDE's.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, qt6-wayland")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "monitor/monitor_place.h"
 #include "text/ascii_text.h"
 #include "text/cut_at_null.h"
 
@@ -122,6 +123,16 @@ void Settings::ReportFailedWrite() {
   failureReported_ = true;
 }
 
+// The whole window on the monitor it was saved on, or on the nearest one where that monitor is
+// gone. The top and left edges come in first, so a window larger than its monitor may still
+// stand at a place left of or above it.
+void Settings::FitOnMonitors(const ScreenFit& fit) {
+  const WindowPlace place =
+      PlaceOnMonitors({SavedLeft, SavedTop}, fit.windowWidth, fit.windowHeight, fit.monitors);
+  SavedLeft = place.left;
+  SavedTop = place.top;
+}
+
 MonitorSettings Settings::LoadSettings(const ScreenFit& fit) {
   const std::string separator = locale_.DecimalSeparator();
   // One batch, so that a service that reads the whole file reads it once for the four keys.
@@ -131,15 +142,7 @@ MonitorSettings Settings::LoadSettings(const ScreenFit& fit) {
   SavedTop = ToLong(StoredText(read[0]), separator);
   SavedLeft = ToLong(StoredText(read[1]), separator);
 
-  if (SavedTop < 0) SavedTop = 0;
-  if (SavedLeft < 0) SavedLeft = 0;
-
-  // Keep the whole window on the screen. The negative check runs first, so a window larger
-  // than the screen may still end up at a negative place.
-  const int64_t lowestTop = int64_t{fit.screenHeight} - fit.windowHeight;
-  if (lowestTop < SavedTop) SavedTop = static_cast<int32_t>(lowestTop);
-  const int64_t rightmostLeft = int64_t{fit.screenWidth} - fit.windowWidth;
-  if (rightmostLeft < SavedLeft) SavedLeft = static_cast<int32_t>(rightmostLeft);
+  FitOnMonitors(fit);
 
   const int32_t index = ToLong(StoredText(read[2]), separator);
   using Index = std::numeric_limits<int16_t>;

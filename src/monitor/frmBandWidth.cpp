@@ -129,8 +129,7 @@ void frmBandWidth::ApplySettings(const MonitorSettings& loaded) {
 }
 
 ScreenFit frmBandWidth::Fit() {
-  return {platform_.ui.ScreenWidthTwips(), platform_.ui.ScreenHeightTwips(), form_->Width(),
-          form_->Height()};
+  return {platform_.ui.MonitorAreasTwips(), form_->Width(), form_->Height()};
 }
 
 void frmBandWidth::Start() {
@@ -213,6 +212,7 @@ bool frmBandWidth::Form_QueryUnload(int unloadMode) {
 }
 
 void frmBandWidth::ShowRestored() {
+  KeepOnMonitors();
   form_->SetState(kStateNormal);
   platform_.ui.SetForegroundWindow(form_->Handle());
   form_->Show();

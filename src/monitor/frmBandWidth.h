@@ -62,8 +62,11 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   // (the translucency box; the saved entry is chosen by Start).
   MonitorSettings CurrentSettings();
   void ApplySettings(const MonitorSettings& loaded);
-  // The screen and this window's outer size, for a loaded place.
+  // The monitors and this window's outer size, for a loaded place.
   ScreenFit Fit();
+  // Brings the window whole onto a monitor where it is not, as a loaded place is; the settings
+  // keep the place the user left it at.
+  void KeepOnMonitors();
 
   // Public operations.
   void TrayOn();
@@ -117,6 +120,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
     Form_MouseMove(button, shift, x, y);
   }
   void OnContextMenu() override { Form_ContextMenu(); }
+  void OnDisplayChange() override { KeepOnMonitors(); }
   void OnMove() override { Form_Move(); }
   void OnShowRequest() override { Form_ShowRequest(); }
 

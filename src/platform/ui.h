@@ -151,6 +151,9 @@ class FormEvents {
   // any more. It arrives once the backend is done with the window, so the owner may destroy the
   // Form here.
   virtual void OnClosed() {}
+  // The monitors changed: one came or went, or a resolution, scale or work area changed. Only
+  // the monitors' areas tell what is left of the desktop; a window may now stand off every one.
+  virtual void OnDisplayChange() {}
 };
 
 class Form {
@@ -244,13 +247,14 @@ class Ui {
   virtual void ListenForShowRequests() = 0;
   virtual bool AskRunningCopyToShow() = 0;
 
-  virtual int ScreenWidthTwips() = 0;
-  virtual int ScreenHeightTwips() = 0;
   virtual int TwipsPerPixelX() = 0;
   virtual int TwipsPerPixelY() = 0;
   // The work area (the screen without its task bars and panels) of the screen the window stands
   // on most.
   virtual TwipsRect WorkArea(WindowHandle window) = 0;
+  // Each monitor's work area, the primary monitor first, in the coordinates a form moves in: a
+  // monitor left of or above the primary one has negative places.
+  virtual std::vector<TwipsRect> MonitorAreasTwips() = 0;
 
   // The window that has the user's input, which the core only compares with its forms'
   // handles; and a request to give the input to one of the program's forms (false: no such form

@@ -80,6 +80,7 @@ class FakeForm : public Form {
   void MouseMove(float x, float y = 0) { events_.OnMouseMove(0, 0, x, y); }
   // A right click on the window.
   void RightClick() { events_.OnContextMenu(); }
+  void DisplayChange() { events_.OnDisplayChange(); }
   // The user brings the window to the front.
   void Activate();
   void PressEscape() { events_.OnEscapeKey(); }
@@ -148,12 +149,15 @@ class FakeUi : public Ui {
   }
   // A later start's request, as every form of this copy hears it.
   void RaiseShowRequest();
-  int ScreenWidthTwips() override { return screenWidth; }
-  int ScreenHeightTwips() override { return screenHeight; }
   int TwipsPerPixelX() override { return twipsPerPixel; }
   int TwipsPerPixelY() override { return twipsPerPixel; }
   TwipsRect WorkArea(WindowHandle /*window*/) override {
     return workArea ? *workArea : TwipsRect{0, 0, screenWidth, screenHeight};
+  }
+  // The monitors set, or one of the screen's size at the corner.
+  std::vector<TwipsRect> MonitorAreasTwips() override {
+    if (!monitors.empty()) return monitors;
+    return {{0, 0, screenWidth, screenHeight}};
   }
   WindowHandle GetForegroundWindow() override { return foreground; }
   bool SetForegroundWindow(WindowHandle window) override;
@@ -171,6 +175,7 @@ class FakeUi : public Ui {
 
   int screenWidth = 15360, screenHeight = 11520, twipsPerPixel = 15;
   std::optional<TwipsRect> workArea;  // none: the whole screen
+  std::vector<TwipsRect> monitors;
   WindowHandle foreground = 0;
   int messageBoxAnswer = kIdCancel;
   struct Question {

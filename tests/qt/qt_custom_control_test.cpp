@@ -5,6 +5,7 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QTest>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,37 @@ TEST_F(QtCustomControl, ANewSizeIsANewImageWhichTheControlHearsOf) {
   surface.FillRows(0, 60, 0, std::vector<Rgb>(20, Rgb{1, 2, 3}));
   Settle();
   EXPECT_EQ(Shown().pixel(59, 0), qRgb(1, 2, 3));
+}
+
+// On a scaled screen the kept image has the screen's own pixels: text drawn into it is as sharp
+// as the screen allows, not enlarged from logical pixels, whose every block would be flat.
+TEST_F(QtCustomControl, OnAScaledScreenTextIsDrawnAtTheScreensOwnPixels) {
+  const qreal ratio = widget().devicePixelRatioF();
+  if (ratio < 1.5) GTEST_SKIP() << "needs a device pixel ratio of 1.5 or more, here " << ratio;
+  surface.SetFont({"Arial", 9.75, true});
+  surface.FillRows(0, 40, 0, std::vector<Rgb>(20, Rgb{255, 255, 255}));
+  surface.SetTextColour(0x000000);
+  surface.DrawText("OK", {0, 2, 40, 20});
+  surface.SetFocusLines({{4, 4, 36, 4}});
+  Settle();
+  const QImage device = widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(device.width(), std::lround(40 * ratio));
+  // At 2, an image enlarged from logical pixels has every block of 2 x 2 device pixels flat.
+  if (ratio == 2) {
+    int uneven = 0;
+    for (int y = 0; y + 1 < device.height(); y += 2)
+      for (int x = 0; x + 1 < device.width(); x += 2) {
+        const QRgb first = device.pixel(x, y);
+        if (device.pixel(x + 1, y) != first || device.pixel(x, y + 1) != first ||
+            device.pixel(x + 1, y + 1) != first)
+          ++uneven;
+      }
+    EXPECT_GT(uneven, 10) << "the text is enlarged from logical pixels";
+  }
+  // The focus line still inverts whole logical pixels: the first, at (4, 4), and not the next.
+  const int at = static_cast<int>(std::lround(4 * ratio));
+  EXPECT_EQ(device.pixel(at, at), qRgb(0, 0, 0));
+  EXPECT_EQ(device.pixel(static_cast<int>(std::lround(5 * ratio)), at), qRgb(255, 255, 255));
 }
 
 TEST_F(QtCustomControl, ALeftPressFocusesTheControlAndMovesAndTheReleaseOffItStillArrive) {

@@ -347,5 +347,38 @@ TEST_F(MonitorWindow, TheTransparentLabelSavesThenLoadsTheSettings) {
   EXPECT_EQ(form().CheckValue(frmBandWidth::chkTransparent), 1);
 }
 
+TEST_F(MonitorWindow, AMonitorGoneWhileRunningBringsTheWindowBackAtOnceWithoutSaving) {
+  const TwipsRect left{0, 0, 28800, 16200}, right{28800, 0, 28800, 16200};
+  ui.monitors = {left, right};
+  LoadAndStart();
+  form().SetOuterSize(5145, 1830);
+  form().Move(40000, 3000);
+  form().DisplayChange();
+  EXPECT_EQ(form().Left(), 40000) << "a window on a monitor stays where it is";
+
+  ui.monitors = {left};
+  form().DisplayChange();
+  EXPECT_EQ(form().Left(), 28800 - 5145);
+  EXPECT_EQ(form().Top(), 3000);
+  form().FireTimer(frmBandWidth::tmrSavePlace);  // the end of the move, if it counted as one
+  EXPECT_FALSE(profiles.FileExists(kIni)) << "the user's saved place stays";
+}
+
+TEST_F(MonitorWindow, ARestoreFromTheTrayNeverShowsTheWindowOffTheScreen) {
+  LoadAndStart();
+  form().SetOuterSize(5145, 1830);
+  form().Move(20000, 3000);
+  form().SetState(kStateMinimised);
+  ui.screenWidth = 12000;  // the resolution lowered while the window waited in the tray
+  form().ChooseMenu(frmBandWidth::mnuRestore);
+  EXPECT_TRUE(form().Visible());
+  EXPECT_EQ(form().Left(), 12000 - 5145);
+
+  form().Move(20000, 3000);
+  form().SetState(kStateMinimised);
+  form().MouseMove(514.0f * ui.twipsPerPixel);
+  EXPECT_EQ(form().Left(), 12000 - 5145);
+}
+
 }  // namespace
 }  // namespace lintrel

@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include "platform/qt/handler_call.h"
+#include "platform/qt/platform_choice.h"
 
 namespace lintrel::qt {
 
@@ -76,6 +77,7 @@ void FormWindow::HideKeepingPlace() {
 }
 
 void FormWindow::MoveFrame(QPoint topLeft) {
+  placed_ = topLeft;
   if (hiddenFrame_) {
     hiddenFrame_->frame.moveTopLeft(topLeft);
     return;
@@ -88,7 +90,10 @@ void FormWindow::MoveFrame(QPoint topLeft) {
   move(topLeft);
 }
 
+// Wayland tells no client where its window stands: the place last given stands for it, so that
+// a save keeps the place the settings hold rather than one the program never learnt.
 QRect FormWindow::Frame() {
+  if (OnWayland()) return QRect(placed_.value_or(QPoint()), frameGeometry().size());
   if (hiddenFrame_) return hiddenFrame_->frame;
   return isVisible() ? FrameNow().frame : frameGeometry();
 }
@@ -101,8 +106,10 @@ X11Frame FormWindow::FrameNow() {
                                             frameGeometry().bottom() - geometry().bottom())};
 }
 
+// Wayland lets no client keep its window above others (the program said so at its start).
 void FormWindow::KeepAbove() {
   keptAbove_ = true;
+  if (OnWayland()) return;
   winId();  // the native window, made now if the window was never shown
   if (KeepAboveOnX11(*windowHandle(), isVisible())) return;
   windowHandle()->setFlags(windowHandle()->flags() | Qt::WindowStaysOnTopHint);

@@ -59,6 +59,8 @@ class FormWindow : public QWidget {
   bool settingState_ = false;  // while ApplyState changes the state
   // Where the frame stood when the window was hidden, or was moved to since.
   std::optional<X11Frame> hiddenFrame_;
+  // The place the program last gave the frame.
+  std::optional<QPoint> placed_;
   bool keptAbove_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/qt/custom_widget.h"
 #include "platform/qt/form_label.h"
 #include "platform/qt/handler_call.h"
+#include "platform/qt/platform_choice.h"
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_ui.h"
 
@@ -125,6 +126,7 @@ QtForm::QtForm(QtUi& ui, const FormSpec& layout, FormEvents& events)
       menu->addAction(FromUtf8(item.caption))->setObjectName(FromUtf8(item.name));
     }
     menus_[menuSpec.name] = menu;
+    if (!trayMenu_) trayMenu_ = menu;
   }
 
   if (layout.centred) {
@@ -359,9 +361,12 @@ void QtForm::SetTimerInterval(const std::string& timer, int intervalMs) {
 void QtForm::PopupMenu(const std::string& menu) {
   const auto found = menus_.find(menu);
   if (found == menus_.end()) return Misnamed("menu", menu);
-  QAction* chosen = found->second->exec(QCursor::pos());
+  QAction* chosen = found->second->exec(ui_.PopupPlace());
   if (!chosen) return;
-  const std::string item = chosen->objectName().toStdString();
+  ChooseMenuItem(chosen->objectName().toStdString());
+}
+
+void QtForm::ChooseMenuItem(const std::string& item) {
   CallHandler("the menu handler", [&] { events_.OnMenu(item); });
 }
 
@@ -407,8 +412,9 @@ void QtForm::SetExtendedStyle(int32_t style) {
   if (!(style & kExStyleLayered)) SetOpacity(1.0);
 }
 
+// Wayland has no window opacity a client may set.
 bool QtForm::SetAlpha(uint8_t alpha) {
-  if (!(extendedStyle_ & kExStyleLayered)) return false;
+  if (!(extendedStyle_ & kExStyleLayered) || OnWayland()) return false;
   SetOpacity(alpha / 255.0);
   return true;
 }
@@ -426,8 +432,10 @@ void QtForm::MakeTopmost() {
   window_->KeepAbove();
 }
 
-// Qt keeps the activation of a hidden window until it is shown.
+// Qt keeps the activation of a hidden window until it is shown. Wayland lets no client take the
+// input for itself.
 void QtForm::SetForeground() {
+  if (OnWayland()) return;
   window_->raise();
   window_->activateWindow();
 }
@@ -436,6 +444,10 @@ bool QtForm::RequestClose(int unloadMode) {
   bool refused = false;
   CallHandler("the close-request handler", [&] { refused = events_.OnQueryUnload(unloadMode); });
   return refused;
+}
+
+void QtForm::DisplayChanged() {
+  CallHandler("the display-change handler", [&] { events_.OnDisplayChange(); });
 }
 
 void QtForm::DeliverMouseMove(int button, int shift, float x, float y) {

@@ -83,8 +83,8 @@ expect_about_window
 first=$ABOUT
 xprop -id "$ABOUT" WM_TRANSIENT_FOR | grep -F 'not found' >/dev/null ||
   fail "the about window has an owner"
-window_property "$ABOUT" _NET_WM_ICON | grep -F 'Icon (32 x 32)' >/dev/null ||
-  fail "the window carries no 32 x 32 icon"
+[ "$(icon_sizes "$ABOUT")" = "$WINDOW_ICON_SIZES" ] ||
+  fail "the window carries its icon at $(icon_sizes "$ABOUT") pixels"
 IFS=', ' read -r _ functions decorations _ <<<"$(window_property "$ABOUT" _MOTIF_WM_HINTS)"
 if [ $((functions & 0x19)) -ne 0 ] || [ $((decorations & 0x61)) -ne 0 ]; then
   fail "a minimise or maximise button asked for: functions $functions, decorations $decorations"

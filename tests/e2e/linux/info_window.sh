@@ -99,8 +99,8 @@ wait_until 10 has_output info_window || fail "the i button opened no information
 INFO=$(info_window)
 [ "$(window_property "$INFO" _NET_WM_NAME)" = "\"$caption\"" ] ||
   fail "the caption is $(window_property "$INFO" _NET_WM_NAME)"
-window_property "$INFO" _NET_WM_ICON | grep -F 'Icon (32 x 32)' >/dev/null ||
-  fail "the window carries no 32 x 32 icon"
+[ "$(icon_sizes "$INFO")" = "$WINDOW_ICON_SIZES" ] ||
+  fail "the window carries its icon at $(icon_sizes "$INFO") pixels"
 xprop -id "$INFO" WM_TRANSIENT_FOR | grep -F 'not found' >/dev/null ||
   fail "the information window has an owner"
 # No minimise or maximise among the window's functions and decorations (openbox draws its buttons

@@ -27,8 +27,9 @@ trap _stop_started EXIT
 track_pid() { _started_pids+=("$1"); }
 
 # A fresh desktop: Xvfb on a free display at 96 dots per inch (or --dpi N, which the X resources
-# tell the toolkit too), openbox, and (unless --no-tray) trayer as the tray at the bottom edge.
-# Sets DISPLAY, and HOME / XDG_* to a scratch folder.
+# tell the toolkit too; E2E_SCREEN its size, 1280x1024 unless set), openbox, and (unless
+# --no-tray) trayer as the tray at the bottom edge. Sets DISPLAY, and HOME / XDG_* to a scratch
+# folder.
 desktop_start() {
   local tray=1 dpi=96
   while [ $# -gt 0 ]; do
@@ -52,7 +53,7 @@ desktop_start() {
 
   local fifo="$E2E_HOME/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi "$dpi" -nolisten tcp -noreset 3>"$fifo" \
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024}x24" -dpi "$dpi" -nolisten tcp -noreset 3>"$fifo" \
     >"$E2E_HOME/xvfb.log" 2>&1 &
   XVFB_PID=$!
   track_pid "$XVFB_PID"
@@ -96,6 +97,45 @@ _accessibility_start() {
 
 _wm_running() {
   xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' >/dev/null
+}
+
+# A Wayland session as its user runs one: every program of it runs as "nobody" (compositors
+# refuse root), E2E_HOME (under /tmp, which that user may reach) is its runtime folder, home and
+# logs, with a session bus of its own and USER_LINTREL the program. SESSION_ENV holds the
+# variables of the desktop that every program of the session gets.
+user_session_start() {
+  E2E_HOME=$(mktemp -d /tmp/lintrel-session.XXXXXX)
+  chown nobody:nogroup "$E2E_HOME"
+  chmod 700 "$E2E_HOME"
+  mkdir -p "$SHOTS"
+  as_user dbus-daemon --session --fork --print-address=1 --print-pid=2 \
+    >"$E2E_HOME/bus.address" 2>"$E2E_HOME/bus.pid" || fail "no session bus"
+  track_pid "$(cat "$E2E_HOME/bus.pid")"
+  SESSION_BUS=$(cat "$E2E_HOME/bus.address")
+  # A copy the user may run wherever the build lies (a clone in root's home, say).
+  install -m 755 "$LINTREL" "$E2E_HOME/lintrel"
+  USER_LINTREL="$E2E_HOME/lintrel"
+}
+
+# Runs a program of the session. In a subshell, such as "(as_user ...) &", the program takes the
+# subshell's place, so that $! is its own id.
+as_user() {
+  local run=()
+  [ "$BASH_SUBSHELL" -gt 0 ] && run=(exec)
+  "${run[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH=/usr/bin:/bin \
+    HOME="$E2E_HOME" XDG_RUNTIME_DIR="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/config" \
+    XDG_SESSION_TYPE=wayland "${SESSION_ENV[@]}" \
+    ${SESSION_BUS:+DBUS_SESSION_BUS_ADDRESS="$SESSION_BUS"} "$@"
+}
+
+# Writes standard input to a file of the session's home, as its user.
+in_home() { as_user sh -c "cat >'$E2E_HOME/$1'"; }
+
+# The settings file of a session's user, with the place at left, top (twips).
+user_settings() {
+  as_user mkdir -p "$E2E_HOME/config/Lintrel"
+  printf '[General]\nBWTop=%s\nBWLeft=%s\nConnectionIndex=0\nTransparent=False\n' "$2" "$1" |
+    in_home config/Lintrel/Lintrel.ini
 }
 
 # Starts the program in the background; its process id in LINTREL_PID.
@@ -155,6 +195,14 @@ frame_geometry() {
 window_property() {
   xprop -id "$1" "$2" | sed -n 's/.*= //p'
 }
+
+# The sizes of the icons a window carries for the window manager, "16 32 ..." (Qt's X11 backend
+# leaves out those above 128 pixels).
+icon_sizes() {
+  xprop -id "$1" _NET_WM_ICON | sed -n 's/^.*Icon (\([0-9]*\) x [0-9]*).*/\1/p' | tr '\n' ' ' |
+    sed 's/ $//'
+}
+WINDOW_ICON_SIZES="16 32 48 64 128"
 
 # The managed windows from bottom to top, as decimal ids (as xdotool prints them).
 stacking_order() {

@@ -164,6 +164,18 @@ LRESULT FormWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return result;
     }
+    case WM_DISPLAYCHANGE:
+      Raise([&] { events_.OnDisplayChange(); });
+      return DefWindowProcW(window_, message, wParam, lParam);
+    case WM_DPICHANGED:
+      // The window keeps the size its layout had at the start (its units are the start's): not
+      // the system's suggested rectangle, only a place on a monitor.
+      Raise([&] { events_.OnDisplayChange(); });
+      return 0;
+    case WM_SETTINGCHANGE:
+      // The taskbar moved or grew: the work areas changed.
+      if (wParam == SPI_SETWORKAREA) Raise([&] { events_.OnDisplayChange(); });
+      return DefWindowProcW(window_, message, wParam, lParam);
     case WM_ERASEBKGND:
       PaintBackdrop(reinterpret_cast<HDC>(wParam), POINT{0, 0});
       return 1;

@@ -3,6 +3,7 @@
 #include "platform/win32/desktop/closed_notices.h"
 #include "platform/win32/desktop/custom_child.h"
 #include "platform/win32/desktop/form_window.h"
+#include "platform/win32/desktop/monitor_areas.h"
 #include "platform/win32/desktop/program_icon.h"
 #include "platform/win32/desktop/screen_units.h"
 #include "platform/win32/system/wide_text.h"
@@ -77,12 +78,6 @@ class DesktopUi : public Ui {
     return asked;
   }
 
-  int ScreenWidthTwips() override {
-    return GetSystemMetrics(SM_CXSCREEN) * units_.TwipsPerPixelX();
-  }
-  int ScreenHeightTwips() override {
-    return GetSystemMetrics(SM_CYSCREEN) * units_.TwipsPerPixelY();
-  }
   TwipsRect WorkArea(WindowHandle window) override {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
@@ -94,6 +89,9 @@ class DesktopUi : public Ui {
   }
   int TwipsPerPixelX() override { return units_.TwipsPerPixelX(); }
   int TwipsPerPixelY() override { return units_.TwipsPerPixelY(); }
+  std::vector<TwipsRect> MonitorAreasTwips() override {
+    return win32::MonitorWorkAreas(units_);
+  }
 
   WindowHandle GetForegroundWindow() override {
     return reinterpret_cast<WindowHandle>(::GetForegroundWindow());
