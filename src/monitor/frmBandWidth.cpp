@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "monitor/update_gate.h"
 #include "monitor/window_beside.h"
 #include "text/cut_at_null.h"
 
@@ -75,7 +76,7 @@ FormSpec frmBandWidth::Layout() {
   // tmrUpdate never runs at its 100 ms: each time it is turned on or wakes, it is set to wake
   // just past the next turn of the clock's second.
   // tmrSavePlace waits out a drag: each move starts its half second again.
-  layout.timers = {{tmrUpdate, 100}, {tmrReset, 20000}, {tmrSavePlace, 500}};
+  layout.timers = {{tmrUpdate, 100}, {tmrReset, kTopsResetMs}, {tmrSavePlace, 500}};
   layout.menus = {
       {mnuTray, {{mnuRestore, "&Restore", false}, {mnuBar1, "", true}, {mnuExit, "&Exit", false}}}};
   return layout;

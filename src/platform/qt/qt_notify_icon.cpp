@@ -14,8 +14,6 @@ namespace lintrel::qt {
 
 namespace {
 
-constexpr uint32_t kWmMouseMove = 0x200;
-constexpr int kWmLButtonUp = 0x202, kWmLButtonDblClk = 0x203, kWmRButtonUp = 0x205;
 // The product's name, as the item's id and title (the icon's tip comes from the record).
 constexpr const char* kItemName = "Quen Lintrel";
 // The icon's name in the icon theme, as the package installs it.
@@ -31,11 +29,11 @@ QString TipText(const NotifyIconData& data) {
 int EventNumber(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
     case QSystemTrayIcon::Trigger:
-      return kWmLButtonUp;
+      return tray_event::kLeftButtonUp;
     case QSystemTrayIcon::DoubleClick:
-      return kWmLButtonDblClk;
+      return tray_event::kLeftButtonDoubleClick;
     case QSystemTrayIcon::Context:
-      return kWmRButtonUp;
+      return tray_event::kRightButtonUp;
     default:
       return 0;
   }
@@ -78,7 +76,8 @@ bool QtNotifyIcon::Add(const NotifyIconData& data) {
   }
   Icon icon;
   if (data.uFlags & NotifyIconData::kTip) icon.tip = TipText(data);
-  icon.callback = (data.uFlags & NotifyIconData::kMessage) && data.uCallbackMessage == kWmMouseMove;
+  icon.callback = (data.uFlags & NotifyIconData::kMessage) &&
+                  data.uCallbackMessage == tray_event::kMouseMove;
   Icon& added = icons_.emplace(key, std::move(icon)).first->second;
   // The X11 tray is for X11 windows only: on Wayland the icon waits for a watcher.
   if ((!SniTray::WatcherPresent() || !ShowAsItem(key, added)) && !OnWayland())
@@ -110,8 +109,10 @@ bool QtNotifyIcon::ShowAsItem(const Key& key, Icon& icon) {
                SniTray::Pixmaps(ui_.ProgramIcon(), sizes)};
   SniItem::Clicks clicks;
   if (icon.callback) {
-    clicks.activate = [this, window](QPoint) { Deliver(window, kWmLButtonUp); };
-    clicks.contextMenu = [this, window](QPoint place) { Deliver(window, kWmRButtonUp, place); };
+    clicks.activate = [this, window](QPoint) { Deliver(window, tray_event::kLeftButtonUp); };
+    clicks.contextMenu = [this, window](QPoint place) {
+      Deliver(window, tray_event::kRightButtonUp, place);
+    };
   } else {
     clicks.activate = clicks.contextMenu = [](QPoint) {};
   }
