@@ -10,6 +10,8 @@
 #include <linux/rtnetlink.h>
 #include <linux/sockios.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -30,6 +32,12 @@ constexpr uint32_t kInvalidParameter = 87;
 // still finds them apart says so, and the reader asks again.
 constexpr int kCounterAttempts = 3;
 
+int64_t MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
 }  // namespace
 
 // The announcement socket is opened first, so that no change made after the first full dump
@@ -44,18 +52,24 @@ uint32_t NetlinkInterfaceTable::GetIfTable(uint8_t* table, uint32_t* size, bool 
   // date a moment ago, and one look for changes per reading is enough.
   const bool sameReading = table != nullptr && sizeCallJustMade_;
   sizeCallJustMade_ = false;
-  if (!sameReading && !RefreshLinks()) return Unsupported();
+  if (!sameReading) reusing_ = LastReadingServes();
+  if (!sameReading && !reusing_ && !RefreshLinks()) return Unsupported();
   if (table == nullptr || *size < if_row::TableSize(links_.size())) {
     sizeCallJustMade_ = true;
     *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
     return kInsufficientBuffer;
   }
-  const uint32_t counters = ReadCounters();
-  if (counters == kNotSupported) return Unsupported();
-  if (counters != kNoError) {
-    *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
-    return counters;
+  if (!reusing_) {
+    const uint32_t counters = ReadCounters();
+    if (counters == kNotSupported) return Unsupported();
+    if (counters != kNoError) {
+      *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
+      return counters;
+    }
+    kernelReadAt_ = MonotonicNs();
+    kernelReadWithDescriptions_ = descriptionsShown_;
   }
+  reusing_ = false;
   // The counters may have shown a link that appeared after the size call.
   if (*size < if_row::TableSize(links_.size())) {
     *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
@@ -80,6 +94,13 @@ uint32_t NetlinkInterfaceTable::GetIfTable2(std::vector<IfFigures64>& rows) {
   }
   rows = lastReading_;
   return kNoError;
+}
+
+bool NetlinkInterfaceTable::LastReadingServes() const {
+  if (!readingMade_ || linksOutOfDate_) return false;
+  if (descriptionsShown_ && !kernelReadWithDescriptions_) return false;
+  if (MonotonicNs() - kernelReadAt_ >= kReuseNs) return false;
+  return !announcements_.AnnouncementWaiting();
 }
 
 bool NetlinkInterfaceTable::RefreshLinks() {

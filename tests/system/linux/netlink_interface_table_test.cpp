@@ -4,15 +4,19 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sched.h>
+#include <net/if.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -513,4 +517,60 @@ TEST(NetlinkInterfaceTable, SixtyFourBitCountersPassFourGibibytesAndStayWithThei
 }
 
 }  // namespace
+// Sets or clears IFF_UP of a link of this thread's namespace in one system call, so that the
+// change falls within microseconds of the reading before it, as one made between two lines of
+// the information window would.
+void SetLinkUp(const char* link, bool up) {
+  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  ifreq request{};
+  std::strncpy(request.ifr_name, link, IFNAMSIZ - 1);
+  ASSERT_EQ(ioctl(fd, SIOCGIFFLAGS, &request), 0);
+  request.ifr_flags = static_cast<short>(up ? request.ifr_flags | IFF_UP
+                                            : request.ifr_flags & ~IFF_UP);
+  ASSERT_EQ(ioctl(fd, SIOCSIFFLAGS, &request), 0);
+  close(fd);
+}
+
+TEST(NetlinkInterfaceTable, AReadingRightAfterTheLastStillSeesEveryLinkChangeMadeBetween) {
+  const bool ran = InFreshNetworkNamespace(true, [] {
+    Ip("link add lintrelA type veth peer name lintrelB");
+    NetlinkInterfaceTable kept;
+    for (const bool up : {true, false, true}) {
+      SCOPED_TRACE(up ? "lo up" : "lo down");
+      const std::vector<uint8_t> before = ReadTable(kept);
+      SetLinkUp("lo", up);
+      const std::vector<uint8_t> after = ReadTable(kept);
+      EXPECT_NE(after, before);
+      NetlinkInterfaceTable fresh;
+      EXPECT_EQ(after, ReadTable(fresh));
+    }
+    // A link gone between two readings is gone from the second; the lines of the information
+    // window find their link away by that.
+    ReadTable(kept);
+    Ip("link del lintrelA");
+    EXPECT_EQ(ReadTable(kept).size(), if_row::TableSize(1));
+  });
+  if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
+}
+
+TEST(NetlinkInterfaceTable, AReadingPastTheReuseTimeHasTheTrafficSinceTheLast) {
+  const bool ran = InFreshNetworkNamespace(true, [] {
+    Ip("link set lo up");
+    NetlinkInterfaceTable table;
+    const std::vector<uint8_t> first = ReadTable(table);
+    ASSERT_EQ(first.size(), if_row::TableSize(1));
+    const uint64_t before = Octets64(table).at(RowField(first, 0, if_row::kIndex)).inOctets;
+    PushThroughLoopback(1 << 20);
+    std::this_thread::sleep_for(std::chrono::nanoseconds(NetlinkInterfaceTable::kReuseNs));
+    const std::vector<uint8_t> second = ReadTable(table);
+    ASSERT_EQ(second.size(), if_row::TableSize(1));
+    EXPECT_GE(Octets64(table).at(RowField(second, 0, if_row::kIndex)).inOctets,
+              before + (1 << 20));
+    EXPECT_EQ(Octets64(table).at(RowField(second, 0, if_row::kIndex)).inOctets,
+              ReadProcNetDev().at("lo").rxBytes);
+  });
+  if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
+}
+
 }  // namespace lintrel
