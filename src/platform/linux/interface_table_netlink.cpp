@@ -103,13 +103,20 @@ bool NetlinkInterfaceTable::LastReadingServes() const {
   return !announcements_.AnnouncementWaiting();
 }
 
-bool NetlinkInterfaceTable::RefreshLinks() {
+bool NetlinkInterfaceTable::TakeAnnouncements() {
+  bool any = false;
   // Announcements that arrived before a full dump due anyway need not be applied, only read.
-  if (!announcements_.ReadAnnouncements([this](const nlmsghdr& message) {
+  if (!announcements_.ReadAnnouncements([&](const nlmsghdr& message) {
+        any = true;
         if (!linksOutOfDate_) TakeAnnouncement(message);
       })) {
     linksOutOfDate_ = true;
   }
+  return any && !linksOutOfDate_;
+}
+
+bool NetlinkInterfaceTable::RefreshLinks() {
+  TakeAnnouncements();
   if (!linksOutOfDate_ && descriptionsShown_ && !AskForDownLinks()) linksOutOfDate_ = true;
   return !linksOutOfDate_ || ReadLinks(false);
 }
@@ -242,6 +249,11 @@ uint32_t NetlinkInterfaceTable::ReadCounters() {
       case CountersDump::kFailed:
         return ReadLinks(true) ? kNoError : kNotSupported;
       case CountersDump::kOtherLinks:
+        // A link that came or went while the counters were dumped has mostly been announced by
+        // now: its announcement brings the rows to the links of the next dump at a fraction of
+        // the cost of reading every link again, which with links changing many times a second
+        // would come at nearly every reading. Without one the full dump settles it.
+        if (TakeAnnouncements()) break;
         if (!ReadLinks(false)) return kNotSupported;
         break;
     }

@@ -78,6 +78,8 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   // Brings the rows up to date: the announcements first, then the links that are down; a full
   // dump where those cannot tell.
   bool RefreshLinks();
+  // Applies the announcements that wait. True when there were some and none was lost.
+  bool TakeAnnouncements();
   // True when the reading now asked for may be answered with the last one (see above).
   bool LastReadingServes() const;
   void TakeAnnouncement(const nlmsghdr& message);
