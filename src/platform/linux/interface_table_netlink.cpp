@@ -52,8 +52,17 @@ uint32_t NetlinkInterfaceTable::GetIfTable(uint8_t* table, uint32_t* size, bool 
   // date a moment ago, and one look for changes per reading is enough.
   const bool sameReading = table != nullptr && sizeCallJustMade_;
   sizeCallJustMade_ = false;
-  if (!sameReading) reusing_ = LastReadingServes();
-  if (!sameReading && !reusing_ && !RefreshLinks()) return Unsupported();
+  if (!sameReading) {
+    reusing_ = LastReadingServes();
+    // A reading that shows descriptions right after one that did not asks for the links that
+    // are down, whose aliases go unannounced, and takes the counters of that one.
+    if (reusing_ && descriptionsShown_ && !kernelReadWithDescriptions_) {
+      reusing_ = AskForDownLinks();
+      if (!reusing_) linksOutOfDate_ = true;
+      kernelReadWithDescriptions_ = reusing_;
+    }
+    if (!reusing_ && !RefreshLinks()) return Unsupported();
+  }
   if (table == nullptr || *size < if_row::TableSize(links_.size())) {
     sizeCallJustMade_ = true;
     *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
@@ -98,7 +107,6 @@ uint32_t NetlinkInterfaceTable::GetIfTable2(std::vector<IfFigures64>& rows) {
 
 bool NetlinkInterfaceTable::LastReadingServes() const {
   if (!readingMade_ || linksOutOfDate_) return false;
-  if (descriptionsShown_ && !kernelReadWithDescriptions_) return false;
   if (MonotonicNs() - kernelReadAt_ >= kReuseNs) return false;
   return !announcements_.AnnouncementWaiting();
 }

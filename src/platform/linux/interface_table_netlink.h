@@ -29,8 +29,9 @@ namespace lintrel {
 // its two sockets.
 //
 // A reading asked for less than kReuseNs after the last one that went to the kernel, while no
-// announcement waits and it needs no more than that one did (no descriptions where it had
-// none), is answered with that reading again. The reader of the information window takes one
+// announcement waits, is answered with that reading again; one that shows descriptions after
+// one that did not asks for the links that are down first (the window's list, rebuilt right
+// after its tick's reading, so costs no second counters dump). The reader of the information window takes one
 // reading a line so that each line finds the chosen link wherever it stands then, gone or
 // moved; those readings follow each other within a fraction of a millisecond. A link that came,
 // went or changed in that time is announced, and the waiting announcement sends the next reading
@@ -80,7 +81,7 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   bool RefreshLinks();
   // Applies the announcements that wait. True when there were some and none was lost.
   bool TakeAnnouncements();
-  // True when the reading now asked for may be answered with the last one (see above).
+  // True when the counters of the last reading may answer the one now asked for (see above).
   bool LastReadingServes() const;
   void TakeAnnouncement(const nlmsghdr& message);
   // Asks for every link that is down, whose alias may have changed unannounced.
