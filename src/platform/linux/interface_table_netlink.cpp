@@ -10,6 +10,8 @@
 #include <linux/rtnetlink.h>
 #include <linux/sockios.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -30,6 +32,12 @@ constexpr uint32_t kInvalidParameter = 87;
 // still finds them apart says so, and the reader asks again.
 constexpr int kCounterAttempts = 3;
 
+int64_t MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
 }  // namespace
 
 // The announcement socket is opened first, so that no change made after the first full dump
@@ -44,18 +52,33 @@ uint32_t NetlinkInterfaceTable::GetIfTable(uint8_t* table, uint32_t* size, bool 
   // date a moment ago, and one look for changes per reading is enough.
   const bool sameReading = table != nullptr && sizeCallJustMade_;
   sizeCallJustMade_ = false;
-  if (!sameReading && !RefreshLinks()) return Unsupported();
+  if (!sameReading) {
+    reusing_ = LastReadingServes();
+    // A reading that shows descriptions right after one that did not asks for the links that
+    // are down, whose aliases go unannounced, and takes the counters of that one.
+    if (reusing_ && descriptionsShown_ && !kernelReadWithDescriptions_) {
+      reusing_ = AskForDownLinks();
+      if (!reusing_) linksOutOfDate_ = true;
+      kernelReadWithDescriptions_ = reusing_;
+    }
+    if (!reusing_ && !RefreshLinks()) return Unsupported();
+  }
   if (table == nullptr || *size < if_row::TableSize(links_.size())) {
     sizeCallJustMade_ = true;
     *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
     return kInsufficientBuffer;
   }
-  const uint32_t counters = ReadCounters();
-  if (counters == kNotSupported) return Unsupported();
-  if (counters != kNoError) {
-    *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
-    return counters;
+  if (!reusing_) {
+    const uint32_t counters = ReadCounters();
+    if (counters == kNotSupported) return Unsupported();
+    if (counters != kNoError) {
+      *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
+      return counters;
+    }
+    kernelReadAt_ = MonotonicNs();
+    kernelReadWithDescriptions_ = descriptionsShown_;
   }
+  reusing_ = false;
   // The counters may have shown a link that appeared after the size call.
   if (*size < if_row::TableSize(links_.size())) {
     *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
@@ -82,13 +105,26 @@ uint32_t NetlinkInterfaceTable::GetIfTable2(std::vector<IfFigures64>& rows) {
   return kNoError;
 }
 
-bool NetlinkInterfaceTable::RefreshLinks() {
+bool NetlinkInterfaceTable::LastReadingServes() const {
+  if (!readingMade_ || linksOutOfDate_) return false;
+  if (MonotonicNs() - kernelReadAt_ >= kReuseNs) return false;
+  return !announcements_.AnnouncementWaiting();
+}
+
+bool NetlinkInterfaceTable::TakeAnnouncements() {
+  bool any = false;
   // Announcements that arrived before a full dump due anyway need not be applied, only read.
-  if (!announcements_.ReadAnnouncements([this](const nlmsghdr& message) {
+  if (!announcements_.ReadAnnouncements([&](const nlmsghdr& message) {
+        any = true;
         if (!linksOutOfDate_) TakeAnnouncement(message);
       })) {
     linksOutOfDate_ = true;
   }
+  return any && !linksOutOfDate_;
+}
+
+bool NetlinkInterfaceTable::RefreshLinks() {
+  TakeAnnouncements();
   if (!linksOutOfDate_ && descriptionsShown_ && !AskForDownLinks()) linksOutOfDate_ = true;
   return !linksOutOfDate_ || ReadLinks(false);
 }
@@ -221,6 +257,11 @@ uint32_t NetlinkInterfaceTable::ReadCounters() {
       case CountersDump::kFailed:
         return ReadLinks(true) ? kNoError : kNotSupported;
       case CountersDump::kOtherLinks:
+        // A link that came or went while the counters were dumped has mostly been announced by
+        // now: its announcement brings the rows to the links of the next dump at a fraction of
+        // the cost of reading every link again, which with links changing many times a second
+        // would come at nearly every reading. Without one the full dump settles it.
+        if (TakeAnnouncements()) break;
         if (!ReadLinks(false)) return kNotSupported;
         break;
     }

@@ -28,6 +28,17 @@ namespace lintrel {
 // would, at about the cost of the counters and of the links that are down, and holds no file but
 // its two sockets.
 //
+// A reading asked for less than kReuseNs after the last one that went to the kernel, while no
+// announcement waits, is answered with that reading again; one that shows descriptions after
+// one that did not asks for the links that are down first (the window's list, rebuilt right
+// after its tick's reading, so costs no second counters dump). The reader of the information window takes one
+// reading a line so that each line finds the chosen link wherever it stands then, gone or
+// moved; those readings follow each other within a fraction of a millisecond. A link that came,
+// went or changed in that time is announced, and the waiting announcement sends the next reading
+// to the kernel, so a line still sees a link gone or moved up. What a reused answer leaves out is
+// the traffic of under a millisecond and a new alias of a link that is down (never announced),
+// which the next reading shows as it would a change made that moment later.
+//
 // The full dump asks for the links without their counters (IFLA_EXT_MASK), which also makes the
 // kernel size its datagrams for the largest link: without a mask it leaves out a link whose
 // message alone does not fit (one with hundreds of alternative names). The statistics dump that
@@ -44,6 +55,8 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   // does. 50 when netlink cannot be used. Rows come in the order of their index, whatever
   // `order` says.
   uint32_t GetIfTable(uint8_t* table, uint32_t* size, bool order) override;
+  // How long after a reading of the kernel's a new one is answered with it, when it may be.
+  static constexpr int64_t kReuseNs = 1'000'000;
   // The 64-bit octet counters and speeds of the reading the last successful fill call wrote, from
   // the same dumps as its rows; 50 before the first such reading.
   uint32_t GetIfTable2(std::vector<IfFigures64>& rows) override;
@@ -66,6 +79,10 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   // Brings the rows up to date: the announcements first, then the links that are down; a full
   // dump where those cannot tell.
   bool RefreshLinks();
+  // Applies the announcements that wait. True when there were some and none was lost.
+  bool TakeAnnouncements();
+  // True when the counters of the last reading may answer the one now asked for (see above).
+  bool LastReadingServes() const;
   void TakeAnnouncement(const nlmsghdr& message);
   // Asks for every link that is down, whose alias may have changed unannounced.
   bool AskForDownLinks();
@@ -105,6 +122,11 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   uint32_t countersDump_ = 0;
   std::vector<IfFigures64> lastReading_;  // the 64-bit counters of the last table written
   bool readingMade_ = false;
+  // When the last reading of the kernel's was made (CLOCK_MONOTONIC, ns) and whether it asked
+  // for the links that are down.
+  int64_t kernelReadAt_ = 0;
+  bool kernelReadWithDescriptions_ = false;
+  bool reusing_ = false;  // the size call found the last reading serves; its fill call follows
   std::string failure_;
 };
 

@@ -112,6 +112,14 @@ long NetlinkSocket::ReceiveAnswer() {
   }
 }
 
+bool NetlinkSocket::AnnouncementWaiting() const {
+  unsigned char byte = 0;
+  for (;;) {
+    if (recv(fd_, &byte, sizeof byte, MSG_PEEK | MSG_DONTWAIT) >= 0) return true;
+    if (errno != EINTR) return errno != EAGAIN && errno != EWOULDBLOCK;
+  }
+}
+
 long NetlinkSocket::ReceiveQueued(bool& lost) {
   for (;;) {
     // MSG_TRUNC makes a datagram larger than the buffer show its real length instead of

@@ -47,6 +47,9 @@ class NetlinkSocket {
   template <typename OnMessage>
   bool ReadAnnouncements(OnMessage&& onMessage);
 
+  // True when an announcement waits to be read (or some were lost), without reading it.
+  bool AnnouncementWaiting() const;
+
   // True when a message of the last dump said the kernel's list changed while it was dumped.
   bool LastDumpInterrupted() const { return interrupted_; }
 

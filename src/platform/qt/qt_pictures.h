@@ -10,15 +10,24 @@ namespace lintrel::qt {
 
 class QtUi;
 
+// A picture of the program's resources. The skin is far larger than the windows that show its
+// top-left corner, so a picture made from its resource is decoded only in the parts asked for
+// (Part), each window's its own size, and in full only where the whole is wanted (Pixmap).
 class QtPicture : public Picture {
  public:
-  explicit QtPicture(QPixmap pixmap) : pixmap_(std::move(pixmap)) {}
-  int Width() const override { return pixmap_.width(); }
-  int Height() const override { return pixmap_.height(); }
-  const QPixmap& Pixmap() const { return pixmap_; }
+  explicit QtPicture(QPixmap pixmap) : size_(pixmap.size()), pixmap_(std::move(pixmap)) {}
+  // The picture of the resource, whose size is `size`, decoded when first asked for.
+  QtPicture(QString resource, QSize size) : resource_(std::move(resource)), size_(size) {}
+  int Width() const override { return size_.width(); }
+  int Height() const override { return size_.height(); }
+  const QPixmap& Pixmap() const;
+  // Its top-left corner of the given size in pixels, cut at the picture's own.
+  QPixmap Part(QSize size) const;
 
  private:
-  QPixmap pixmap_;
+  QString resource_;  // empty for a picture decoded already
+  QSize size_;
+  mutable QPixmap pixmap_;
 };
 
 // The pictures of the program's Qt resources, decoded by Qt's image plugins.
@@ -47,6 +56,7 @@ class PictureBox : public QWidget {
 
  private:
   std::shared_ptr<const QtPicture> picture_;
+  QPixmap part_;  // the picture's part this box showed last
 };
 
 }  // namespace lintrel::qt

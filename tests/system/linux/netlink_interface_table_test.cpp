@@ -4,15 +4,21 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sched.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <net/if.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -513,4 +519,111 @@ TEST(NetlinkInterfaceTable, SixtyFourBitCountersPassFourGibibytesAndStayWithThei
 }
 
 }  // namespace
+// Sets or clears IFF_UP of a link of this thread's namespace in one system call, so that the
+// change falls within microseconds of the reading before it, as one made between two lines of
+// the information window would.
+void SetLinkUp(const char* link, bool up) {
+  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  ifreq request{};
+  std::strncpy(request.ifr_name, link, IFNAMSIZ - 1);
+  ASSERT_EQ(ioctl(fd, SIOCGIFFLAGS, &request), 0);
+  request.ifr_flags = static_cast<short>(up ? request.ifr_flags | IFF_UP
+                                            : request.ifr_flags & ~IFF_UP);
+  ASSERT_EQ(ioctl(fd, SIOCSIFFLAGS, &request), 0);
+  close(fd);
+}
+
+TEST(NetlinkInterfaceTable, AReadingRightAfterTheLastStillSeesEveryLinkChangeMadeBetween) {
+  const bool ran = InFreshNetworkNamespace(true, [] {
+    Ip("link add lintrelA type veth peer name lintrelB");
+    NetlinkInterfaceTable kept;
+    for (const bool up : {true, false, true}) {
+      SCOPED_TRACE(up ? "lo up" : "lo down");
+      const std::vector<uint8_t> before = ReadTable(kept);
+      SetLinkUp("lo", up);
+      const std::vector<uint8_t> after = ReadTable(kept);
+      EXPECT_NE(after, before);
+      NetlinkInterfaceTable fresh;
+      EXPECT_EQ(after, ReadTable(fresh));
+    }
+    // A link gone between two readings is gone from the second; the lines of the information
+    // window find their link away by that.
+    ReadTable(kept);
+    Ip("link del lintrelA");
+    EXPECT_EQ(ReadTable(kept).size(), if_row::TableSize(1));
+  });
+  if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
+}
+
+TEST(NetlinkInterfaceTable, AReadingPastTheReuseTimeHasTheTrafficSinceTheLast) {
+  const bool ran = InFreshNetworkNamespace(true, [] {
+    Ip("link set lo up");
+    NetlinkInterfaceTable table;
+    const std::vector<uint8_t> first = ReadTable(table);
+    ASSERT_EQ(first.size(), if_row::TableSize(1));
+    const uint64_t before = Octets64(table).at(RowField(first, 0, if_row::kIndex)).inOctets;
+    PushThroughLoopback(1 << 20);
+    std::this_thread::sleep_for(std::chrono::nanoseconds(NetlinkInterfaceTable::kReuseNs));
+    const std::vector<uint8_t> second = ReadTable(table);
+    ASSERT_EQ(second.size(), if_row::TableSize(1));
+    EXPECT_GE(Octets64(table).at(RowField(second, 0, if_row::kIndex)).inOctets,
+              before + (1 << 20));
+    EXPECT_EQ(Octets64(table).at(RowField(second, 0, if_row::kIndex)).inOctets,
+              ReadProcNetDev().at("lo").rxBytes);
+  });
+  if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
+}
+
+// Gives a link of this thread's namespace a new alias through one rtnetlink request, answered
+// before it returns: for a link that is down the kernel announces nothing.
+void SetAlias(const char* link, const std::string& alias) {
+  const int fd = socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+  ASSERT_GE(fd, 0);
+  struct {
+    nlmsghdr header;
+    ifinfomsg info;
+    char attributes[256];
+  } request{};
+  ASSERT_LT(alias.size(), sizeof request.attributes - RTA_LENGTH(0));
+  request.header.nlmsg_type = RTM_NEWLINK;
+  request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_ACK;
+  request.info.ifi_family = AF_UNSPEC;
+  request.info.ifi_index = static_cast<int>(if_nametoindex(link));
+  auto* attribute = reinterpret_cast<rtattr*>(request.attributes);
+  attribute->rta_type = IFLA_IFALIAS;
+  attribute->rta_len = static_cast<unsigned short>(RTA_LENGTH(alias.size()));
+  std::memcpy(RTA_DATA(attribute), alias.data(), alias.size());
+  request.header.nlmsg_len = NLMSG_LENGTH(sizeof request.info) + RTA_ALIGN(attribute->rta_len);
+  ASSERT_EQ(send(fd, &request, request.header.nlmsg_len, 0),
+            static_cast<ssize_t>(request.header.nlmsg_len));
+  char answer[1024];
+  ASSERT_GT(recv(fd, answer, sizeof answer, 0), 0);
+  const auto* header = reinterpret_cast<const nlmsghdr*>(answer);
+  ASSERT_EQ(header->nlmsg_type, NLMSG_ERROR);
+  EXPECT_EQ(static_cast<const nlmsgerr*>(NLMSG_DATA(header))->error, 0);
+  close(fd);
+}
+
+TEST(NetlinkInterfaceTable, AReadingWithDescriptionsRightAfterOneWithoutHasTheNewAliasOfALinkThatIsDown) {
+  const bool ran = InFreshNetworkNamespace(true, [] {
+    Ip("link add lintrelA type veth peer name lintrelB");
+    NetlinkInterfaceTable kept;
+    for (const char* alias : {"First", "Second"}) {
+      SCOPED_TRACE(alias);
+      // Past the time a reading serves, so that this one goes to the kernel, as the window's
+      // tick does before the list is made anew.
+      std::this_thread::sleep_for(std::chrono::nanoseconds(NetlinkInterfaceTable::kReuseNs));
+      kept.ReaderShowsDescriptions(false);
+      ReadTable(kept);
+      SetAlias("lintrelA", alias);
+      kept.ReaderShowsDescriptions(true);
+      const std::vector<uint8_t> reading = ReadTable(kept);
+      NetlinkInterfaceTable fresh;
+      EXPECT_EQ(reading, ReadTable(fresh));
+    }
+  });
+  if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
+}
+
 }  // namespace lintrel
