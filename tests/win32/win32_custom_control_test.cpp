@@ -11,8 +11,8 @@
 #include "fake/recorded_control_events.h"
 #include "platform/custom_control.h"
 #include "platform/desktop.h"
-#include "platform/win32/desktop/custom_child.h"
-#include "platform/win32/desktop/dib_picture.h"
+#include "platform/win32/desktop/win32_custom_control.h"
+#include "platform/win32/desktop/win32_picture.h"
 #include "platform/win32/desktop/windows_api.h"
 #include "win32_test_ui.h"
 
@@ -26,7 +26,7 @@ using Log = fake::RecordedControlEvents::Log;
 using RecordedEvents = fake::RecordedControlEvents;
 
 // Red from x, green from y, blue 5: a copy that is shifted or scaled wrongly shows.
-std::shared_ptr<const win32::DibPicture> Pattern(int width, int height) {
+std::shared_ptr<const win32::Win32Picture> Pattern(int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = width;
@@ -39,7 +39,7 @@ std::shared_ptr<const win32::DibPicture> Pattern(int width, int height) {
   auto* pixel = static_cast<uint32_t*>(bits);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) pixel[y * width + x] = (x * 8u) << 16 | (y * 8u) << 8 | 5;
-  return std::make_shared<win32::DibPicture>(bitmap, width, height);
+  return std::make_shared<win32::Win32Picture>(bitmap, width, height);
 }
 
 // A form of 100 x 50 pixels: the custom control of 40 x 20 at (10, 10), a button and a list.

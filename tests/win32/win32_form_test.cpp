@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/desktop.h"
-#include "platform/win32/desktop/dib_picture.h"
-#include "platform/win32/desktop/form_window.h"
+#include "platform/win32/desktop/win32_picture.h"
+#include "platform/win32/desktop/win32_form.h"
 #include "platform/win32/desktop/windows_api.h"
 #include "win32_test_ui.h"
 
@@ -57,7 +57,7 @@ std::shared_ptr<const Picture> Pattern(int width, int height, uint8_t tag) {
   auto* pixel = static_cast<uint32_t*>(bits);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) pixel[y * width + x] = (x * 4u) << 16 | (y * 4u) << 8 | tag;
-  return std::make_shared<win32::DibPicture>(bitmap, width, height);
+  return std::make_shared<win32::Win32Picture>(bitmap, width, height);
 }
 
 Rgb PatternAt(int x, int y, uint8_t tag) {
