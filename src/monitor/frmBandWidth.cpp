@@ -5,8 +5,14 @@
 #include <optional>
 #include <string_view>
 
+#include "info/frmBWInfo.h"
+#include "look/frmAbout.h"
+#include "look/frmSkin.h"
+#include "look/product.h"
 #include "monitor/update_gate.h"
 #include "monitor/window_beside.h"
+#include "platform/platform.h"
+#include "stats/CIpHelper.h"
 #include "text/cut_at_null.h"
 
 namespace lintrel {

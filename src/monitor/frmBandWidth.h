@@ -5,17 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "info/frmBWInfo.h"
-#include "look/frmAbout.h"
-#include "look/frmSkin.h"
-#include "look/product.h"
 #include "look/skinned_window.h"
 #include "monitor/monitor_settings.h"
 #include "monitor/traffic_sampler.h"
-#include "platform/platform.h"
-#include "stats/CIpHelper.h"
+#include "platform/notify_icon.h"
+#include "platform/ui.h"
 
 namespace lintrel {
+
+class CInterfaces;
+class CIpHelper;
+class frmAbout;
+class frmBWInfo;
+class frmSkin;
+struct Platform;
 
 inline constexpr const char* kAllInterfaces = "All Interfaces";
 

@@ -4,6 +4,8 @@
 #include "monitor/entry_octets.h"
 #include "monitor/frmBandWidth.h"
 #include "monitor/update_gate.h"
+#include "platform/platform.h"
+#include "stats/CIpHelper.h"
 
 namespace lintrel {
 

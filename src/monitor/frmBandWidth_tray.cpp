@@ -2,7 +2,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "look/product.h"
 #include "monitor/frmBandWidth.h"
+#include "platform/platform.h"
 
 namespace lintrel {
 

@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "fake/fake_platform.h"
 #include "fake/fake_text_width.h"
+#include "look/frmSkin.h"
 #include "monitor/frmBandWidth.h"
 #include "monitor/translucency.h"
 
