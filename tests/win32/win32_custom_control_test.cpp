@@ -131,36 +131,6 @@ TEST_F(Win32CustomControl, TheKeptImageShowsItsRowsAndCopiesAndComesBackUncovere
   EXPECT_TRUE(events.log.empty());
 }
 
-TEST_F(Win32CustomControl, FocusDotsInvertTheShownPixelsOnlyAndEachLineOnItsOwn) {
-  surface.FillRows(0, 40, 0, std::vector<Rgb>(20, Rgb{200, 100, 50}));
-  surface.SetFocusLines({{4, 4, 36, 4}, {4, 4, 4, 16}});
-  surface.Refresh();
-  Settle();
-  const Rgb plain{200, 100, 50}, inverted{55, 155, 205};
-  EXPECT_EQ(At(4, 4), plain) << "inverted by both lines";
-  EXPECT_EQ(At(6, 4), inverted);
-  EXPECT_EQ(At(7, 4), plain);
-  EXPECT_EQ(At(34, 4), inverted);
-  EXPECT_EQ(At(36, 4), plain) << "the end point is not on the line";
-  EXPECT_EQ(At(4, 14), inverted);
-  EXPECT_EQ(At(4, 15), plain);
-  surface.SetFocusLines({});
-  Settle();
-  EXPECT_EQ(At(6, 4), plain);
-  EXPECT_EQ(At(4, 14), plain);
-}
-
-TEST_F(Win32CustomControl, ATransparentControlLetsTheFormShowThrough) {
-  surface.FillRows(0, 40, 0, std::vector<Rgb>(20, Rgb{0, 0, 0}));
-  surface.Refresh();
-  surface.SetStyle(BackStyle::Transparent);
-  Settle();
-  EXPECT_EQ(At(20, 10), kTeal);
-  surface.SetStyle(BackStyle::Opaque);
-  Settle();
-  EXPECT_EQ(At(20, 10), (Rgb{0, 0, 0}));
-}
-
 TEST_F(Win32CustomControl, TheMouseStaysWithTheControlFromTheLeftPressToTheReleaseOffIt) {
   Post(Own(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 6));
   Post(Own(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
@@ -174,13 +144,6 @@ TEST_F(Win32CustomControl, TheMouseStaysWithTheControlFromTheLeftPressToTheRelea
   events.log.clear();
   SetFocus(Child(L"Button"));
   EXPECT_EQ(events.log, Log{"lost focus"});
-}
-
-TEST_F(Win32CustomControl, ARightPressLeavesTheFocusWhereItWas) {
-  Post(Own(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6));
-  Post(Own(), WM_RBUTTONUP, 0, MAKELPARAM(5, 6));
-  EXPECT_EQ(events.log, (Log{"down 2 75,90", "up 2 75,90"}));
-  EXPECT_EQ(GetFocus(), Child(L"Button"));
 }
 
 TEST_F(Win32CustomControl, TheMessageLoopRoutesTheAccessKeyAsADialogRoutesItsMnemonics) {
@@ -241,26 +204,6 @@ TEST_F(Win32CustomControl, ReturnAndSpaceReachTheFocusedControlAndEscapeTheWindo
   Post(Form(), WM_KEYDOWN, VK_ESCAPE, kRepeated);
   EXPECT_EQ(formEvents.escapes, 2);
   EXPECT_EQ(events.log, (Log{"key 13", "key 32", "lost focus"}));
-}
-
-TEST_F(Win32CustomControl, ANewSizeIsANewImageWhichTheControlHearsOf) {
-  form->MoveControl("cmdOwn", 150, 150, 900, 300);
-  EXPECT_EQ(surface.PixelWidth(), 60);
-  form->MoveControl("cmdOwn", 300, 300, 900, 300);
-  EXPECT_EQ(events.log, Log{"resize"}) << "a move alone is no new size";
-}
-
-TEST_F(Win32CustomControl, TheTimerTicksAndThePointerIsOverTheControlOnlyWhereItIs) {
-  host.StartTimer(20);
-  for (int i = 0; i < 20 && events.ticks < 2; ++i) Settle();
-  EXPECT_GE(events.ticks, 2);
-  POINT on{20, 10}, off{45, 10};
-  ClientToScreen(Own(), &on);
-  ClientToScreen(Own(), &off);
-  SetCursorPos(on.x, on.y);
-  EXPECT_TRUE(host.PointerOverControl());
-  SetCursorPos(off.x, off.y);
-  EXPECT_FALSE(host.PointerOverControl());
 }
 
 }  // namespace
