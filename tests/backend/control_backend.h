@@ -33,6 +33,10 @@ class ControlBackend {
   virtual void PointerToControl(Form& form, int x, int y) = 0;
 };
 
+// A form of teal (0, 192, 192), 100 x 50 pixels at 15 twips a pixel, with one custom control
+// cmdOwn of 40 x 20 pixels at (10, 10) and an ordinary button cmdOther to take the focus away.
+FormSpec CustomControlLayout();
+
 // Defined by each backend's test program.
 std::unique_ptr<ControlBackend> MakeControlBackend();
 

@@ -20,19 +20,6 @@ using Log = fake::RecordedControlEvents::Log;
 
 constexpr Rgb kFormColour{0, 192, 192};
 
-// A form of the form colour, 100 x 50 pixels at 15 twips a pixel, with one custom control of
-// 40 x 20 pixels at (10, 10) and an ordinary button to take the focus away.
-FormSpec CustomLayout() {
-  FormSpec layout;
-  layout.name = "frmCustom";
-  layout.clientWidth = 1500;
-  layout.clientHeight = 750;
-  layout.backColour = kFormColour;
-  layout.controls = {PlacedControl("cmdOwn", ControlKind::Custom, 150, 150, 600, 300),
-                     PlacedControl("cmdOther", ControlKind::Button, 900, 150, 450, 300)};
-  return layout;
-}
-
 class CustomControlContract : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,7 +35,7 @@ class CustomControlContract : public ::testing::Test {
   struct : FormEvents {
   } formEvents;
   fake::RecordedControlEvents events;
-  std::unique_ptr<Form> form = backend->TheUi().CreateForm(CustomLayout(), formEvents);
+  std::unique_ptr<Form> form = backend->TheUi().CreateForm(CustomControlLayout(), formEvents);
   CustomControlHost& host = form->CustomControl("cmdOwn");
   DrawingSurface& surface = host.Surface();
 };
@@ -118,4 +105,16 @@ TEST_F(CustomControlContract, TheTimerTicksAndThePointerIsOverTheControlOnlyWher
 }
 
 }  // namespace
+
+FormSpec CustomControlLayout() {
+  FormSpec layout;
+  layout.name = "frmCustom";
+  layout.clientWidth = 1500;
+  layout.clientHeight = 750;
+  layout.backColour = kFormColour;
+  layout.controls = {PlacedControl("cmdOwn", ControlKind::Custom, 150, 150, 600, 300),
+                     PlacedControl("cmdOther", ControlKind::Button, 900, 150, 450, 300)};
+  return layout;
+}
+
 }  // namespace lintrel::test

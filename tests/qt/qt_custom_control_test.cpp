@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/control_backend.h"
 #include "fake/recorded_control_events.h"
 #include "platform/custom_control.h"
 #include "platform/qt/qt_pictures.h"
@@ -19,19 +20,6 @@ namespace {
 
 using Log = fake::RecordedControlEvents::Log;
 using RecordedEvents = fake::RecordedControlEvents;
-
-// A form of the form colour with one custom control of 40 x 20 pixels at (10, 10), 15 twips a
-// pixel, and an ordinary button to take the focus away.
-FormSpec CustomLayout() {
-  FormSpec layout;
-  layout.name = "frmCustom";
-  layout.clientWidth = 1500;
-  layout.clientHeight = 750;
-  layout.backColour = RgbFromHex(0x00C0C0);
-  layout.controls = {PlacedControl("cmdOwn", ControlKind::Custom, 150, 150, 600, 300),
-                     PlacedControl("cmdOther", ControlKind::Button, 900, 150, 450, 300)};
-  return layout;
-}
 
 class QtCustomControl : public ::testing::Test {
  protected:
@@ -56,7 +44,7 @@ class QtCustomControl : public ::testing::Test {
   void Settle() { QCoreApplication::processEvents(); }
 
   HeardEvents formEvents;
-  std::unique_ptr<Form> form = TheUi().CreateForm(CustomLayout(), formEvents);
+  std::unique_ptr<Form> form = TheUi().CreateForm(lintrel::test::CustomControlLayout(), formEvents);
   CustomControlHost& host = form->CustomControl("cmdOwn");
   DrawingSurface& surface = host.Surface();
   RecordedEvents events;

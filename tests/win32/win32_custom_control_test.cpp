@@ -8,50 +8,28 @@
 #include <string>
 #include <vector>
 
+#include "backend/control_backend.h"
 #include "fake/recorded_control_events.h"
 #include "platform/custom_control.h"
 #include "platform/desktop.h"
 #include "platform/win32/desktop/win32_custom_control.h"
-#include "platform/win32/desktop/win32_picture.h"
 #include "platform/win32/desktop/windows_api.h"
 #include "win32_test_ui.h"
 
 namespace lintrel {
 namespace {
 
-using win32::test::kTeal;
+using win32::test::Pattern;
 using win32::test::Settle;
 using win32::test::TheUi;
 using Log = fake::RecordedControlEvents::Log;
 using RecordedEvents = fake::RecordedControlEvents;
 
-// Red from x, green from y, blue 5: a copy that is shifted or scaled wrongly shows.
-std::shared_ptr<const win32::Win32Picture> Pattern(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  auto* pixel = static_cast<uint32_t*>(bits);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) pixel[y * width + x] = (x * 8u) << 16 | (y * 8u) << 8 | 5;
-  return std::make_shared<win32::Win32Picture>(bitmap, width, height);
-}
-
-// A form of 100 x 50 pixels: the custom control of 40 x 20 at (10, 10), a button and a list.
+// The shared form with a list beside: a list takes the typing, as no button does.
 FormSpec CustomLayout() {
-  FormSpec layout;
-  layout.name = "frmCustom";
-  layout.clientWidth = 1500;
-  layout.clientHeight = 750;
-  layout.backColour = kTeal;
-  layout.controls = {PlacedControl("cmdOwn", ControlKind::Custom, 150, 150, 600, 300),
-                     PlacedControl("cmdOther", ControlKind::Button, 900, 150, 450, 300),
-                     PlacedControl("cmbList", ControlKind::DropDownList, 900, 450, 450, 300)};
+  FormSpec layout = test::CustomControlLayout();
+  layout.controls.push_back(
+      PlacedControl("cmbList", ControlKind::DropDownList, 900, 450, 450, 300));
   return layout;
 }
 
@@ -107,7 +85,7 @@ TEST_F(Win32CustomControl, TheKeptImageShowsItsRowsAndCopiesAndComesBackUncovere
   for (int i = 0; i < 19; ++i) rows.push_back({static_cast<uint8_t>(10 * i), 100, 200});
   surface.FillRows(0, 39, 0, rows);
   // Columns 4 to 7 of a 16 x 4 pattern, stretched four times over 16 pixels.
-  surface.StretchCopy(*Pattern(16, 4), {4, 0, 8, 4}, {20, 0, 36, 4});
+  surface.StretchCopy(*Pattern(16, 4, 8, 5), {4, 0, 8, 4}, {20, 0, 36, 4});
   surface.Refresh();
   Settle();
   for (int y = 4; y < 19; ++y)

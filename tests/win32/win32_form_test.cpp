@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/desktop.h"
-#include "platform/win32/desktop/win32_picture.h"
 #include "platform/win32/desktop/win32_form.h"
 #include "platform/win32/desktop/windows_api.h"
 #include "win32_test_ui.h"
@@ -20,6 +19,7 @@ namespace lintrel {
 namespace {
 
 using win32::test::kTeal;
+using win32::test::Pattern;
 using win32::test::Settle;
 using win32::test::TheUi;
 constexpr Rgb kBlack{0, 0, 0};
@@ -42,23 +42,6 @@ struct HeardEvents : FormEvents {
   void OnShowRequest() override { ++showRequests; }
   void OnClick(const std::string& control) override { clicks.push_back(control); }
 };
-
-// A picture whose every pixel tells where it is: red from x, green from y, blue the tag.
-std::shared_ptr<const Picture> Pattern(int width, int height, uint8_t tag) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  auto* pixel = static_cast<uint32_t*>(bits);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) pixel[y * width + x] = (x * 4u) << 16 | (y * 4u) << 8 | tag;
-  return std::make_shared<win32::Win32Picture>(bitmap, width, height);
-}
 
 Rgb PatternAt(int x, int y, uint8_t tag) {
   return {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), tag};
@@ -92,8 +75,8 @@ class Win32Painting : public ::testing::Test {
  protected:
   void SetUp() override {
     form->Move(1500, 1500);
-    form->SetPicture("IMGA", Pattern(60, 20, 7));  // wider and lower than its image
-    form->SetPicture("IMGB", Pattern(40, 40, 9));
+    form->SetPicture("IMGA", Pattern(60, 20, 4, 7));  // wider and lower than its image
+    form->SetPicture("IMGB", Pattern(40, 40, 4, 9));
     form->Show();
     Settle();
   }
