@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "backend/control_backend.h"
+#include "backend/window_backend.h"
 #include "fake/recorded_control_events.h"
 #include "platform/custom_control.h"
 
@@ -31,7 +31,7 @@ class CustomControlContract : public ::testing::Test {
 
   Rgb Shows(int x, int y) { return backend->ControlShows(*form, x, y); }
 
-  std::unique_ptr<ControlBackend> backend = MakeControlBackend();
+  std::unique_ptr<WindowBackend> backend = MakeWindowBackend();
   struct : FormEvents {
   } formEvents;
   fake::RecordedControlEvents events;

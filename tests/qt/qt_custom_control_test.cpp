@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/control_backend.h"
+#include "backend/window_backend.h"
 #include "fake/recorded_control_events.h"
 #include "platform/custom_control.h"
 #include "platform/qt/qt_pictures.h"

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The Qt backend's forms: texts, lists, check boxes, timers and the events a user causes.
+// The Qt backend's forms: texts, lists, check boxes and the events a user causes.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
@@ -29,7 +28,6 @@ FormSpec TestLayout() {
   button.caption = "i";
   ControlSpec image = PlacedControl("IMGB", ControlKind::Image, 2000, 0, 375, 345);
   layout.controls = {image, label, list, box, button};
-  layout.timers = {{"tmrFast", 20}};
   return layout;
 }
 
@@ -97,40 +95,6 @@ TEST_F(QtForms, ACheckBoxHoldsThreeValuesAndAClickOnlyChecksOrUnchecks) {
     QTest::mouseClick(&box, Qt::LeftButton);
     EXPECT_EQ(form->CheckValue("chkOption"), c.after) << "clicked at " << c.before;
   }
-}
-
-TEST_F(QtForms, ATimerTicksOnlyWhileItIsOn) {
-  EXPECT_FALSE(form->TimerEnabled("tmrFast"));
-  QTest::qWait(60);
-  EXPECT_TRUE(events.timers.empty()) << "a timer ticked before it was turned on";
-  form->SetTimerEnabled("tmrFast", true);
-  EXPECT_TRUE(form->TimerEnabled("tmrFast"));
-  EXPECT_TRUE(EventuallyTrue([&] { return events.timers.size() >= 2; }));
-  EXPECT_EQ(events.timers.front(), "tmrFast");
-  form->SetTimerEnabled("tmrFast", false);
-  EXPECT_FALSE(form->TimerEnabled("tmrFast"));
-  const size_t ticks = events.timers.size();
-  QTest::qWait(60);
-  EXPECT_EQ(events.timers.size(), ticks);
-}
-
-TEST_F(QtForms, ANewIntervalStartsARunningTimerAgainAndLeavesAStoppedOneOff) {
-  form->SetTimerEnabled("tmrFast", true);
-  ASSERT_TRUE(EventuallyTrue([&] { return !events.timers.empty(); }));
-  QElapsedTimer since;
-  since.start();
-  form->SetTimerInterval("tmrFast", 250);
-  const size_t ticks = events.timers.size();
-  EXPECT_TRUE(EventuallyTrue([&] { return events.timers.size() > ticks; }));
-  // Never early: a timer set for the turn of a second must not wake before it.
-  EXPECT_GE(since.elapsed(), 250);
-
-  form->SetTimerEnabled("tmrFast", false);
-  form->SetTimerInterval("tmrFast", 20);
-  EXPECT_FALSE(form->TimerEnabled("tmrFast"));
-  const size_t stopped = events.timers.size();
-  QTest::qWait(60);
-  EXPECT_EQ(events.timers.size(), stopped);
 }
 
 TEST_F(QtForms, ButtonAndLabelClicksReachTheOwnerByName) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/control_backend.h"
+#include "backend/window_backend.h"
 #include "fake/recorded_control_events.h"
 #include "platform/custom_control.h"
 #include "platform/desktop.h"

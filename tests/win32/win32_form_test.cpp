@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Win32 backend's forms as the screen shows them and as their owners hear them: the form's
 // colour and its images' pictures behind the child windows, labels without a background over
-// them, the drawing order, the news of a window closed for good, and timers.
+// them, the drawing order, and the news of a window closed for good.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,7 +27,7 @@ constexpr Rgb kYellow{255, 255, 0};
 
 struct HeardEvents : FormEvents {
   bool refuse = false;
-  int closed = 0, activated = 0, ticks = 0, contextMenus = 0, moves = 0, showRequests = 0;
+  int closed = 0, activated = 0, contextMenus = 0, moves = 0, showRequests = 0;
   std::vector<std::string> clicks;
   std::function<void()> whenClosed;
   bool OnQueryUnload(int /*unloadMode*/) override { return refuse; }
@@ -36,7 +36,6 @@ struct HeardEvents : FormEvents {
     if (whenClosed) whenClosed();
   }
   void OnActivate() override { ++activated; }
-  void OnTimer(const std::string& /*timer*/) override { ++ticks; }
   void OnContextMenu() override { ++contextMenus; }
   void OnMove() override { ++moves; }
   void OnShowRequest() override { ++showRequests; }
@@ -149,7 +148,6 @@ FormSpec PlainLayout() {
                      PlacedControl("lblOne", ControlKind::Label, 0, 0, 600, 285),
                      PlacedControl("cmdGo", ControlKind::Button, 0, 300, 315, 315),
                      PlacedControl("cmbChoice", ControlKind::DropDownList, 0, 700, 1500, 345)};
-  layout.timers = {{"tmrSlow", 60000}};
   return layout;
 }
 
@@ -339,18 +337,6 @@ TEST_F(Win32Events, ALaterStartsRequestIsHeardByTheForm) {
   EXPECT_EQ(events.showRequests, 1);
 }
 
-TEST_F(Win32Events, ARunningTimerTakesItsNewIntervalAtOnce) {
-  form->SetTimerEnabled("tmrSlow", true);
-  form->SetTimerInterval("tmrSlow", 20);
-  Settle();
-  EXPECT_GE(events.ticks, 2);
-  form->SetTimerEnabled("tmrSlow", false);
-  form->SetTimerInterval("tmrSlow", 10);
-  const int ticks = events.ticks;
-  Settle();
-  EXPECT_EQ(events.ticks, ticks) << "a timer that is off stays off";
-}
-
 // The labels are given their texts at every tick, mostly unchanged: only a new text reaches the
 // window (and repaints it).
 int settingsOfText = 0;
@@ -374,17 +360,6 @@ TEST_F(Win32Events, OnlyANewTextReachesTheLabel) {
   EXPECT_EQ(settingsOfText, 2);
   EXPECT_EQ(form->Text("lblOne"), "13 KB");
   UnhookWindowsHookEx(hook);
-}
-
-// A handler that turns its timer off and on again, as each tick does, keeps it ticking.
-TEST_F(Win32Events, ATimerTurnedOffAndOnAgainTicksOn) {
-  form->SetTimerInterval("tmrSlow", 10);
-  form->SetTimerEnabled("tmrSlow", true);
-  form->SetTimerEnabled("tmrSlow", false);
-  form->SetTimerEnabled("tmrSlow", true);
-  Settle();
-  EXPECT_GE(events.ticks, 2);
-  form->SetTimerEnabled("tmrSlow", false);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@ namespace lintrel::test {
 
 // What the window backends' shared cases need of a backend: its ui, and ways to act on and look
 // at its real windows as the user does. Each backend's test program makes its own.
-class ControlBackend {
+class WindowBackend {
  public:
-  virtual ~ControlBackend() = default;
+  virtual ~WindowBackend() = default;
 
   virtual Ui& TheUi() = 0;
   // Shows the form in front, the focus on its control cmdOther, and lets it settle.
@@ -20,6 +20,8 @@ class ControlBackend {
   virtual void Settle() = 0;
   // Waits, handling events, until the condition holds or the backend's patience ends.
   virtual bool Eventually(const std::function<bool()>& condition) = 0;
+  // Handles events for this long.
+  virtual void Wait(int milliseconds) = 0;
 
   // The custom control cmdOwn's pixel at (x, y) of its own area, and the form's at (x, y) of its
   // client area, as they show now (logical pixels).
@@ -38,6 +40,6 @@ class ControlBackend {
 FormSpec CustomControlLayout();
 
 // Defined by each backend's test program.
-std::unique_ptr<ControlBackend> MakeControlBackend();
+std::unique_ptr<WindowBackend> MakeWindowBackend();
 
 }  // namespace lintrel::test

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The shared control cases on the Qt backend's real widgets, on Qt's offscreen platform.
+// The window backends' shared cases (tests/backend) on the Qt backend's real widgets, on Qt's offscreen platform.
 #include <gtest/gtest.h>
 
 #include <QCursor>
 #include <QTest>
 #include <cmath>
 
-#include "backend/control_backend.h"
+#include "backend/window_backend.h"
 #include "qt_test_ui.h"
 
 namespace lintrel::test {
@@ -20,7 +20,7 @@ Rgb RgbOf(QRgb pixel) {
           static_cast<uint8_t>(qBlue(pixel))};
 }
 
-class QtControlBackend : public ControlBackend {
+class QtWindowBackend : public WindowBackend {
  public:
   Ui& TheUi() override { return qt::test::TheUi(); }
   void Open(Form& form) override {
@@ -32,6 +32,7 @@ class QtControlBackend : public ControlBackend {
     Settle();
   }
   void Settle() override { QCoreApplication::processEvents(); }
+  void Wait(int milliseconds) override { QTest::qWait(milliseconds); }
   bool Eventually(const std::function<bool()>& condition) override {
     return qt::test::EventuallyTrue(condition);
   }
@@ -63,8 +64,8 @@ class QtControlBackend : public ControlBackend {
 
 }  // namespace
 
-std::unique_ptr<ControlBackend> MakeControlBackend() {
-  return std::make_unique<QtControlBackend>();
+std::unique_ptr<WindowBackend> MakeWindowBackend() {
+  return std::make_unique<QtWindowBackend>();
 }
 
 }  // namespace lintrel::test

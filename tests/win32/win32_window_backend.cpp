@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The shared control cases on the Win32 backend's real windows, under Wine.
-#include "backend/control_backend.h"
+// The window backends' shared cases (tests/backend) on the Win32 backend's real windows, under Wine.
+#include <chrono>
+
+#include "backend/window_backend.h"
 #include "platform/win32/desktop/windows_api.h"
 #include "win32_test_ui.h"
 
@@ -29,7 +31,7 @@ void Post(HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
   win32::test::Settle();
 }
 
-class Win32ControlBackend : public ControlBackend {
+class Win32WindowBackend : public WindowBackend {
  public:
   Ui& TheUi() override { return win32::test::TheUi(); }
   void Open(Form& form) override {
@@ -41,6 +43,13 @@ class Win32ControlBackend : public ControlBackend {
     Settle();
   }
   void Settle() override { win32::test::Settle(); }
+  void Wait(int milliseconds) override {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < until) {
+      TheUi().DoEvents();
+      Sleep(5);
+    }
+  }
   bool Eventually(const std::function<bool()>& condition) override {
     for (int i = 0; i < 20 && !condition(); ++i) Settle();
     return condition();
@@ -61,8 +70,8 @@ class Win32ControlBackend : public ControlBackend {
 
 }  // namespace
 
-std::unique_ptr<ControlBackend> MakeControlBackend() {
-  return std::make_unique<Win32ControlBackend>();
+std::unique_ptr<WindowBackend> MakeWindowBackend() {
+  return std::make_unique<Win32WindowBackend>();
 }
 
 }  // namespace lintrel::test
