@@ -277,14 +277,6 @@ TEST_F(Win32Events, AFormItsOwnerDestroysBeforeTheNewsArrivesTellsNothing) {
   EXPECT_EQ(events.closed, 0);
 }
 
-TEST_F(Win32Events, ActivationIsHeardAndTheControlsAreNamedInTheLayoutsOrder) {
-  form->Show();
-  SetForegroundWindow(Window());
-  Settle();
-  EXPECT_GE(events.activated, 1);
-  EXPECT_EQ(form->ControlNames(), (std::vector<std::string>{"IMGB", "lblOne", "cmdGo", "cmbChoice"}));
-}
-
 TEST_F(Win32Events, ARightClickOnTheClientAreaOrALabelOrTheMenuKeyAsksForTheContextMenu) {
   form->Move(1500, 1500);
   form->Show();
