@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // What either window backend's forms do for the core through the Form calls alone: the controls
 // named in the layout's order, texts kept as given, a list's choice, a check box's three values,
-// and activation as the window gets the input.
+// activation as the window gets the input, and the user's close: refused, or heard once it is
+// done.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +17,18 @@ namespace {
 
 struct HeardActivations : FormEvents {
   void OnActivate() override { ++activations; }
-  int activations = 0;
+  bool OnQueryUnload(int unloadMode) override {
+    closeRequests.push_back(unloadMode);
+    return refuseClose;
+  }
+  void OnClosed() override {
+    ++closings;
+    if (whenClosed) whenClosed();
+  }
+  int activations = 0, closings = 0;
+  std::vector<int> closeRequests;
+  bool refuseClose = true;
+  std::function<void()> whenClosed;
 };
 
 class FormControlsContract : public ::testing::Test {
@@ -86,6 +99,29 @@ TEST_F(FormControlsContract, ActivationIsHeardWhenTheWindowGetsTheInput) {
   backend->TheUi().SetForegroundWindow(other->Handle());
   EXPECT_TRUE(backend->Eventually([&] { return otherEvents.activations >= 1; }));
   EXPECT_EQ(events.activations, before) << "losing the input is no activation";
+}
+
+TEST_F(FormControlsContract, ARefusedCloseKeepsTheWindow) {
+  form->Show();
+  backend->UserCloses(*form);
+  EXPECT_TRUE(backend->Eventually([&] { return !events.closeRequests.empty(); }));
+  EXPECT_EQ(events.closeRequests, std::vector<int>{kUnloadFormControlMenu});
+  EXPECT_TRUE(form->Visible());
+  backend->Wait(20);
+  EXPECT_EQ(events.closings, 0);
+}
+
+TEST_F(FormControlsContract, AnAcceptedCloseIsHeardAfterwardsAndTheOwnerMayDestroyTheFormThen) {
+  events.refuseClose = false;
+  events.whenClosed = [&] { form.reset(); };
+  form->Show();
+  backend->UserCloses(*form);
+  EXPECT_EQ(events.closings, 0) << "heard while the backend still handled the close";
+  EXPECT_TRUE(backend->Eventually([&] { return events.closings == 1; }));
+  EXPECT_EQ(events.closeRequests, std::vector<int>{kUnloadFormControlMenu});
+  EXPECT_EQ(form, nullptr);
+  backend->Wait(20);
+  EXPECT_EQ(events.closings, 1);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ class WindowBackend {
   virtual void RightClickControl(Form& form, int x, int y) = 0;
   // Whether the keyboard focus is on cmdOther.
   virtual bool FocusOnOther(Form& form) = 0;
+  // The user asks to close the form's window, as with its close box.
+  virtual void UserCloses(Form& form) = 0;
   // Puts the pointer at (x, y) of cmdOwn's area.
   virtual void PointerToControl(Form& form, int x, int y) = 0;
 };

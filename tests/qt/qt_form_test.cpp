@@ -116,28 +116,6 @@ TEST_F(QtForms, ARightClickOnTheWindowItsLabelsOrItsPictureAsksForItsContextMenu
   EXPECT_EQ(events.contextMenus, 3);
 }
 
-TEST_F(QtForms, ARefusedCloseKeepsTheWindow) {
-  form->Show();
-  ClientArea(*form).close();
-  EXPECT_EQ(events.closeRequests, std::vector<int>{kUnloadFormControlMenu});
-  EXPECT_TRUE(form->Visible());
-  QTest::qWait(20);
-  EXPECT_EQ(events.closings, 0);
-}
-
-TEST_F(QtForms, AnAcceptedCloseIsHeardAfterwardsAndTheOwnerMayDestroyTheFormThen) {
-  events.refuseClose = false;
-  events.whenClosed = [&] { form.reset(); };
-  form->Show();
-  ClientArea(*form).close();
-  EXPECT_EQ(events.closeRequests, std::vector<int>{kUnloadFormControlMenu});
-  EXPECT_EQ(events.closings, 0) << "heard while Qt still handled the close";
-  EXPECT_TRUE(EventuallyTrue([&] { return events.closings == 1; }));
-  EXPECT_EQ(form, nullptr);
-  QTest::qWait(20);
-  EXPECT_EQ(events.closings, 1);
-}
-
 #ifndef NDEBUG
 TEST(QtFormsDeathTest, AMisnamedControlTimerOrMenuStopsADebugBuild) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");

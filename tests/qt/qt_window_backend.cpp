@@ -57,6 +57,7 @@ class QtWindowBackend : public WindowBackend {
   bool FocusOnOther(Form& form) override {
     return Control(form, "cmdOther").hasFocus() && !Control(form, "cmdOwn").hasFocus();
   }
+  void UserCloses(Form& form) override { ClientArea(form).close(); }
   void PointerToControl(Form& form, int x, int y) override {
     QCursor::setPos(Control(form, "cmdOwn").mapToGlobal(QPoint(x, y)));
   }

@@ -61,6 +61,7 @@ class Win32WindowBackend : public WindowBackend {
     Post(Own(form), WM_RBUTTONUP, 0, MAKELPARAM(x, y));
   }
   bool FocusOnOther(Form& form) override { return GetFocus() == Child(form, L"Button"); }
+  void UserCloses(Form& form) override { PostMessageW(FormWindow(form), WM_CLOSE, 0, 0); }
   void PointerToControl(Form& form, int x, int y) override {
     POINT point{x, y};
     ClientToScreen(Own(form), &point);
