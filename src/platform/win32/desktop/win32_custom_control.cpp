@@ -10,19 +10,6 @@ namespace {
 constexpr wchar_t kCustomClass[] = L"LintrelCustom";
 constexpr UINT_PTR kTimerId = 1;
 
-bool RegisterCustomClass(WNDPROC procedure) {
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(GetModuleHandleW(nullptr), kCustomClass, &existing)) return true;
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = kCustomClass;
-  return RegisterClassExW(&windowClass) != 0;
-}
-
 int ButtonMask(WPARAM flags) {
   return ((flags & MK_LBUTTON) ? kLeftButton : 0) | ((flags & MK_RBUTTON) ? kRightButton : 0) |
          ((flags & MK_MBUTTON) ? kMiddleButton : 0);
@@ -43,7 +30,7 @@ wchar_t Upper(wchar_t c) {
 Win32CustomControl::Win32CustomControl(HWND parent, int id, const RECT& place,
                                        const ScreenUnits& units)
     : units_(units) {
-  if (RegisterCustomClass(&OwnedWindowProc<Win32CustomControl>)) {
+  if (RegisterOwnedClass(kCustomClass, &OwnedWindowProc<Win32CustomControl>, nullptr)) {
     // In the tab order; the window procedure gives it the focus for the left button only.
     window_ = CreateWindowExW(0, kCustomClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP |
                               WS_CLIPSIBLINGS, place.left, place.top, place.right - place.left,

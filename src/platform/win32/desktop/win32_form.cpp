@@ -10,20 +10,6 @@ namespace {
 constexpr int kFirstControlId = 100;  // clear of IDOK, IDCANCEL and the other dialog ids
 constexpr UINT kFirstMenuId = 1000;
 
-bool RegisterFormClass(WNDPROC procedure) {
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(GetModuleHandleW(nullptr), kFormClass, &existing)) return true;
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kFormClass;
-  return RegisterClassExW(&windowClass) != 0;
-}
-
 DWORD FrameStyle(const FormSpec& layout) {
   // A thin fixed frame: a caption and a system menu, never a sizing border.
   DWORD style = WS_CAPTION | WS_SYSMENU | WS_BORDER | WS_CLIPCHILDREN;
@@ -53,7 +39,8 @@ UINT ShowRequestMessage() {
 Win32Form::Win32Form(const FormSpec& layout, FormEvents& events, const ScreenUnits& units,
                        const ProgramIcon& icon, ClosedNotices& closedNotices)
     : spec_(layout), events_(events), closedNotices_(closedNotices), units_(units) {
-  if (!RegisterFormClass(&OwnedWindowProc<Win32Form>)) return;
+  const auto face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  if (!RegisterOwnedClass(kFormClass, &OwnedWindowProc<Win32Form>, face)) return;
   const DWORD style = FrameStyle(layout);
   RECT frame{0, 0, units.PixelsX(layout.clientWidth), units.PixelsY(layout.clientHeight)};
   AdjustWindowRectEx(&frame, style, FALSE, 0);
