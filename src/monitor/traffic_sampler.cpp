@@ -117,7 +117,8 @@ SampleResult TrafficSampler::Sample(std::vector<InterfaceOctets> current, int64_
   texts.sent = Text(kSent, "Sent: ", static_cast<double>(result.sent) / 1024, kTotalPattern);
   texts.downloadSpeedTop =
       Text(kDownloadSpeedTop, "Top download: ", state_.TopDownload / 1024, kRatePattern);
-  texts.uploadSpeedTop = Text(kUploadSpeedTop, "Top upload: ", state_.TopUpload / 1024, kRatePattern);
+  texts.uploadSpeedTop =
+      Text(kUploadSpeedTop, "Top upload: ", state_.TopUpload / 1024, kRatePattern);
   texts.downloadSpeedAverage =
       Text(kDownloadSpeedAverage, "Avg. download: ", state_.AverageDownload / 1024, kRatePattern);
   texts.uploadSpeedAverage =

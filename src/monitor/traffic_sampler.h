@@ -49,8 +49,8 @@ struct SampleResult {
 class TrafficSampler {
  public:
   // The eight texts, in the order of SamplerTexts' members.
-  enum Figure { kRecv, kSent, kDSpeed, kUSpeed, kDownloadSpeedTop, kUploadSpeedTop, kDownloadSpeedAverage,
-                kUploadSpeedAverage, kFigures };
+  enum Figure { kRecv, kSent, kDSpeed, kUSpeed, kDownloadSpeedTop, kUploadSpeedTop,
+                kDownloadSpeedAverage, kUploadSpeedAverage, kFigures };
   // Whether this text shows whole in the label of that figure.
   using FigureFits = std::function<bool(Figure figure, const std::string& text)>;
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The window backends' shared cases (tests/backend) on the Qt backend's real widgets, on Qt's offscreen platform.
+// The window backends' shared cases (tests/backend) on the Qt backend's real widgets, on Qt's
+// offscreen platform.
 #include <gtest/gtest.h>
 
 #include <QCursor>

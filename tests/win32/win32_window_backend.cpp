@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The window backends' shared cases (tests/backend) on the Win32 backend's real windows, under Wine.
+// The window backends' shared cases (tests/backend) on the Win32 backend's real windows, under
+// Wine.
 #include <chrono>
 
 #include "backend/window_backend.h"

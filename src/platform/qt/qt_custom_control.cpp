@@ -89,7 +89,7 @@ void QtCustomControl::enterEvent(QEnterEvent* event) {
 }
 
 void QtCustomControl::MouseMove(QPointF at, Qt::MouseButtons buttons,
-                             Qt::KeyboardModifiers modifiers) {
+                                Qt::KeyboardModifiers modifiers) {
   Raise("the mouse-move handler", [&] {
     events_->OnMouseMove(ButtonBits(buttons), ShiftBits(modifiers),
                          static_cast<float>(at.x() * twipsPerPixelX_),

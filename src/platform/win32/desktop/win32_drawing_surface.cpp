@@ -112,7 +112,7 @@ void Win32DrawingSurface::FillRows(int left, int right, int top, const std::vect
 }
 
 void Win32DrawingSurface::StretchCopy(const Picture& picture, const PixelRect& source,
-                                const PixelRect& destination) {
+                                      const PixelRect& destination) {
   const auto* dib = dynamic_cast<const Win32Picture*>(&picture);
   if (!dib || !image_) return;
   dib->StretchTo(memory_, ToRect(destination), ToRect(source));

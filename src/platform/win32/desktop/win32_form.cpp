@@ -37,7 +37,7 @@ UINT ShowRequestMessage() {
 }
 
 Win32Form::Win32Form(const FormSpec& layout, FormEvents& events, const ScreenUnits& units,
-                       const ProgramIcon& icon, ClosedNotices& closedNotices)
+                     const ProgramIcon& icon, ClosedNotices& closedNotices)
     : spec_(layout), events_(events), closedNotices_(closedNotices), units_(units) {
   const auto face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   if (!RegisterOwnedClass(kFormClass, &OwnedWindowProc<Win32Form>, face)) return;

@@ -26,7 +26,7 @@ UINT ShowRequestMessage();
 class Win32Form : public Form {
  public:
   Win32Form(const FormSpec& layout, FormEvents& events, const ScreenUnits& units,
-             const ProgramIcon& icon, ClosedNotices& closedNotices);
+            const ProgramIcon& icon, ClosedNotices& closedNotices);
   Win32Form(const Win32Form&) = delete;
   Win32Form& operator=(const Win32Form&) = delete;
   ~Win32Form() override;

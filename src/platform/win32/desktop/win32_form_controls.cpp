@@ -23,7 +23,7 @@ std::string WindowText(HWND window) {
 }  // namespace
 
 void Win32Form::Misnamed([[maybe_unused]] const char* what,
-                          [[maybe_unused]] const std::string& name) const {
+                         [[maybe_unused]] const std::string& name) const {
 #ifndef NDEBUG
   const std::string message =
       "lintrel: the form " + spec_.name + " has no " + what + " named " + name + "\n";
@@ -239,7 +239,7 @@ void Win32Form::SetPicture(const std::string& control, std::shared_ptr<const Pic
 }
 
 void Win32Form::MoveControl(const std::string& control, int left, int top, int width,
-                             int height) {
+                            int height) {
   ChildControl* found = Control(control);
   if (!found) return;
   PlaceChildControl(*found, left, top, width, height, units_);

@@ -98,7 +98,7 @@ std::shared_ptr<const Picture> Decode(const Bytes& bytes) {
   HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!bitmap) return nullptr;
   auto picture = std::make_shared<win32::Win32Picture>(bitmap, static_cast<int>(width),
-                                                     static_cast<int>(height));
+                                                       static_cast<int>(height));
   const UINT stride = width * 4;
   if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits))))
     return nullptr;
