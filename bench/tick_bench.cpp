@@ -8,6 +8,8 @@
 
 #include "app/settings.h"
 #include "fake/fake_platform.h"
+#include "info/frmBWInfo.h"
+#include "look/frmSkin.h"
 #include "monitor/frmBandWidth.h"
 #include "platform/system.h"
 

@@ -61,8 +61,8 @@ std::string JsonNumber(double value) {
 
 void PrintTexts(const SamplerTexts& texts) {
   for (const std::string* text :
-       {&texts.Recv, &texts.Sent, &texts.DSpeed, &texts.USpeed, &texts.DownloadSpeedTop,
-        &texts.UploadSpeedTop, &texts.DownloadSpeedAverage, &texts.UploadSpeedAverage}) {
+       {&texts.recv, &texts.sent, &texts.dSpeed, &texts.uSpeed, &texts.downloadSpeedTop,
+        &texts.uploadSpeedTop, &texts.downloadSpeedAverage, &texts.uploadSpeedAverage}) {
     std::printf("%s\n", text->c_str());
   }
   std::printf("\n");
@@ -78,21 +78,21 @@ std::string Text(const std::string& text) {
 void PrintJson(const SampleResult& result, const SamplerState& state) {
   const SamplerTexts& t = result.texts;
   const std::pair<const char*, std::string> fields[] = {
-      {"received", Text(t.Recv)},
+      {"received", Text(t.recv)},
       {"receivedBytes", std::to_string(result.received)},
-      {"sent", Text(t.Sent)},
+      {"sent", Text(t.sent)},
       {"sentBytes", std::to_string(result.sent)},
-      {"download", Text(t.DSpeed)},
+      {"download", Text(t.dSpeed)},
       {"downloadBytes", std::to_string(result.receivedAmount)},
-      {"upload", Text(t.USpeed)},
+      {"upload", Text(t.uSpeed)},
       {"uploadBytes", std::to_string(result.sentAmount)},
-      {"downloadTop", Text(t.DownloadSpeedTop)},
+      {"downloadTop", Text(t.downloadSpeedTop)},
       {"downloadTopBytes", JsonNumber(state.TopDownload)},
-      {"uploadTop", Text(t.UploadSpeedTop)},
+      {"uploadTop", Text(t.uploadSpeedTop)},
       {"uploadTopBytes", JsonNumber(state.TopUpload)},
-      {"downloadAverage", Text(t.DownloadSpeedAverage)},
+      {"downloadAverage", Text(t.downloadSpeedAverage)},
       {"downloadAverageBytes", JsonNumber(state.AverageDownload)},
-      {"uploadAverage", Text(t.UploadSpeedAverage)},
+      {"uploadAverage", Text(t.uploadSpeedAverage)},
       {"uploadAverageBytes", JsonNumber(state.AverageUpload)},
   };
   std::string line = "{";

@@ -5,8 +5,14 @@
 #include <optional>
 #include <string_view>
 
+#include "info/frmBWInfo.h"
+#include "look/frmAbout.h"
+#include "look/frmSkin.h"
+#include "look/product.h"
 #include "monitor/update_gate.h"
 #include "monitor/window_beside.h"
+#include "platform/platform.h"
+#include "stats/CIpHelper.h"
 #include "text/cut_at_null.h"
 
 namespace lintrel {
@@ -94,17 +100,17 @@ frmBandWidth::frmBandWidth(Platform& platform, MonitorSettingsStore& settings, f
 frmBandWidth::~frmBandWidth() { Form_Terminate(); }
 
 void frmBandWidth::Form_Terminate() {
-  if (!BWInfo_) return;
-  BWInfo_->form().Hide();
-  BWInfo_.reset();
+  if (!bwInfo_) return;
+  bwInfo_->form().Hide();
+  bwInfo_.reset();
 }
 
 frmBWInfo& frmBandWidth::BWInfo() {
-  if (!BWInfo_) {
-    BWInfo_ = std::make_unique<frmBWInfo>(platform_, skin_);
-    BWInfo_->Load();
+  if (!bwInfo_) {
+    bwInfo_ = std::make_unique<frmBWInfo>(platform_, skin_);
+    bwInfo_->Load();
   }
-  return *BWInfo_;
+  return *bwInfo_;
 }
 
 void frmBandWidth::Load() {
@@ -277,11 +283,11 @@ void frmBandWidth::PlaceInfoWindow(Form& info) {
 
 // Shown with no owner and no wait, built first where there is none or its close box destroyed it.
 void frmBandWidth::cmdAbout_Click() {
-  if (!About_ || !About_->Loaded()) {
-    About_ = std::make_unique<frmAbout>(platform_, skin_);
-    About_->Load();
+  if (!about_ || !about_->Loaded()) {
+    about_ = std::make_unique<frmAbout>(platform_, skin_);
+    about_->Load();
   }
-  About_->form().Show();
+  about_->form().Show();
 }
 
 void frmBandWidth::OnClick(const std::string& control) {

@@ -5,17 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "info/frmBWInfo.h"
-#include "look/frmAbout.h"
-#include "look/frmSkin.h"
-#include "look/product.h"
 #include "look/skinned_window.h"
 #include "monitor/monitor_settings.h"
 #include "monitor/traffic_sampler.h"
-#include "platform/platform.h"
-#include "stats/CIpHelper.h"
+#include "platform/notify_icon.h"
+#include "platform/ui.h"
 
 namespace lintrel {
+
+class CInterfaces;
+class CIpHelper;
+class frmAbout;
+class frmBWInfo;
+class frmSkin;
+struct Platform;
 
 inline constexpr const char* kAllInterfaces = "All Interfaces";
 
@@ -106,8 +109,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   // The information window, made and loaded, hidden, on its first reference.
   frmBWInfo& BWInfo();
 
-  const NotifyIconData& NotifyData() const { return NotifyData_; }
-  bool OpaqueActive() const { return OpaqueActive_; }
+  bool IsOpaqueActive() const { return OpaqueActive; }
   const TrafficSampler& Sampler() const { return sampler_; }
 
  private:
@@ -151,10 +153,10 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   // The place last loaded or saved: a move that ends where the window stood writes nothing.
   int32_t placeTop_ = 0, placeLeft_ = 0;
   std::unique_ptr<Form> form_;
-  std::unique_ptr<frmBWInfo> BWInfo_;
+  std::unique_ptr<frmBWInfo> bwInfo_;
   bool infoPlaced_ = false;
   // Built at the first about button, and anew once its close box destroyed it.
-  std::unique_ptr<frmAbout> About_;
+  std::unique_ptr<frmAbout> about_;
   std::unique_ptr<CIpHelper> IpHelper;
   int64_t LastSampleTime = 0;
   // The interface index of each entry after "All Interfaces", as the list was filled.
@@ -165,8 +167,8 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   // second of the time since, which the wall clock's gate does not measure.
   int64_t sampledAtMs_ = 0;
   TrafficSampler sampler_;
-  NotifyIconData NotifyData_;
-  bool OpaqueActive_ = false;
+  NotifyIconData NotifyData;
+  bool OpaqueActive = false;
   // Made translucent since it was last made opaque; a window starts opaque.
   bool translucent_ = false;
 };

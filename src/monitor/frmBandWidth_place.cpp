@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "monitor/frmBandWidth.h"
 #include "monitor/monitor_place.h"
+#include "platform/platform.h"
 
 namespace lintrel {
 

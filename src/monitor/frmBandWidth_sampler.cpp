@@ -4,6 +4,8 @@
 #include "monitor/entry_octets.h"
 #include "monitor/frmBandWidth.h"
 #include "monitor/update_gate.h"
+#include "platform/platform.h"
+#include "stats/CIpHelper.h"
 
 namespace lintrel {
 
@@ -39,14 +41,14 @@ void frmBandWidth::tmrUpdate_Timer() {
     form_->SetTimerEnabled(tmrReset, true);
   }
   const SamplerTexts& texts = sample.texts;
-  form_->SetText(lblRecv, texts.Recv);
-  form_->SetText(lblSent, texts.Sent);
-  form_->SetText(lblDownloadSpeedTop, texts.DownloadSpeedTop);
-  form_->SetText(lblUploadSpeedTop, texts.UploadSpeedTop);
-  form_->SetText(lblDownloadSpeedAverage, texts.DownloadSpeedAverage);
-  form_->SetText(lblUploadSpeedAverage, texts.UploadSpeedAverage);
-  form_->SetText(lblDSpeed, texts.DSpeed);
-  form_->SetText(lblUSpeed, texts.USpeed);
+  form_->SetText(lblRecv, texts.recv);
+  form_->SetText(lblSent, texts.sent);
+  form_->SetText(lblDownloadSpeedTop, texts.downloadSpeedTop);
+  form_->SetText(lblUploadSpeedTop, texts.uploadSpeedTop);
+  form_->SetText(lblDownloadSpeedAverage, texts.downloadSpeedAverage);
+  form_->SetText(lblUploadSpeedAverage, texts.uploadSpeedAverage);
+  form_->SetText(lblDSpeed, texts.dSpeed);
+  form_->SetText(lblUSpeed, texts.uSpeed);
 
   LastSampleTime = platform_.clock.LocalSeconds();
 

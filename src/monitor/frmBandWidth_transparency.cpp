@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "monitor/frmBandWidth.h"
 #include "monitor/translucency.h"
+#include "platform/platform.h"
 
 namespace lintrel {
 
@@ -9,18 +10,18 @@ namespace lintrel {
 void frmBandWidth::SetTransparency() {
   const WindowHandle window = form_->Handle();
   if (form_->CheckValue(chkTransparent) == 0) {
-    if (OpaqueActive_) return;
+    if (OpaqueActive) return;
     // Runs at every tick while the box is clear and the window is behind: a window already
     // opaque needs no call (the system would refuse the alpha of a window no longer layered).
     if (translucent_) MakeOpaque(window);
   }
   if (platform_.ui.GetForegroundWindow() == window) {
-    if (!OpaqueActive_) {
+    if (!OpaqueActive) {
       MakeOpaque(window);
-      OpaqueActive_ = true;
+      OpaqueActive = true;
     }
-  } else if (OpaqueActive_) {
-    OpaqueActive_ = false;
+  } else if (OpaqueActive) {
+    OpaqueActive = false;
     ApplyTranslucency(platform_.ui, window, kTranslucentAlpha);
     translucent_ = true;
   }

@@ -2,7 +2,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "look/product.h"
 #include "monitor/frmBandWidth.h"
+#include "platform/platform.h"
 
 namespace lintrel {
 
@@ -15,19 +17,19 @@ void frmBandWidth::TrayOn() {
   // The window must exist on the screen, with its handle, before the icon names it.
   form_->Show();
   platform_.ui.DoEvents();
-  NotifyData_.cbSize = kNotifyRecordSize;
-  NotifyData_.hWnd = form_->Handle();
-  NotifyData_.uID = kTrayIconId;
-  NotifyData_.uFlags = NotifyIconData::kMessage | NotifyIconData::kIcon | NotifyIconData::kTip;
-  NotifyData_.uCallbackMessage = tray_event::kMouseMove;
-  NotifyData_.hIcon = platform_.notifyIcon.ProgramIcon();
-  std::memset(NotifyData_.szTip, ' ', sizeof NotifyData_.szTip);
-  std::memcpy(NotifyData_.szTip, kProductName, std::strlen(kProductName) + 1);
-  platform_.notifyIcon.ShellNotifyIcon(NotifyIcon::kAdd, NotifyData_);
+  NotifyData.cbSize = kNotifyRecordSize;
+  NotifyData.hWnd = form_->Handle();
+  NotifyData.uID = kTrayIconId;
+  NotifyData.uFlags = NotifyIconData::kMessage | NotifyIconData::kIcon | NotifyIconData::kTip;
+  NotifyData.uCallbackMessage = tray_event::kMouseMove;
+  NotifyData.hIcon = platform_.notifyIcon.ProgramIcon();
+  std::memset(NotifyData.szTip, ' ', sizeof NotifyData.szTip);
+  std::memcpy(NotifyData.szTip, kProductName, std::strlen(kProductName) + 1);
+  platform_.notifyIcon.ShellNotifyIcon(NotifyIcon::kAdd, NotifyData);
 }
 
 void frmBandWidth::TrayOff() {
-  platform_.notifyIcon.ShellNotifyIcon(NotifyIcon::kDelete, NotifyData_);
+  platform_.notifyIcon.ShellNotifyIcon(NotifyIcon::kDelete, NotifyData);
 }
 
 // The icon's events arrive as mouse moves whose x coordinate, in pixels, is the event's number;

@@ -34,8 +34,8 @@ uint64_t CounterChange(const InterfaceOctets& before, const InterfaceOctets& now
                        uint64_t InterfaceOctets::*counter) {
   const uint64_t previous = before.*counter;
   const uint64_t current = now.*counter;
-  if (before.wide != now.wide) return 0;
-  if (now.wide) return current >= previous ? current - previous : 0;
+  if (before.octetsAre64Bit != now.octetsAre64Bit) return 0;
+  if (now.octetsAre64Bit) return current >= previous ? current - previous : 0;
   const uint32_t change = static_cast<uint32_t>(current) - static_cast<uint32_t>(previous);
   return change < (uint32_t{1} << 31) ? change : 0;
 }
@@ -57,7 +57,7 @@ bool ByIndex(const InterfaceOctets& a, const InterfaceOctets& b) { return a.inde
 
 TrafficSampler::TrafficSampler(Locale& locale, SamplerState start)
     : locale_(locale), state_(std::move(start)) {
-  std::sort(state_.Previous.begin(), state_.Previous.end(), ByIndex);
+  std::sort(state_.previous.begin(), state_.previous.end(), ByIndex);
 }
 
 SampleResult TrafficSampler::Sample(std::vector<InterfaceOctets> current, int64_t elapsedMs) {
@@ -70,10 +70,10 @@ SampleResult TrafficSampler::Sample(std::vector<InterfaceOctets> current, int64_
   // Readings with no time between them give no rate.
   if (elapsedMs > 0) {
     // Both lists are in index order: one walk pairs each interface with its previous counters.
-    auto previous = state_.Previous.begin();
+    auto previous = state_.previous.begin();
     for (const InterfaceOctets& now : current) {
-      while (previous != state_.Previous.end() && previous->index < now.index) ++previous;
-      if (previous == state_.Previous.end() || previous->index != now.index) continue;
+      while (previous != state_.previous.end() && previous->index < now.index) ++previous;
+      if (previous == state_.previous.end() || previous->index != now.index) continue;
       result.compared = true;
       result.receivedAmount += CounterChange(*previous, now, &InterfaceOctets::received);
       result.sentAmount += CounterChange(*previous, now, &InterfaceOctets::sent);
@@ -81,7 +81,7 @@ SampleResult TrafficSampler::Sample(std::vector<InterfaceOctets> current, int64_
     result.receivedAmount = PerSecond(result.receivedAmount, elapsedMs);
     result.sentAmount = PerSecond(result.sentAmount, elapsedMs);
   }
-  state_.Previous = std::move(current);
+  state_.previous = std::move(current);
 
   const double received = static_cast<double>(result.receivedAmount);
   const double sent = static_cast<double>(result.sentAmount);
@@ -112,18 +112,19 @@ SampleResult TrafficSampler::Sample(std::vector<InterfaceOctets> current, int64_
                           : Text(figure, caption, static_cast<double>(amount), kBytesPattern);
   };
   SamplerTexts& texts = result.texts;
-  texts.Recv = Text(kRecv, "Received: ", static_cast<double>(result.received) / 1024,
+  texts.recv = Text(kRecv, "Received: ", static_cast<double>(result.received) / 1024,
                     kTotalPattern);
-  texts.Sent = Text(kSent, "Sent: ", static_cast<double>(result.sent) / 1024, kTotalPattern);
-  texts.DownloadSpeedTop =
-      Text(kDownloadTop, "Top download: ", state_.TopDownload / 1024, kRatePattern);
-  texts.UploadSpeedTop = Text(kUploadTop, "Top upload: ", state_.TopUpload / 1024, kRatePattern);
-  texts.DownloadSpeedAverage =
-      Text(kDownloadAverage, "Avg. download: ", state_.AverageDownload / 1024, kRatePattern);
-  texts.UploadSpeedAverage =
-      Text(kUploadAverage, "Avg upload: ", state_.AverageUpload / 1024, kRatePattern);
-  texts.DSpeed = currentAmount(kDSpeed, "Down: ", result.receivedAmount);
-  texts.USpeed = currentAmount(kUSpeed, "Up: ", result.sentAmount);
+  texts.sent = Text(kSent, "Sent: ", static_cast<double>(result.sent) / 1024, kTotalPattern);
+  texts.downloadSpeedTop =
+      Text(kDownloadSpeedTop, "Top download: ", state_.TopDownload / 1024, kRatePattern);
+  texts.uploadSpeedTop =
+      Text(kUploadSpeedTop, "Top upload: ", state_.TopUpload / 1024, kRatePattern);
+  texts.downloadSpeedAverage =
+      Text(kDownloadSpeedAverage, "Avg. download: ", state_.AverageDownload / 1024, kRatePattern);
+  texts.uploadSpeedAverage =
+      Text(kUploadSpeedAverage, "Avg upload: ", state_.AverageUpload / 1024, kRatePattern);
+  texts.dSpeed = currentAmount(kDSpeed, "Down: ", result.receivedAmount);
+  texts.uSpeed = currentAmount(kUSpeed, "Up: ", result.sentAmount);
   return result;
 }
 
@@ -159,7 +160,7 @@ void TrafficSampler::FitTextsTo(FigureFits fits) {
   for (FormattedFigure& figure : formatted_) figure.pattern = nullptr;
 }
 
-void TrafficSampler::Forget() { state_.Previous.clear(); }
+void TrafficSampler::Forget() { state_.previous.clear(); }
 
 void TrafficSampler::ResetTops() {
   state_.TopDownload = 0;

@@ -12,20 +12,20 @@ namespace lintrel {
 
 // The eight label texts of one processed tick, named after the labels that show them.
 struct SamplerTexts {
-  std::string Recv, Sent, DSpeed, USpeed;
-  std::string DownloadSpeedTop, UploadSpeedTop, DownloadSpeedAverage, UploadSpeedAverage;
+  std::string recv, sent, dSpeed, uSpeed;
+  std::string downloadSpeedTop, uploadSpeedTop, downloadSpeedAverage, uploadSpeedAverage;
 };
 
 // One interface's octet counters at one reading.
 struct InterfaceOctets {
   int32_t index = 0;  // the platform's interface index: what ties two readings' rows together
   uint64_t received = 0, sent = 0;
-  bool wide = false;  // 64-bit counters; otherwise 32-bit ones, which wrap every 4 GiB
+  bool octetsAre64Bit = false;  // 64-bit counters; otherwise 32-bit ones, which wrap every 4 GiB
 };
 
 // What the sampler carries from one tick to the next, in bytes and bytes a second.
 struct SamplerState {
-  std::vector<InterfaceOctets> Previous;          // the counters of the last processed tick
+  std::vector<InterfaceOctets> previous;          // the counters of the last processed tick
   double TopDownload = 0, TopUpload = 0;          // highest amounts since the tops were reset
   double AverageDownload = 0, AverageUpload = 0;  // running averages of the amounts
 };
@@ -49,8 +49,8 @@ struct SampleResult {
 class TrafficSampler {
  public:
   // The eight texts, in the order of SamplerTexts' members.
-  enum Figure { kRecv, kSent, kDSpeed, kUSpeed, kDownloadTop, kUploadTop, kDownloadAverage,
-                kUploadAverage, kFigures };
+  enum Figure { kRecv, kSent, kDSpeed, kUSpeed, kDownloadSpeedTop, kUploadSpeedTop,
+                kDownloadSpeedAverage, kUploadSpeedAverage, kFigures };
   // Whether this text shows whole in the label of that figure.
   using FigureFits = std::function<bool(Figure figure, const std::string& text)>;
 

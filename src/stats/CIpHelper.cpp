@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/if_row_layout.h"
-#include "stats/wide_text.h"
+#include "stats/utf16le_text.h"
 #include "text/ole_date.h"
 
 namespace lintrel {

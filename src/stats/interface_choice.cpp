@@ -5,7 +5,7 @@
 #include <charconv>
 #include <vector>
 
-#include "stats/wide_text.h"
+#include "stats/utf16le_text.h"
 #include "text/cut_at_null.h"
 
 namespace lintrel {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "stats/CIpHelper.h"
-#include "stats/wide_text.h"
+#include "stats/utf16le_text.h"
 #include "text/cut_at_null.h"
 #include "text/ole_date.h"
 

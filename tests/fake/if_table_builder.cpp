@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/if_row_layout.h"
-#include "stats/wide_text.h"
+#include "stats/utf16le_text.h"
 
 namespace lintrel::fake {
 

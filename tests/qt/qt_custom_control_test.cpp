@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/window_backend.h"
 #include "fake/recorded_control_events.h"
 #include "platform/custom_control.h"
 #include "platform/qt/qt_pictures.h"
@@ -19,21 +20,6 @@ namespace {
 
 using Log = fake::RecordedControlEvents::Log;
 using RecordedEvents = fake::RecordedControlEvents;
-
-constexpr QRgb kFormColour = 0xFF00C0C0;
-
-// A form of the form colour with one custom control of 40 x 20 pixels at (10, 10), 15 twips a
-// pixel, and an ordinary button to take the focus away.
-FormSpec CustomLayout() {
-  FormSpec layout;
-  layout.name = "frmCustom";
-  layout.clientWidth = 1500;
-  layout.clientHeight = 750;
-  layout.backColour = RgbFromHex(0x00C0C0);
-  layout.controls = {PlacedControl("cmdOwn", ControlKind::Custom, 150, 150, 600, 300),
-                     PlacedControl("cmdOther", ControlKind::Button, 900, 150, 450, 300)};
-  return layout;
-}
 
 class QtCustomControl : public ::testing::Test {
  protected:
@@ -58,7 +44,7 @@ class QtCustomControl : public ::testing::Test {
   void Settle() { QCoreApplication::processEvents(); }
 
   HeardEvents formEvents;
-  std::unique_ptr<Form> form = TheUi().CreateForm(CustomLayout(), formEvents);
+  std::unique_ptr<Form> form = TheUi().CreateForm(lintrel::test::CustomControlLayout(), formEvents);
   CustomControlHost& host = form->CustomControl("cmdOwn");
   DrawingSurface& surface = host.Surface();
   RecordedEvents events;
@@ -101,39 +87,6 @@ TEST_F(QtCustomControl, TheSurfaceIsTheControlsSizeAndShowsTheRowsAndCopiesItKee
   EXPECT_TRUE(events.log.empty());
 }
 
-TEST_F(QtCustomControl, FocusLinesInvertEveryOtherPixelOverTheImageWhichKeepsItsPixels) {
-  surface.Clear();
-  surface.FillRows(0, 40, 0, std::vector<Rgb>(20, Rgb{200, 100, 50}));
-  surface.SetFocusLines({{4, 4, 36, 4}, {4, 4, 4, 16}});
-  Settle();
-  QImage shown = Shown();
-  const QRgb plain = qRgb(200, 100, 50), inverted = qRgb(55, 155, 205);
-  EXPECT_EQ(shown.pixel(4, 4), plain) << "two lines' common pixel is inverted twice";
-  for (int x = 6; x < 36; x += 2) EXPECT_EQ(shown.pixel(x, 4), inverted) << x;
-  for (int x = 5; x < 36; x += 2) EXPECT_EQ(shown.pixel(x, 4), plain) << x;
-  EXPECT_EQ(shown.pixel(36, 4), plain) << "the end point is not on the line";
-  for (int y = 6; y < 16; y += 2) EXPECT_EQ(shown.pixel(4, y), inverted) << y;
-  EXPECT_EQ(shown.pixel(4, 16), plain);
-  surface.SetFocusLines({});
-  Settle();
-  shown = Shown();
-  EXPECT_EQ(shown.pixel(6, 4), plain);
-  EXPECT_EQ(shown.pixel(4, 6), plain);
-}
-
-TEST_F(QtCustomControl, ATransparentControlShowsWhatLiesBehindIt) {
-  surface.FillRows(0, 40, 0, std::vector<Rgb>(20, Rgb{0, 0, 0}));
-  surface.SetFocusLines({{4, 4, 36, 4}});
-  surface.SetStyle(BackStyle::Transparent);
-  Settle();
-  const QImage drawn = Drawn(*form);
-  for (QPoint at : {QPoint(10, 10), QPoint(30, 14), QPoint(16, 14)})
-    EXPECT_EQ(drawn.pixel(at), kFormColour) << at.x() << "," << at.y();
-  surface.SetStyle(BackStyle::Opaque);
-  Settle();
-  EXPECT_EQ(Drawn(*form).pixel(30, 20), qRgb(0, 0, 0));
-}
-
 TEST_F(QtCustomControl, TextIsMeasuredWrappedAndDrawnCutAtItsRectangle) {
   surface.SetFont({"MS Sans Serif", 8.25, false});
   const int line = surface.TextHeight("OK", 32);
@@ -156,16 +109,6 @@ TEST_F(QtCustomControl, TextIsMeasuredWrappedAndDrawnCutAtItsRectangle) {
     }
   EXPECT_GT(inside, 20);
   EXPECT_EQ(outside, 0);
-}
-
-TEST_F(QtCustomControl, ANewSizeIsANewImageWhichTheControlHearsOf) {
-  form->MoveControl("cmdOwn", 150, 150, 900, 300);
-  EXPECT_EQ(surface.PixelWidth(), 60);
-  form->MoveControl("cmdOwn", 300, 300, 900, 300);
-  EXPECT_EQ(events.log, Log{"resize"}) << "a move alone is no new size";
-  surface.FillRows(0, 60, 0, std::vector<Rgb>(20, Rgb{1, 2, 3}));
-  Settle();
-  EXPECT_EQ(Shown().pixel(59, 0), qRgb(1, 2, 3));
 }
 
 // On a scaled screen the kept image has the screen's own pixels: text drawn into it is as sharp
@@ -222,14 +165,6 @@ TEST_F(QtCustomControl, APointerThatComesOntoTheControlIsAMoveOverIt) {
   EXPECT_EQ(events.log, Log{"move 0 105,120"});
 }
 
-TEST_F(QtCustomControl, ARightPressLeavesTheFocusWhereItWas) {
-  QTest::mousePress(&widget(), Qt::RightButton, {}, QPoint(5, 6));
-  QTest::mouseRelease(&widget(), Qt::RightButton, {}, QPoint(5, 6));
-  Settle();
-  EXPECT_EQ(events.log, (Log{"down 2 75,90", "up 2 75,90"}));
-  EXPECT_FALSE(widget().hasFocus());
-}
-
 TEST_F(QtCustomControl, TheAccessKeyWithAltAnywhereOrAloneOnTheControlFocusesItThenArrives) {
   host.SetAccessKey("g");
   QTest::keyClick(&Control(*form, "cmdOther"), Qt::Key_G, Qt::AltModifier);
@@ -271,15 +206,6 @@ TEST_F(QtCustomControl, ReturnAndSpaceReachTheFocusedControlAndEscapeTheWindow) 
   Settle();
   EXPECT_EQ(formEvents.escapes, 1);
   EXPECT_EQ(events.log.size(), 3u) << "Escape reached the control";
-}
-
-TEST_F(QtCustomControl, TheTimerTicksAndThePointerIsOverTheControlOnlyWhereItIs) {
-  host.StartTimer(20);
-  EXPECT_TRUE(EventuallyTrue([&] { return events.ticks >= 2; }));
-  QCursor::setPos(widget().mapToGlobal(QPoint(20, 10)));
-  EXPECT_TRUE(host.PointerOverControl());
-  QCursor::setPos(widget().mapToGlobal(QPoint(45, 10)));
-  EXPECT_FALSE(host.PointerOverControl());
 }
 
 TEST(QtButtonImages, TheSixDecodeFromTheResourcesAtTheirSizeAndAnUnknownNameToNone) {

@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "fake/fake_platform.h"
 #include "fake/fake_text_width.h"
+#include "look/frmSkin.h"
 #include "monitor/frmBandWidth.h"
 #include "monitor/translucency.h"
 
@@ -506,12 +507,12 @@ TEST_F(MonitorSampler, TheTickedBoxMakesTheWindowTranslucentWhileAnotherWindowIs
   ui.foreground = 0x9999;  // never in front since the start: stays opaque
   ProcessedTick();
   EXPECT_EQ(alpha(), 255);
-  EXPECT_FALSE(monitor.OpaqueActive());
+  EXPECT_FALSE(monitor.IsOpaqueActive());
 
   ui.foreground = self;
   ProcessedTick();
   EXPECT_EQ(alpha(), 255);
-  EXPECT_TRUE(monitor.OpaqueActive());
+  EXPECT_TRUE(monitor.IsOpaqueActive());
 
   ui.foreground = 0x9999;
   ProcessedTick();
@@ -528,7 +529,7 @@ TEST_F(MonitorSampler, TheTickedBoxMakesTheWindowTranslucentWhileAnotherWindowIs
   form().SetCheckValue(frmBandWidth::chkTransparent, 0);
   ProcessedTick();
   EXPECT_EQ(alpha(), 255);
-  EXPECT_FALSE(monitor.OpaqueActive());
+  EXPECT_FALSE(monitor.IsOpaqueActive());
 }
 
 // From an idle line to 100 Gb/s, with totals from nothing to a petabyte: every label's text
@@ -567,14 +568,14 @@ TEST(MonitorFigures, EveryFigureFitsItsLabelAndThoseThatFitInKilobytesStayAsThey
         ASSERT_TRUE(meter.Tick());
         const SamplerTexts expected = kilobytes.Sample({{2, in, out, true}}, 1000).texts;
         const Texts shown = meter.Labels();
-        const Texts inKilobytes = {expected.Recv,
-                                   expected.Sent,
-                                   expected.DSpeed,
-                                   expected.USpeed,
-                                   expected.DownloadSpeedTop,
-                                   expected.UploadSpeedTop,
-                                   expected.DownloadSpeedAverage,
-                                   expected.UploadSpeedAverage};
+        const Texts inKilobytes = {expected.recv,
+                                   expected.sent,
+                                   expected.dSpeed,
+                                   expected.uSpeed,
+                                   expected.downloadSpeedTop,
+                                   expected.uploadSpeedTop,
+                                   expected.downloadSpeedAverage,
+                                   expected.uploadSpeedAverage};
         for (size_t n = 0; n < labels.size(); ++n) {
           const std::string where =
               labels[n] + " at " + std::to_string(rate) + " B/s of " + std::to_string(total);

@@ -5,6 +5,7 @@
 
 #include "app/settings.h"
 #include "fake/fake_platform.h"
+#include "look/frmSkin.h"
 #include "monitor/frmBandWidth.h"
 #include "monitor/translucency.h"
 

@@ -7,6 +7,7 @@
 
 #include "app/settings.h"
 #include "fake/fake_platform.h"
+#include "look/frmSkin.h"
 #include "monitor/frmBandWidth.h"
 
 namespace lintrel {

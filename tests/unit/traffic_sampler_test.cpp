@@ -13,14 +13,14 @@ namespace lintrel {
 namespace {
 
 std::vector<std::string> AllTexts(const SamplerTexts& t) {
-  return {t.Recv,
-          t.Sent,
-          t.DSpeed,
-          t.USpeed,
-          t.DownloadSpeedTop,
-          t.UploadSpeedTop,
-          t.DownloadSpeedAverage,
-          t.UploadSpeedAverage};
+  return {t.recv,
+          t.sent,
+          t.dSpeed,
+          t.uSpeed,
+          t.downloadSpeedTop,
+          t.uploadSpeedTop,
+          t.downloadSpeedAverage,
+          t.uploadSpeedAverage};
 }
 
 // One interface with 64-bit counters.
@@ -31,7 +31,7 @@ std::vector<InterfaceOctets> One(uint64_t received, uint64_t sent, int32_t index
 // The state before the tick of the worked example.
 SamplerState WorkedExampleStart() {
   SamplerState start;
-  start.Previous = One(10000000, 2000000);
+  start.previous = One(10000000, 2000000);
   start.TopDownload = 40960;
   start.TopUpload = 1000;
   start.AverageDownload = 20480;
@@ -56,9 +56,9 @@ TEST(TrafficSampler, WorkedExampleGivesItsEightTexts) {
   EXPECT_EQ(result.receivedAmount, 51200u);
   EXPECT_EQ(result.sentAmount, 700u);
   const SamplerState& after = sampler.State();
-  ASSERT_EQ(after.Previous.size(), 1u);
-  EXPECT_EQ(after.Previous[0].received, 10051200u);
-  EXPECT_EQ(after.Previous[0].sent, 2000700u);
+  ASSERT_EQ(after.previous.size(), 1u);
+  EXPECT_EQ(after.previous[0].received, 10051200u);
+  EXPECT_EQ(after.previous[0].sent, 2000700u);
   EXPECT_EQ(after.TopDownload, 51200);
   EXPECT_EQ(after.TopUpload, 1000);
   EXPECT_EQ(after.AverageDownload, 35840);
@@ -92,7 +92,7 @@ TEST(TrafficSampler, AmountsArePerSecondOfTheTimeBetweenTheReadings) {
   for (const auto& c : cases) {
     FakeLocale locale;
     SamplerState start;
-    start.Previous = One(0, 0);
+    start.previous = One(0, 0);
     TrafficSampler sampler(locale, start);
     const SampleResult result = sampler.Sample(One(c.moved, c.moved), c.elapsedMs);
     EXPECT_EQ(result.compared, c.compared) << c.what;
@@ -101,7 +101,7 @@ TEST(TrafficSampler, AmountsArePerSecondOfTheTimeBetweenTheReadings) {
     EXPECT_EQ(result.received, c.moved) << c.what;
     EXPECT_EQ(sampler.State().TopDownload, static_cast<double>(c.amount)) << c.what;
     EXPECT_EQ(sampler.State().AverageUpload, static_cast<double>(c.amount) / 2) << c.what;
-    EXPECT_EQ(sampler.State().Previous[0].received, c.moved) << c.what;
+    EXPECT_EQ(sampler.State().previous[0].received, c.moved) << c.what;
   }
 }
 
@@ -111,16 +111,16 @@ TEST(TrafficSampler, WritesWithTheLocaleOfEachTick) {
   locale.decimal = ",";
   TrafficSampler sampler(locale, WorkedExampleStart());
   SampleResult result = sampler.Sample(One(10051200, 2000700), 1000);
-  EXPECT_EQ(result.texts.Recv, "Received: 9.816 KB");
-  EXPECT_EQ(result.texts.Sent, "Sent: 1.954 KB");
-  EXPECT_EQ(result.texts.DSpeed, "Down: 50,00 KBS ");
-  EXPECT_EQ(result.texts.UploadSpeedTop, "Top upload: 0,98 KB/s");
+  EXPECT_EQ(result.texts.recv, "Received: 9.816 KB");
+  EXPECT_EQ(result.texts.sent, "Sent: 1.954 KB");
+  EXPECT_EQ(result.texts.dSpeed, "Down: 50,00 KBS ");
+  EXPECT_EQ(result.texts.uploadSpeedTop, "Top upload: 0,98 KB/s");
 
   locale.thousands = "\u202F";
   result = sampler.Sample(One(10051200 + 1024, 2000700), 1000);
-  EXPECT_EQ(result.texts.Recv, "Received: 9\u202F817 KB");
-  EXPECT_EQ(result.texts.Sent, "Sent: 1\u202F954 KB") << "the same number, in the new form";
-  EXPECT_EQ(result.texts.DSpeed, "Down: 1,00 KBS ");
+  EXPECT_EQ(result.texts.recv, "Received: 9\u202F817 KB");
+  EXPECT_EQ(result.texts.sent, "Sent: 1\u202F954 KB") << "the same number, in the new form";
+  EXPECT_EQ(result.texts.dSpeed, "Down: 1,00 KBS ");
 }
 
 TEST(TrafficSampler, ShowsSmallAmountsInBytesAndTheRestInKilobytes) {
@@ -139,14 +139,14 @@ TEST(TrafficSampler, ShowsSmallAmountsInBytesAndTheRestInKilobytes) {
   // One sampler through all the cases, tick after tick.
   FakeLocale locale;
   SamplerState start;
-  start.Previous = One(5000, 5000);
+  start.previous = One(5000, 5000);
   TrafficSampler sampler(locale, start);
   uint64_t counter = 5000;
   for (const auto& c : cases) {
     counter += c.amount;
     const SampleResult result = sampler.Sample(One(counter, counter), 1000);
-    EXPECT_EQ(result.texts.DSpeed, c.down) << c.amount;
-    EXPECT_EQ(result.texts.USpeed, c.up) << c.amount;
+    EXPECT_EQ(result.texts.dSpeed, c.down) << c.amount;
+    EXPECT_EQ(result.texts.uSpeed, c.up) << c.amount;
   }
 }
 
@@ -164,7 +164,7 @@ TEST(TrafficSampler, RaisesATopOnlyWhenAnAmountExceedsIt) {
   for (const auto& c : cases) {
     FakeLocale locale;
     SamplerState start;
-    start.Previous = One(0, 0);
+    start.previous = One(0, 0);
     start.TopDownload = 1000;
     start.TopUpload = 700;
     TrafficSampler sampler(locale, start);
@@ -183,20 +183,20 @@ TEST(TrafficSampler, ResetTopsShowsOnlyFromTheNextSample) {
   EXPECT_EQ(sampler.State().TopDownload, 0);
   EXPECT_EQ(sampler.State().TopUpload, 0);
   // Everything else a tick carries over is untouched.
-  EXPECT_EQ(sampler.State().Previous[0].received, 10051200u);
+  EXPECT_EQ(sampler.State().previous[0].received, 10051200u);
   EXPECT_EQ(sampler.State().AverageDownload, 35840);
 
   // A quiet tick after the reset raises nothing; the next traffic sets new, smaller tops.
   SampleResult result = sampler.Sample(One(10051200, 2000700), 1000);
   EXPECT_FALSE(result.topRaised);
-  EXPECT_EQ(result.texts.DownloadSpeedTop, "Top download: 0.00 KB/s");
-  EXPECT_EQ(result.texts.UploadSpeedTop, "Top upload: 0.00 KB/s");
-  EXPECT_NE(result.texts.DownloadSpeedTop, before.texts.DownloadSpeedTop);
+  EXPECT_EQ(result.texts.downloadSpeedTop, "Top download: 0.00 KB/s");
+  EXPECT_EQ(result.texts.uploadSpeedTop, "Top upload: 0.00 KB/s");
+  EXPECT_NE(result.texts.downloadSpeedTop, before.texts.downloadSpeedTop);
 
   result = sampler.Sample(One(10051200 + 2048, 2000700 + 512), 1000);
   EXPECT_TRUE(result.topRaised);
-  EXPECT_EQ(result.texts.DownloadSpeedTop, "Top download: 2.00 KB/s");
-  EXPECT_EQ(result.texts.UploadSpeedTop, "Top upload: 0.50 KB/s");
+  EXPECT_EQ(result.texts.downloadSpeedTop, "Top download: 2.00 KB/s");
+  EXPECT_EQ(result.texts.uploadSpeedTop, "Top upload: 0.50 KB/s");
 }
 
 // A tick with no interface in common with the last one shows its totals and moves nothing else,
@@ -218,7 +218,7 @@ TEST(TrafficSampler, ATickWithNothingToCompareShowsTheTotalsAndMovesNoTopOrAvera
   for (const auto& c : cases) {
     FakeLocale locale;
     SamplerState start;
-    start.Previous = c.previous;
+    start.previous = c.previous;
     start.TopDownload = start.TopUpload = 2048;
     start.AverageDownload = start.AverageUpload = 1024;
     TrafficSampler sampler(locale, start);
@@ -229,13 +229,13 @@ TEST(TrafficSampler, ATickWithNothingToCompareShowsTheTotalsAndMovesNoTopOrAvera
     EXPECT_FALSE(result.compared) << c.what;
     EXPECT_FALSE(result.topRaised) << c.what;
     EXPECT_EQ(result.receivedAmount, 0u) << c.what;
-    EXPECT_EQ(result.texts.Recv, c.recv) << c.what;
-    EXPECT_EQ(result.texts.DSpeed, "Down: 0 BS ") << c.what;
-    EXPECT_EQ(result.texts.USpeed, "Up: 0 BS ") << c.what;
-    EXPECT_EQ(result.texts.DownloadSpeedTop, "Top download: 2.00 KB/s") << c.what;
-    EXPECT_EQ(result.texts.DownloadSpeedAverage, "Avg. download: 1.00 KB/s") << c.what;
+    EXPECT_EQ(result.texts.recv, c.recv) << c.what;
+    EXPECT_EQ(result.texts.dSpeed, "Down: 0 BS ") << c.what;
+    EXPECT_EQ(result.texts.uSpeed, "Up: 0 BS ") << c.what;
+    EXPECT_EQ(result.texts.downloadSpeedTop, "Top download: 2.00 KB/s") << c.what;
+    EXPECT_EQ(result.texts.downloadSpeedAverage, "Avg. download: 1.00 KB/s") << c.what;
     // The next tick compares with this one's counters.
-    EXPECT_EQ(sampler.State().Previous.size(), c.current.size()) << c.what;
+    EXPECT_EQ(sampler.State().previous.size(), c.current.size()) << c.what;
   }
 }
 
@@ -279,7 +279,7 @@ TEST(TrafficSampler, EachInterfaceIsComparedWithItsOwnPreviousCounters) {
   for (const auto& c : cases) {
     FakeLocale locale;
     SamplerState start;
-    start.Previous = c.previous;
+    start.previous = c.previous;
     start.AverageDownload = start.AverageUpload = 64;
     TrafficSampler sampler(locale, start);
     const SampleResult result = sampler.Sample(c.current, 1000);
@@ -330,15 +330,15 @@ TEST(TrafficSampler, AFigureThatWouldNotFitItsLabelComesInTheNextUnitThatDoes) {
   for (const auto& c : cases) {
     FakeLocale locale;
     SamplerState start;
-    start.Previous = One(kTotal - kAmount, 0);
+    start.previous = One(kTotal - kAmount, 0);
     TrafficSampler sampler(locale, start);
     std::vector<std::string> asked;
     sampler.FitTextsTo(CharacterLabels{c.capacity, &asked});
     const SampleResult result = sampler.Sample(One(kTotal, 0), 1000);
-    EXPECT_EQ(result.texts.Recv, c.recv) << c.capacity;
-    EXPECT_EQ(result.texts.DSpeed, c.down) << c.capacity;
-    EXPECT_EQ(result.texts.DownloadSpeedTop, c.top) << c.capacity;
-    EXPECT_EQ(result.texts.USpeed, "Up: 0 BS ") << "bytes are never in a larger unit";
+    EXPECT_EQ(result.texts.recv, c.recv) << c.capacity;
+    EXPECT_EQ(result.texts.dSpeed, c.down) << c.capacity;
+    EXPECT_EQ(result.texts.downloadSpeedTop, c.top) << c.capacity;
+    EXPECT_EQ(result.texts.uSpeed, "Up: 0 BS ") << "bytes are never in a larger unit";
     for (const std::string& text : asked) EXPECT_NE(text.back(), ' ') << text;
   }
 }
@@ -346,13 +346,13 @@ TEST(TrafficSampler, AFigureThatWouldNotFitItsLabelComesInTheNextUnitThatDoes) {
 TEST(TrafficSampler, WithoutLabelsToFitEveryFigureStaysInKilobytes) {
   FakeLocale locale;
   SamplerState start;
-  start.Previous = One(0, 0);
+  start.previous = One(0, 0);
   TrafficSampler sampler(locale, start);
   constexpr uint64_t kPetabyte = uint64_t{1} << 50;
   const SampleResult result = sampler.Sample(One(kPetabyte, kPetabyte), 1000);
-  EXPECT_EQ(result.texts.Recv, "Received: 1,099,511,627,776 KB");
-  EXPECT_EQ(result.texts.DSpeed, "Down: 1099511627776.00 KBS ");
-  EXPECT_EQ(result.texts.DownloadSpeedAverage, "Avg. download: 549,755,813,888.00 KB/s");
+  EXPECT_EQ(result.texts.recv, "Received: 1,099,511,627,776 KB");
+  EXPECT_EQ(result.texts.dSpeed, "Down: 1099511627776.00 KBS ");
+  EXPECT_EQ(result.texts.downloadSpeedAverage, "Avg. download: 549,755,813,888.00 KB/s");
 }
 
 // The unit is chosen when a figure is formatted: an unchanged figure keeps its text and asks
@@ -360,16 +360,16 @@ TEST(TrafficSampler, WithoutLabelsToFitEveryFigureStaysInKilobytes) {
 TEST(TrafficSampler, AnUnchangedFigureKeepsItsUnitUntilTheLabelsAreSetAnew) {
   FakeLocale locale;
   SamplerState start;
-  start.Previous = One(uint64_t{5} << 30, 0);
+  start.previous = One(uint64_t{5} << 30, 0);
   TrafficSampler sampler(locale, start);
   std::vector<std::string> asked;
   sampler.FitTextsTo(CharacterLabels{21, &asked});
-  EXPECT_EQ(sampler.Sample(One(uint64_t{5} << 30, 0), 1000).texts.Recv, "Received: 5,120 MB");
+  EXPECT_EQ(sampler.Sample(One(uint64_t{5} << 30, 0), 1000).texts.recv, "Received: 5,120 MB");
   asked.clear();
-  EXPECT_EQ(sampler.Sample(One(uint64_t{5} << 30, 0), 1000).texts.Recv, "Received: 5,120 MB");
+  EXPECT_EQ(sampler.Sample(One(uint64_t{5} << 30, 0), 1000).texts.recv, "Received: 5,120 MB");
   EXPECT_EQ(asked, std::vector<std::string>{}) << "nothing changed, nothing is measured";
   sampler.FitTextsTo(CharacterLabels{40, &asked});
-  EXPECT_EQ(sampler.Sample(One(uint64_t{5} << 30, 0), 1000).texts.Recv, "Received: 5,242,880 KB");
+  EXPECT_EQ(sampler.Sample(One(uint64_t{5} << 30, 0), 1000).texts.recv, "Received: 5,242,880 KB");
 }
 
 }  // namespace

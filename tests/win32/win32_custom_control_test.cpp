@@ -8,50 +8,28 @@
 #include <string>
 #include <vector>
 
+#include "backend/window_backend.h"
 #include "fake/recorded_control_events.h"
 #include "platform/custom_control.h"
 #include "platform/desktop.h"
-#include "platform/win32/desktop/custom_child.h"
-#include "platform/win32/desktop/dib_picture.h"
+#include "platform/win32/desktop/win32_custom_control.h"
 #include "platform/win32/desktop/windows_api.h"
 #include "win32_test_ui.h"
 
 namespace lintrel {
 namespace {
 
-using win32::test::kTeal;
+using win32::test::Pattern;
 using win32::test::Settle;
 using win32::test::TheUi;
 using Log = fake::RecordedControlEvents::Log;
 using RecordedEvents = fake::RecordedControlEvents;
 
-// Red from x, green from y, blue 5: a copy that is shifted or scaled wrongly shows.
-std::shared_ptr<const win32::DibPicture> Pattern(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  auto* pixel = static_cast<uint32_t*>(bits);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) pixel[y * width + x] = (x * 8u) << 16 | (y * 8u) << 8 | 5;
-  return std::make_shared<win32::DibPicture>(bitmap, width, height);
-}
-
-// A form of 100 x 50 pixels: the custom control of 40 x 20 at (10, 10), a button and a list.
+// The shared form with a list beside: a list takes the typing, as no button does.
 FormSpec CustomLayout() {
-  FormSpec layout;
-  layout.name = "frmCustom";
-  layout.clientWidth = 1500;
-  layout.clientHeight = 750;
-  layout.backColour = kTeal;
-  layout.controls = {PlacedControl("cmdOwn", ControlKind::Custom, 150, 150, 600, 300),
-                     PlacedControl("cmdOther", ControlKind::Button, 900, 150, 450, 300),
-                     PlacedControl("cmbList", ControlKind::DropDownList, 900, 450, 450, 300)};
+  FormSpec layout = test::CustomControlLayout();
+  layout.controls.push_back(
+      PlacedControl("cmbList", ControlKind::DropDownList, 900, 450, 450, 300));
   return layout;
 }
 
@@ -107,7 +85,7 @@ TEST_F(Win32CustomControl, TheKeptImageShowsItsRowsAndCopiesAndComesBackUncovere
   for (int i = 0; i < 19; ++i) rows.push_back({static_cast<uint8_t>(10 * i), 100, 200});
   surface.FillRows(0, 39, 0, rows);
   // Columns 4 to 7 of a 16 x 4 pattern, stretched four times over 16 pixels.
-  surface.StretchCopy(*Pattern(16, 4), {4, 0, 8, 4}, {20, 0, 36, 4});
+  surface.StretchCopy(*Pattern(16, 4, 8, 5), {4, 0, 8, 4}, {20, 0, 36, 4});
   surface.Refresh();
   Settle();
   for (int y = 4; y < 19; ++y)
@@ -131,36 +109,6 @@ TEST_F(Win32CustomControl, TheKeptImageShowsItsRowsAndCopiesAndComesBackUncovere
   EXPECT_TRUE(events.log.empty());
 }
 
-TEST_F(Win32CustomControl, FocusDotsInvertTheShownPixelsOnlyAndEachLineOnItsOwn) {
-  surface.FillRows(0, 40, 0, std::vector<Rgb>(20, Rgb{200, 100, 50}));
-  surface.SetFocusLines({{4, 4, 36, 4}, {4, 4, 4, 16}});
-  surface.Refresh();
-  Settle();
-  const Rgb plain{200, 100, 50}, inverted{55, 155, 205};
-  EXPECT_EQ(At(4, 4), plain) << "inverted by both lines";
-  EXPECT_EQ(At(6, 4), inverted);
-  EXPECT_EQ(At(7, 4), plain);
-  EXPECT_EQ(At(34, 4), inverted);
-  EXPECT_EQ(At(36, 4), plain) << "the end point is not on the line";
-  EXPECT_EQ(At(4, 14), inverted);
-  EXPECT_EQ(At(4, 15), plain);
-  surface.SetFocusLines({});
-  Settle();
-  EXPECT_EQ(At(6, 4), plain);
-  EXPECT_EQ(At(4, 14), plain);
-}
-
-TEST_F(Win32CustomControl, ATransparentControlLetsTheFormShowThrough) {
-  surface.FillRows(0, 40, 0, std::vector<Rgb>(20, Rgb{0, 0, 0}));
-  surface.Refresh();
-  surface.SetStyle(BackStyle::Transparent);
-  Settle();
-  EXPECT_EQ(At(20, 10), kTeal);
-  surface.SetStyle(BackStyle::Opaque);
-  Settle();
-  EXPECT_EQ(At(20, 10), (Rgb{0, 0, 0}));
-}
-
 TEST_F(Win32CustomControl, TheMouseStaysWithTheControlFromTheLeftPressToTheReleaseOffIt) {
   Post(Own(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 6));
   Post(Own(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
@@ -174,13 +122,6 @@ TEST_F(Win32CustomControl, TheMouseStaysWithTheControlFromTheLeftPressToTheRelea
   events.log.clear();
   SetFocus(Child(L"Button"));
   EXPECT_EQ(events.log, Log{"lost focus"});
-}
-
-TEST_F(Win32CustomControl, ARightPressLeavesTheFocusWhereItWas) {
-  Post(Own(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6));
-  Post(Own(), WM_RBUTTONUP, 0, MAKELPARAM(5, 6));
-  EXPECT_EQ(events.log, (Log{"down 2 75,90", "up 2 75,90"}));
-  EXPECT_EQ(GetFocus(), Child(L"Button"));
 }
 
 TEST_F(Win32CustomControl, TheMessageLoopRoutesTheAccessKeyAsADialogRoutesItsMnemonics) {
@@ -241,26 +182,6 @@ TEST_F(Win32CustomControl, ReturnAndSpaceReachTheFocusedControlAndEscapeTheWindo
   Post(Form(), WM_KEYDOWN, VK_ESCAPE, kRepeated);
   EXPECT_EQ(formEvents.escapes, 2);
   EXPECT_EQ(events.log, (Log{"key 13", "key 32", "lost focus"}));
-}
-
-TEST_F(Win32CustomControl, ANewSizeIsANewImageWhichTheControlHearsOf) {
-  form->MoveControl("cmdOwn", 150, 150, 900, 300);
-  EXPECT_EQ(surface.PixelWidth(), 60);
-  form->MoveControl("cmdOwn", 300, 300, 900, 300);
-  EXPECT_EQ(events.log, Log{"resize"}) << "a move alone is no new size";
-}
-
-TEST_F(Win32CustomControl, TheTimerTicksAndThePointerIsOverTheControlOnlyWhereItIs) {
-  host.StartTimer(20);
-  for (int i = 0; i < 20 && events.ticks < 2; ++i) Settle();
-  EXPECT_GE(events.ticks, 2);
-  POINT on{20, 10}, off{45, 10};
-  ClientToScreen(Own(), &on);
-  ClientToScreen(Own(), &off);
-  SetCursorPos(on.x, on.y);
-  EXPECT_TRUE(host.PointerOverControl());
-  SetCursorPos(off.x, off.y);
-  EXPECT_FALSE(host.PointerOverControl());
 }
 
 }  // namespace

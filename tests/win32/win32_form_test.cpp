@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Win32 backend's forms as the screen shows them and as their owners hear them: the form's
 // colour and its images' pictures behind the child windows, labels without a background over
-// them, the drawing order, the news of a window closed for good, and timers.
+// them, the drawing order, and the news of a window closed for good.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
-#include "platform/win32/desktop/dib_picture.h"
-#include "platform/win32/desktop/form_window.h"
+#include "platform/win32/desktop/win32_form.h"
 #include "platform/win32/desktop/windows_api.h"
 #include "win32_test_ui.h"
 
@@ -20,6 +19,7 @@ namespace lintrel {
 namespace {
 
 using win32::test::kTeal;
+using win32::test::Pattern;
 using win32::test::Settle;
 using win32::test::TheUi;
 constexpr Rgb kBlack{0, 0, 0};
@@ -27,7 +27,7 @@ constexpr Rgb kYellow{255, 255, 0};
 
 struct HeardEvents : FormEvents {
   bool refuse = false;
-  int closed = 0, activated = 0, ticks = 0, contextMenus = 0, moves = 0, showRequests = 0;
+  int closed = 0, activated = 0, contextMenus = 0, moves = 0, showRequests = 0;
   std::vector<std::string> clicks;
   std::function<void()> whenClosed;
   bool OnQueryUnload(int /*unloadMode*/) override { return refuse; }
@@ -36,29 +36,11 @@ struct HeardEvents : FormEvents {
     if (whenClosed) whenClosed();
   }
   void OnActivate() override { ++activated; }
-  void OnTimer(const std::string& /*timer*/) override { ++ticks; }
   void OnContextMenu() override { ++contextMenus; }
   void OnMove() override { ++moves; }
   void OnShowRequest() override { ++showRequests; }
   void OnClick(const std::string& control) override { clicks.push_back(control); }
 };
-
-// A picture whose every pixel tells where it is: red from x, green from y, blue the tag.
-std::shared_ptr<const Picture> Pattern(int width, int height, uint8_t tag) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  auto* pixel = static_cast<uint32_t*>(bits);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) pixel[y * width + x] = (x * 4u) << 16 | (y * 4u) << 8 | tag;
-  return std::make_shared<win32::DibPicture>(bitmap, width, height);
-}
 
 Rgb PatternAt(int x, int y, uint8_t tag) {
   return {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), tag};
@@ -92,8 +74,8 @@ class Win32Painting : public ::testing::Test {
  protected:
   void SetUp() override {
     form->Move(1500, 1500);
-    form->SetPicture("IMGA", Pattern(60, 20, 7));  // wider and lower than its image
-    form->SetPicture("IMGB", Pattern(40, 40, 9));
+    form->SetPicture("IMGA", Pattern(60, 20, 4, 7));  // wider and lower than its image
+    form->SetPicture("IMGB", Pattern(40, 40, 4, 9));
     form->Show();
     Settle();
   }
@@ -166,7 +148,6 @@ FormSpec PlainLayout() {
                      PlacedControl("lblOne", ControlKind::Label, 0, 0, 600, 285),
                      PlacedControl("cmdGo", ControlKind::Button, 0, 300, 315, 315),
                      PlacedControl("cmbChoice", ControlKind::DropDownList, 0, 700, 1500, 345)};
-  layout.timers = {{"tmrSlow", 60000}};
   return layout;
 }
 
@@ -296,14 +277,6 @@ TEST_F(Win32Events, AFormItsOwnerDestroysBeforeTheNewsArrivesTellsNothing) {
   EXPECT_EQ(events.closed, 0);
 }
 
-TEST_F(Win32Events, ActivationIsHeardAndTheControlsAreNamedInTheLayoutsOrder) {
-  form->Show();
-  SetForegroundWindow(Window());
-  Settle();
-  EXPECT_GE(events.activated, 1);
-  EXPECT_EQ(form->ControlNames(), (std::vector<std::string>{"IMGB", "lblOne", "cmdGo", "cmbChoice"}));
-}
-
 TEST_F(Win32Events, ARightClickOnTheClientAreaOrALabelOrTheMenuKeyAsksForTheContextMenu) {
   form->Move(1500, 1500);
   form->Show();
@@ -356,18 +329,6 @@ TEST_F(Win32Events, ALaterStartsRequestIsHeardByTheForm) {
   EXPECT_EQ(events.showRequests, 1);
 }
 
-TEST_F(Win32Events, ARunningTimerTakesItsNewIntervalAtOnce) {
-  form->SetTimerEnabled("tmrSlow", true);
-  form->SetTimerInterval("tmrSlow", 20);
-  Settle();
-  EXPECT_GE(events.ticks, 2);
-  form->SetTimerEnabled("tmrSlow", false);
-  form->SetTimerInterval("tmrSlow", 10);
-  const int ticks = events.ticks;
-  Settle();
-  EXPECT_EQ(events.ticks, ticks) << "a timer that is off stays off";
-}
-
 // The labels are given their texts at every tick, mostly unchanged: only a new text reaches the
 // window (and repaints it).
 int settingsOfText = 0;
@@ -391,17 +352,6 @@ TEST_F(Win32Events, OnlyANewTextReachesTheLabel) {
   EXPECT_EQ(settingsOfText, 2);
   EXPECT_EQ(form->Text("lblOne"), "13 KB");
   UnhookWindowsHookEx(hook);
-}
-
-// A handler that turns its timer off and on again, as each tick does, keeps it ticking.
-TEST_F(Win32Events, ATimerTurnedOffAndOnAgainTicksOn) {
-  form->SetTimerInterval("tmrSlow", 10);
-  form->SetTimerEnabled("tmrSlow", true);
-  form->SetTimerEnabled("tmrSlow", false);
-  form->SetTimerEnabled("tmrSlow", true);
-  Settle();
-  EXPECT_GE(events.ticks, 2);
-  form->SetTimerEnabled("tmrSlow", false);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/desktop.h"
+#include "platform/win32/desktop/win32_picture.h"
 #include "platform/win32/desktop/windows_api.h"
 
 namespace lintrel {
@@ -18,6 +19,22 @@ Ui& TheUi() {
   static int argc = 0;
   static const std::unique_ptr<Ui> ui = MakeDesktopUi(argc, nullptr);
   return *ui;
+}
+
+std::shared_ptr<const Picture> Pattern(int width, int height, uint32_t step, uint8_t tag) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  auto* pixel = static_cast<uint32_t*>(bits);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixel[y * width + x] = (x * step) << 16 | (y * step) << 8 | tag;
+  return std::make_shared<Win32Picture>(bitmap, width, height);
 }
 
 void Settle() {

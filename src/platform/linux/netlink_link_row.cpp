@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "stats/wide_text.h"
+#include "stats/utf16le_text.h"
 
 namespace lintrel {
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/qt/custom_widget.h"
+#include "platform/qt/qt_custom_control.h"
 #include "platform/qt/form_label.h"
 #include "platform/qt/handler_call.h"
 #include "platform/qt/platform_choice.h"
@@ -81,7 +81,7 @@ QtForm::QtForm(QtUi& ui, const FormSpec& layout, FormEvents& events)
       events_(events),
       twipsPerPixelX_(ui.TwipsPerPixelX()),
       twipsPerPixelY_(ui.TwipsPerPixelY()),
-      window_(std::make_unique<FormWindow>(events, twipsPerPixelX_, twipsPerPixelY_)) {
+      window_(std::make_unique<QtFormWidget>(events, twipsPerPixelX_, twipsPerPixelY_)) {
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (layout.minButton) flags |= Qt::WindowMinimizeButtonHint;
@@ -187,7 +187,7 @@ void QtForm::AddControl(const ControlSpec& control) {
       widget = new PictureBox(window_.get());
       break;
     case ControlKind::Custom:
-      widget = new CustomWidget(window_.get(), twipsPerPixelX_, twipsPerPixelY_);
+      widget = new QtCustomControl(window_.get(), twipsPerPixelX_, twipsPerPixelY_);
       break;
   }
   widget->setObjectName(FromUtf8(control.name));
@@ -381,7 +381,7 @@ void QtForm::SetPicture(const std::string& control, std::shared_ptr<const Pictur
 
 void QtForm::MoveControl(const std::string& control, int left, int top, int width, int height) {
   QWidget* widget = Control(control);
-  if (auto* custom = qobject_cast<CustomWidget*>(widget))
+  if (auto* custom = qobject_cast<QtCustomControl*>(widget))
     custom->Place(PixelRect(left, top, width, height));
   else if (widget)
     widget->setGeometry(PixelRect(left, top, width, height));
@@ -393,7 +393,7 @@ void QtForm::SendToBack(const std::string& control) {
 
 // A release build has no host to give for a name the layout lacks: the handler that asked fails.
 CustomControlHost& QtForm::CustomControl(const std::string& control) {
-  auto* custom = Find<CustomWidget>(control);
+  auto* custom = Find<QtCustomControl>(control);
   if (!custom) throw std::invalid_argument("no custom control " + control);
   return *custom;
 }

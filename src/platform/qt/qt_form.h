@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/qt/form_window.h"
+#include "platform/qt/qt_form_widget.h"
 #include "platform/ui.h"
 
 namespace lintrel::qt {
@@ -93,7 +93,7 @@ class QtForm : public Form {
   QtUi& ui_;
   FormEvents& events_;
   const int twipsPerPixelX_, twipsPerPixelY_;
-  std::unique_ptr<FormWindow> window_;
+  std::unique_ptr<QtFormWidget> window_;
   std::vector<std::string> controlNames_;
   // Looked up by name at every tick.
   std::unordered_map<std::string, QWidget*> controls_;

@@ -14,7 +14,7 @@
 
 #include "platform/linux/netlink_link_row.h"
 #include "platform/if_row_layout.h"
-#include "stats/wide_text.h"
+#include "stats/utf16le_text.h"
 
 namespace lintrel {
 namespace {

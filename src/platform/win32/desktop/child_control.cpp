@@ -43,7 +43,7 @@ WindowKind KindOf(const ControlSpec& layout) {
     case ControlKind::Image:
       break;  // painted by the form, no window of its own
     case ControlKind::Custom:
-      break;  // a window of the program's own class (CustomChild)
+      break;  // a window of the program's own class (Win32CustomControl)
   }
   return {L"STATIC", kChild};
 }
@@ -83,7 +83,7 @@ ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,
   control.place = {left, top, left + width, top + height};
   if (layout.kind == ControlKind::Image) return control;
   if (layout.kind == ControlKind::Custom) {
-    control.custom = std::make_unique<CustomChild>(parent, id, control.place, units);
+    control.custom = std::make_unique<Win32CustomControl>(parent, id, control.place, units);
     control.window = control.custom->Window();
     return control;
   }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/ui.h"
-#include "platform/win32/desktop/custom_child.h"
-#include "platform/win32/desktop/dib_picture.h"
+#include "platform/win32/desktop/win32_custom_control.h"
+#include "platform/win32/desktop/win32_picture.h"
 #include "platform/win32/desktop/gdi_cache.h"
 #include "platform/win32/desktop/screen_units.h"
 #include "platform/win32/desktop/windows_api.h"
@@ -22,8 +22,8 @@ struct ChildControl {
   HWND dropList = nullptr;  // the list a drop-down list opens; it asks for colours too
   RECT place{};             // in pixels of the form's client area
   std::string text;         // labels and buttons: the text last given to the window
-  std::shared_ptr<const DibPicture> picture;  // images only
-  std::unique_ptr<CustomChild> custom;        // custom controls only: their window's host
+  std::shared_ptr<const Win32Picture> picture;  // images only
+  std::unique_ptr<Win32CustomControl> custom;        // custom controls only: their window's host
 };
 
 ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,

@@ -4,6 +4,22 @@
 
 namespace lintrel::win32 {
 
+// Registers a window class of ours once; a later call finds it registered. The background brush
+// may be null: the window paints all of itself.
+inline bool RegisterOwnedClass(const wchar_t* name, WNDPROC procedure, HBRUSH background) {
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(GetModuleHandleW(nullptr), name, &existing)) return true;
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = background;
+  windowClass.lpszClassName = name;
+  return RegisterClassExW(&windowClass) != 0;
+}
+
 // The object a window of ours belongs to, or null before WM_NCCREATE and after WM_NCDESTROY.
 template <class Owner>
 Owner* WindowOwner(HWND window) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/win32/desktop/form_window.h"
+#include "platform/win32/desktop/win32_form.h"
 #include "platform/win32/system/wide_text.h"
 
 namespace lintrel::win32 {
@@ -22,8 +22,8 @@ std::string WindowText(HWND window) {
 
 }  // namespace
 
-void FormWindow::Misnamed([[maybe_unused]] const char* what,
-                          [[maybe_unused]] const std::string& name) const {
+void Win32Form::Misnamed([[maybe_unused]] const char* what,
+                         [[maybe_unused]] const std::string& name) const {
 #ifndef NDEBUG
   const std::string message =
       "lintrel: the form " + spec_.name + " has no " + what + " named " + name + "\n";
@@ -33,14 +33,14 @@ void FormWindow::Misnamed([[maybe_unused]] const char* what,
 #endif
 }
 
-const ChildControl* FormWindow::Find(HWND window) const {
+const ChildControl* Win32Form::Find(HWND window) const {
   for (const ChildControl& control : controls_) {
     if (control.window && control.window == window) return &control;
   }
   return nullptr;
 }
 
-ChildControl* FormWindow::Control(const std::string& name) {
+ChildControl* Win32Form::Control(const std::string& name) {
   for (ChildControl& control : controls_) {
     if (control.layout.name == name) return &control;
   }
@@ -48,7 +48,7 @@ ChildControl* FormWindow::Control(const std::string& name) {
   return nullptr;
 }
 
-HWND FormWindow::Child(const std::string& name, ControlKind kind) {
+HWND Win32Form::Child(const std::string& name, ControlKind kind) {
   const ChildControl* control = Control(name);
   if (!control) return nullptr;
   if (control->layout.kind != kind) {
@@ -58,7 +58,7 @@ HWND FormWindow::Child(const std::string& name, ControlKind kind) {
   return control->window;
 }
 
-ChildControl* FormWindow::LabelOrButton(const std::string& name) {
+ChildControl* Win32Form::LabelOrButton(const std::string& name) {
   ChildControl* control = Control(name);
   if (!control) return nullptr;
   const ControlKind kind = control->layout.kind;
@@ -69,7 +69,7 @@ ChildControl* FormWindow::LabelOrButton(const std::string& name) {
   return control->window ? control : nullptr;
 }
 
-FormWindow::Timer* FormWindow::FindTimer(const std::string& name) {
+Win32Form::Timer* Win32Form::FindTimer(const std::string& name) {
   for (Timer& timer : timers_) {
     if (timer.layout.name == name) return &timer;
   }
@@ -77,29 +77,29 @@ FormWindow::Timer* FormWindow::FindTimer(const std::string& name) {
   return nullptr;
 }
 
-void FormWindow::SetCaption(const std::string& text) {
+void Win32Form::SetCaption(const std::string& text) {
   SetWindowTextW(window_, Widen(text).c_str());
 }
 
-std::string FormWindow::Caption() { return window_ ? WindowText(window_) : std::string(); }
+std::string Win32Form::Caption() { return window_ ? WindowText(window_) : std::string(); }
 
 // The figures are given again at every tick, mostly unchanged: a text the window already shows
 // costs no call (each would repaint the label and, under Wine, go to the server).
-void FormWindow::SetText(const std::string& control, const std::string& text) {
+void Win32Form::SetText(const std::string& control, const std::string& text) {
   ChildControl* child = LabelOrButton(control);
   if (!child || child->text == text) return;
   SetWindowTextW(child->window, Widen(text).c_str());
   child->text = text;
 }
 
-std::string FormWindow::Text(const std::string& control) {
+std::string Win32Form::Text(const std::string& control) {
   const ChildControl* child = LabelOrButton(control);
   return child ? WindowText(child->window) : std::string();
 }
 
 // Measured as the static control draws its text: DrawText in the control's font, "&" as it
 // stands, each line break starting a line.
-bool FormWindow::TextFits(const std::string& control, const std::string& text) {
+bool Win32Form::TextFits(const std::string& control, const std::string& text) {
   HWND label = Child(control, ControlKind::Label);
   if (!label) return true;  // nothing is drawn, so nothing is cut
   RECT client{};
@@ -117,26 +117,26 @@ bool FormWindow::TextFits(const std::string& control, const std::string& text) {
   return needed.right - needed.left <= client.right - client.left;
 }
 
-void FormWindow::ListClear(const std::string& control) {
+void Win32Form::ListClear(const std::string& control) {
   if (HWND list = Child(control, ControlKind::DropDownList)) {
     SendMessageW(list, CB_RESETCONTENT, 0, 0);
   }
 }
 
-void FormWindow::ListAdd(const std::string& control, const std::string& text) {
+void Win32Form::ListAdd(const std::string& control, const std::string& text) {
   if (HWND list = Child(control, ControlKind::DropDownList)) {
     const std::wstring wide = Widen(text);
     SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   }
 }
 
-int FormWindow::ListCount(const std::string& control) {
+int Win32Form::ListCount(const std::string& control) {
   HWND list = Child(control, ControlKind::DropDownList);
   const LRESULT count = list ? SendMessageW(list, CB_GETCOUNT, 0, 0) : 0;
   return count == CB_ERR ? 0 : static_cast<int>(count);
 }
 
-std::string FormWindow::ListItem(const std::string& control, int index) {
+std::string Win32Form::ListItem(const std::string& control, int index) {
   HWND list = Child(control, ControlKind::DropDownList);
   if (!list || index < 0) return {};
   const LRESULT length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
@@ -148,20 +148,20 @@ std::string FormWindow::ListItem(const std::string& control, int index) {
   return Narrow(text);
 }
 
-int FormWindow::ListIndex(const std::string& control) {
+int Win32Form::ListIndex(const std::string& control) {
   HWND list = Child(control, ControlKind::DropDownList);
   const LRESULT index = list ? SendMessageW(list, CB_GETCURSEL, 0, 0) : CB_ERR;
   return index == CB_ERR ? -1 : static_cast<int>(index);
 }
 
-void FormWindow::SetListIndex(const std::string& control, int index) {
+void Win32Form::SetListIndex(const std::string& control, int index) {
   HWND list = Child(control, ControlKind::DropDownList);
   // An index the list does not have leaves the choice as it was, rather than clearing it.
   if (!list || index < -1 || index >= ListCount(control)) return;
   SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
-int FormWindow::CheckValue(const std::string& control) {
+int Win32Form::CheckValue(const std::string& control) {
   HWND box = Child(control, ControlKind::CheckBox);
   if (!box) return 0;
   switch (SendMessageW(box, BM_GETCHECK, 0, 0)) {
@@ -174,7 +174,7 @@ int FormWindow::CheckValue(const std::string& control) {
   }
 }
 
-void FormWindow::SetCheckValue(const std::string& control, int value) {
+void Win32Form::SetCheckValue(const std::string& control, int value) {
   static constexpr WPARAM kStates[] = {BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE};
   HWND box = Child(control, ControlKind::CheckBox);
   if (box && value >= 0 && value <= 2) SendMessageW(box, BM_SETCHECK, kStates[value], 0);
@@ -183,7 +183,7 @@ void FormWindow::SetCheckValue(const std::string& control, int value) {
 // Setting a running timer again starts its count anew. A timer turned off keeps the system's
 // timer until it next fires, when it is killed unanswered: a handler that turns its timer off and
 // on again (every tick does) costs one call instead of two.
-void FormWindow::SetTimerEnabled(const std::string& timer, bool enabled) {
+void Win32Form::SetTimerEnabled(const std::string& timer, bool enabled) {
   Timer* found = FindTimer(timer);
   if (!found) return;
   found->enabled = enabled;
@@ -196,19 +196,19 @@ void FormWindow::SetTimerEnabled(const std::string& timer, bool enabled) {
 }
 
 // A timer that is on starts its new interval at once, as SetTimer does with a running timer.
-void FormWindow::SetTimerInterval(const std::string& timer, int intervalMs) {
+void Win32Form::SetTimerInterval(const std::string& timer, int intervalMs) {
   Timer* found = FindTimer(timer);
   if (!found) return;
   found->layout.intervalMs = intervalMs;
   if (found->enabled) SetTimerEnabled(timer, true);
 }
 
-bool FormWindow::TimerEnabled(const std::string& timer) {
+bool Win32Form::TimerEnabled(const std::string& timer) {
   const Timer* found = FindTimer(timer);
   return found && found->enabled;
 }
 
-void FormWindow::PopupMenu(const std::string& menu) {
+void Win32Form::PopupMenu(const std::string& menu) {
   auto found = menus_.find(menu);
   if (found == menus_.end()) return Misnamed("menu", menu);
   if (!window_) return;
@@ -223,23 +223,23 @@ void FormWindow::PopupMenu(const std::string& menu) {
 }
 
 
-std::vector<std::string> FormWindow::ControlNames() {
+std::vector<std::string> Win32Form::ControlNames() {
   std::vector<std::string> names;
   for (const ControlSpec& control : spec_.controls) names.push_back(control.name);
   return names;
 }
 
 // The picture is shared, never copied: every image that shows it holds the one DIB section.
-void FormWindow::SetPicture(const std::string& control, std::shared_ptr<const Picture> picture) {
+void Win32Form::SetPicture(const std::string& control, std::shared_ptr<const Picture> picture) {
   ChildControl* image = Control(control);
   if (!image) return;
   if (image->layout.kind != ControlKind::Image) return Misnamed("image", control);
-  image->picture = std::dynamic_pointer_cast<const DibPicture>(std::move(picture));
+  image->picture = std::dynamic_pointer_cast<const Win32Picture>(std::move(picture));
   Redraw();
 }
 
-void FormWindow::MoveControl(const std::string& control, int left, int top, int width,
-                             int height) {
+void Win32Form::MoveControl(const std::string& control, int left, int top, int width,
+                            int height) {
   ChildControl* found = Control(control);
   if (!found) return;
   PlaceChildControl(*found, left, top, width, height, units_);
@@ -247,7 +247,7 @@ void FormWindow::MoveControl(const std::string& control, int left, int top, int 
 }
 
 // An image is painted before the other images; a child window goes below its siblings.
-void FormWindow::SendToBack(const std::string& control) {
+void Win32Form::SendToBack(const std::string& control) {
   ChildControl* found = Control(control);
   if (!found) return;
   if (found->layout.kind == ControlKind::Image) {
@@ -261,7 +261,7 @@ void FormWindow::SendToBack(const std::string& control) {
 }
 
 // A release build has no host to give for a name the layout lacks: the handler that asked fails.
-CustomControlHost& FormWindow::CustomControl(const std::string& control) {
+CustomControlHost& Win32Form::CustomControl(const std::string& control) {
   ChildControl* found = Control(control);
   if (found && found->layout.kind != ControlKind::Custom) Misnamed("custom control", control);
   if (!found || !found->custom) throw std::invalid_argument("no custom control " + control);

@@ -13,11 +13,11 @@ namespace lintrel::qt {
 
 // A control that the program draws itself: the widget shows its surface's kept image and turns
 // its mouse, focus, key and timer events into the control's events.
-class CustomWidget : public QWidget, public CustomControlHost {
+class QtCustomControl : public QWidget, public CustomControlHost {
   Q_OBJECT
 
  public:
-  CustomWidget(QWidget* parent, int twipsPerPixelX, int twipsPerPixelY);
+  QtCustomControl(QWidget* parent, int twipsPerPixelX, int twipsPerPixelY);
 
   DrawingSurface& Surface() override { return surface_; }
   void SetEvents(CustomControlEvents* events) override { events_ = events; }

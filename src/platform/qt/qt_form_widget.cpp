@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/qt/form_window.h"
+#include "platform/qt/qt_form_widget.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -38,12 +38,12 @@ int ShiftBits(Qt::KeyboardModifiers modifiers) {
 
 }  // namespace
 
-FormWindow::FormWindow(FormEvents& events, int twipsPerPixelX, int twipsPerPixelY)
+QtFormWidget::QtFormWidget(FormEvents& events, int twipsPerPixelX, int twipsPerPixelY)
     : events_(events), twipsPerPixelX_(twipsPerPixelX), twipsPerPixelY_(twipsPerPixelY) {
   setMouseTracking(true);
 }
 
-void FormWindow::ShowOnScreen() {
+void QtFormWidget::ShowOnScreen() {
   if (isVisible()) return;
   // The window manager forgot the window when it was hidden: tell it the place and the state
   // again, or it places the window anew.
@@ -71,12 +71,12 @@ void FormWindow::ShowOnScreen() {
 
 // While the window is off the screen the display forgets its frame, and Windows does not: keep
 // it.
-void FormWindow::HideKeepingPlace() {
+void QtFormWidget::HideKeepingPlace() {
   if (isVisible()) hiddenFrame_ = FrameNow();
   hide();
 }
 
-void FormWindow::MoveFrame(QPoint topLeft) {
+void QtFormWidget::MoveFrame(QPoint topLeft) {
   placed_ = topLeft;
   if (hiddenFrame_) {
     hiddenFrame_->frame.moveTopLeft(topLeft);
@@ -92,13 +92,13 @@ void FormWindow::MoveFrame(QPoint topLeft) {
 
 // Wayland tells no client where its window stands: the place last given stands for it, so that
 // a save keeps the place the settings hold rather than one the program never learnt.
-QRect FormWindow::Frame() {
+QRect QtFormWidget::Frame() {
   if (OnWayland()) return QRect(placed_.value_or(QPoint()), frameGeometry().size());
   if (hiddenFrame_) return hiddenFrame_->frame;
   return isVisible() ? FrameNow().frame : frameGeometry();
 }
 
-X11Frame FormWindow::FrameNow() {
+X11Frame QtFormWidget::FrameNow() {
   if (auto now = FrameOnX11(*windowHandle())) return *now;
   return X11Frame{frameGeometry(), QMargins(geometry().left() - frameGeometry().left(),
                                             geometry().top() - frameGeometry().top(),
@@ -107,7 +107,7 @@ X11Frame FormWindow::FrameNow() {
 }
 
 // Wayland lets no client keep its window above others (the program said so at its start).
-void FormWindow::KeepAbove() {
+void QtFormWidget::KeepAbove() {
   keptAbove_ = true;
   if (OnWayland()) return;
   winId();  // the native window, made now if the window was never shown
@@ -115,7 +115,7 @@ void FormWindow::KeepAbove() {
   windowHandle()->setFlags(windowHandle()->flags() | Qt::WindowStaysOnTopHint);
 }
 
-void FormWindow::SetMinimised(bool minimised) {
+void QtFormWidget::SetMinimised(bool minimised) {
   minimised_ = minimised;
   if (!minimised) ApplyState();
   CallHandler("the resize handler", [&] { events_.OnResize(); });
@@ -126,18 +126,18 @@ void FormWindow::SetMinimised(bool minimised) {
 }
 
 // The native window's state as the form sees it; the resize event it raises is the form's own.
-void FormWindow::ApplyState() {
+void QtFormWidget::ApplyState() {
   settingState_ = true;
   setWindowState(minimised_ ? windowState() | Qt::WindowMinimized
                             : windowState() & ~Qt::WindowMinimized);
   settingState_ = false;
 }
 
-void FormWindow::DeliverMouseMove(int button, int shift, float x, float y) {
+void QtFormWidget::DeliverMouseMove(int button, int shift, float x, float y) {
   CallHandler("the mouse-move handler", [&] { events_.OnMouseMove(button, shift, x, y); });
 }
 
-void FormWindow::changeEvent(QEvent* event) {
+void QtFormWidget::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow())
     CallHandler("the activation handler", [&] { events_.OnActivate(); });
@@ -146,7 +146,7 @@ void FormWindow::changeEvent(QEvent* event) {
   CallHandler("the resize handler", [&] { events_.OnResize(); });
 }
 
-void FormWindow::closeEvent(QCloseEvent* event) {
+void QtFormWidget::closeEvent(QCloseEvent* event) {
   bool refused = false;
   CallHandler("the close-request handler",
               [&] { refused = events_.OnQueryUnload(kUnloadFormControlMenu); });
@@ -159,30 +159,30 @@ void FormWindow::closeEvent(QCloseEvent* event) {
   // the window, so that it may destroy the form (and this widget) in its handler.
   QMetaObject::invokeMethod(
       QCoreApplication::instance(),
-      [window = QPointer<FormWindow>(this)] {
+      [window = QPointer<QtFormWidget>(this)] {
         if (window) CallHandler("the closed handler", [&] { window->events_.OnClosed(); });
       },
       Qt::QueuedConnection);
 }
 
-void FormWindow::mouseMoveEvent(QMouseEvent* event) {
+void QtFormWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = event->position();
   DeliverMouseMove(ButtonBits(event->buttons()), ShiftBits(event->modifiers()),
                    static_cast<float>(at.x() * twipsPerPixelX_),
                    static_cast<float>(at.y() * twipsPerPixelY_));
 }
 
-void FormWindow::moveEvent(QMoveEvent* event) {
+void QtFormWidget::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   CallHandler("the move handler", [&] { events_.OnMove(); });
 }
 
-void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
+void QtFormWidget::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
   CallHandler("the context-menu handler", [&] { events_.OnContextMenu(); });
 }
 
-void FormWindow::keyPressEvent(QKeyEvent* event) {
+void QtFormWidget::keyPressEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
     QWidget::keyPressEvent(event);
     return;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "platform/win32/desktop/memory_surface.h"
+#include "platform/win32/desktop/win32_drawing_surface.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/win32/desktop/dib_picture.h"
+#include "platform/win32/desktop/win32_picture.h"
 #include "platform/win32/system/wide_text.h"
 
 namespace lintrel::win32 {
@@ -19,7 +19,7 @@ RECT ToRect(const PixelRect& rect) { return {rect.left, rect.top, rect.right, re
 
 }  // namespace
 
-MemorySurface::MemorySurface(HWND window, const ScreenUnits& units)
+Win32DrawingSurface::Win32DrawingSurface(HWND window, const ScreenUnits& units)
     : window_(window), units_(units), memory_(CreateCompatibleDC(nullptr)) {
   if (memory_) {
     SetBkMode(memory_, TRANSPARENT);
@@ -29,14 +29,14 @@ MemorySurface::MemorySurface(HWND window, const ScreenUnits& units)
   Resize();
 }
 
-MemorySurface::~MemorySurface() {
+Win32DrawingSurface::~Win32DrawingSurface() {
   FreeImage();
   if (memory_ && originalFont_) SelectObject(memory_, originalFont_);
   if (hFont_) DeleteObject(hFont_);
   if (memory_) DeleteDC(memory_);
 }
 
-void MemorySurface::SetFont(const FontSpec& font) {
+void Win32DrawingSurface::SetFont(const FontSpec& font) {
   font_ = font;
   HFONT made = CreateFontW(units_.FontHeight(font.points), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
                            FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -50,12 +50,12 @@ void MemorySurface::SetFont(const FontSpec& font) {
 }
 
 // Nothing the control draws shows while it is transparent: its window is out of the way.
-void MemorySurface::SetStyle(BackStyle style) {
+void Win32DrawingSurface::SetStyle(BackStyle style) {
   style_ = style;
   if (window_) ShowWindow(window_, style == BackStyle::Transparent ? SW_HIDE : SW_SHOWNA);
 }
 
-bool MemorySurface::Resize() {
+bool Win32DrawingSurface::Resize() {
   RECT client{};
   if (window_) GetClientRect(window_, &client);
   const int width = client.right - client.left, height = client.bottom - client.top;
@@ -64,7 +64,7 @@ bool MemorySurface::Resize() {
   return true;
 }
 
-void MemorySurface::MakeImage(int width, int height) {
+void Win32DrawingSurface::MakeImage(int width, int height) {
   FreeImage();
   width_ = std::max(width, 0), height_ = std::max(height, 0);
   if (!memory_ || width_ == 0 || height_ == 0) return;
@@ -83,7 +83,7 @@ void MemorySurface::MakeImage(int width, int height) {
   Clear();
 }
 
-void MemorySurface::FreeImage() {
+void Win32DrawingSurface::FreeImage() {
   if (!image_) return;
   SelectObject(memory_, originalBitmap_);
   DeleteObject(image_);
@@ -91,14 +91,14 @@ void MemorySurface::FreeImage() {
   bits_ = nullptr;
 }
 
-void MemorySurface::Clear() {
+void Win32DrawingSurface::Clear() {
   if (!image_) return;
   const RECT all{0, 0, width_, height_};
   FillRect(memory_, &all, GetSysColorBrush(COLOR_BTNFACE));
 }
 
 // Written straight into the image's rows, so that every pixel is the colour given.
-void MemorySurface::FillRows(int left, int right, int top, const std::vector<Rgb>& rows) {
+void Win32DrawingSurface::FillRows(int left, int right, int top, const std::vector<Rgb>& rows) {
   if (!bits_) return;
   GdiFlush();  // what GDI still has to draw into the image, first
   const int from = std::max(left, 0), to = std::min(right, width_);
@@ -111,14 +111,14 @@ void MemorySurface::FillRows(int left, int right, int top, const std::vector<Rgb
   }
 }
 
-void MemorySurface::StretchCopy(const Picture& picture, const PixelRect& source,
-                                const PixelRect& destination) {
-  const auto* dib = dynamic_cast<const DibPicture*>(&picture);
+void Win32DrawingSurface::StretchCopy(const Picture& picture, const PixelRect& source,
+                                      const PixelRect& destination) {
+  const auto* dib = dynamic_cast<const Win32Picture*>(&picture);
   if (!dib || !image_) return;
   dib->StretchTo(memory_, ToRect(destination), ToRect(source));
 }
 
-int MemorySurface::TextHeight(const std::string& text, int width) {
+int Win32DrawingSurface::TextHeight(const std::string& text, int width) {
   if (!memory_) return 0;
   const std::wstring wide = Widen(text);
   RECT measured{0, 0, std::max(width, 1), 0};
@@ -126,7 +126,7 @@ int MemorySurface::TextHeight(const std::string& text, int width) {
                      kTextFlags | DT_CALCRECT);
 }
 
-void MemorySurface::DrawText(const std::string& text, const PixelRect& rect) {
+void Win32DrawingSurface::DrawText(const std::string& text, const PixelRect& rect) {
   if (!image_) return;
   const std::wstring wide = Widen(text);
   RECT place = ToRect(rect);
@@ -135,19 +135,19 @@ void MemorySurface::DrawText(const std::string& text, const PixelRect& rect) {
 }
 
 // Without a window (the system refused it) nothing is shown; a null window would be the desktop.
-void MemorySurface::Refresh() {
+void Win32DrawingSurface::Refresh() {
   if (!window_) return;
   InvalidateRect(window_, nullptr, FALSE);
   UpdateWindow(window_);
 }
 
-void MemorySurface::SetFocusLines(const std::vector<PixelLine>& lines) {
+void Win32DrawingSurface::SetFocusLines(const std::vector<PixelLine>& lines) {
   lines_ = lines;
   if (window_) InvalidateRect(window_, nullptr, FALSE);
 }
 
 // The dots are inverted one by one: the system's dotted pens differ between Windows and Wine.
-void MemorySurface::Paint(HDC dc) {
+void Win32DrawingSurface::Paint(HDC dc) {
   if (!image_) return;
   GdiFlush();
   BitBlt(dc, 0, 0, width_, height_, memory_, 0, 0, SRCCOPY);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/desktop.h"
 #include "platform/win32/desktop/closed_notices.h"
-#include "platform/win32/desktop/custom_child.h"
-#include "platform/win32/desktop/form_window.h"
+#include "platform/win32/desktop/win32_custom_control.h"
+#include "platform/win32/desktop/win32_form.h"
 #include "platform/win32/desktop/monitor_areas.h"
 #include "platform/win32/desktop/program_icon.h"
 #include "platform/win32/desktop/screen_units.h"
@@ -30,12 +30,12 @@ BOOL CALLBACK AskToShow(HWND window, LPARAM asked) {
   return TRUE;
 }
 
-class DesktopUi : public Ui {
+class Win32Ui : public Ui {
  public:
-  DesktopUi() : units_(win32::ScreenUnits::OfScreen()) {}
+  Win32Ui() : units_(win32::ScreenUnits::OfScreen()) {}
 
   std::unique_ptr<Form> CreateForm(const FormSpec& layout, FormEvents& events) override {
-    return std::make_unique<win32::FormWindow>(layout, events, units_, icon_, closedNotices_);
+    return std::make_unique<win32::Win32Form>(layout, events, units_, icon_, closedNotices_);
   }
 
   int MessageBox(const std::string& text, int buttons, const std::string& caption) override {
@@ -133,7 +133,7 @@ class DesktopUi : public Ui {
 }  // namespace
 
 std::unique_ptr<Ui> MakeDesktopUi(int& /*argc*/, char** /*argv*/) {
-  return std::make_unique<DesktopUi>();
+  return std::make_unique<Win32Ui>();
 }
 
 }  // namespace lintrel

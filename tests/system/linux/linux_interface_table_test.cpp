@@ -28,7 +28,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/interface_table_netlink.h"
+#include "platform/linux/linux_interface_table.h"
 #include "platform/system.h"
 #include "stats/CIpHelper.h"
 #include "platform/if_row_layout.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/custom_control.h"
-#include "platform/win32/desktop/memory_surface.h"
+#include "platform/win32/desktop/win32_drawing_surface.h"
 #include "platform/win32/desktop/owned_window.h"
 #include "platform/win32/desktop/screen_units.h"
 #include "platform/win32/desktop/windows_api.h"
@@ -13,12 +13,12 @@ namespace lintrel::win32 {
 
 // A control that the program draws itself: a child window of its own class that shows its
 // surface's kept image and turns its mouse, focus and timer messages into the control's events.
-class CustomChild : public CustomControlHost {
+class Win32CustomControl : public CustomControlHost {
  public:
-  CustomChild(HWND parent, int id, const RECT& place, const ScreenUnits& units);
-  CustomChild(const CustomChild&) = delete;
-  CustomChild& operator=(const CustomChild&) = delete;
-  ~CustomChild() override;
+  Win32CustomControl(HWND parent, int id, const RECT& place, const ScreenUnits& units);
+  Win32CustomControl(const Win32CustomControl&) = delete;
+  Win32CustomControl& operator=(const Win32CustomControl&) = delete;
+  ~Win32CustomControl() override;
 
   // None when the system refused to make it.
   HWND Window() const { return window_; }
@@ -46,7 +46,7 @@ class CustomChild : public CustomControlHost {
 
   const ScreenUnits units_;
   HWND window_ = nullptr;
-  std::unique_ptr<MemorySurface> surface_;
+  std::unique_ptr<Win32DrawingSurface> surface_;
   CustomControlEvents* events_ = nullptr;
   wchar_t accessKey_ = 0;  // 0: none
 };

@@ -40,14 +40,14 @@ NOTIFYICONDATAA ToSystemRecord(const NotifyIconData& data) {
 // after Explorer restarts, or when the program started before the taskbar at log-on. The
 // shell has forgotten every icon then; each one this program added is added again, or a window
 // hidden in the tray could never come back.
-class DesktopNotifyIcon : public NotifyIcon {
+class Win32NotifyIcon : public NotifyIcon {
  public:
-  DesktopNotifyIcon() : taskbarCreated_(RegisterWindowMessageA("TaskbarCreated")) {
+  Win32NotifyIcon() : taskbarCreated_(RegisterWindowMessageA("TaskbarCreated")) {
     CreateListener();
   }
-  DesktopNotifyIcon(const DesktopNotifyIcon&) = delete;
-  DesktopNotifyIcon& operator=(const DesktopNotifyIcon&) = delete;
-  ~DesktopNotifyIcon() override {
+  Win32NotifyIcon(const Win32NotifyIcon&) = delete;
+  Win32NotifyIcon& operator=(const Win32NotifyIcon&) = delete;
+  ~Win32NotifyIcon() override {
     if (listener_) {
       SetWindowLongPtrW(listener_, GWLP_USERDATA, 0);
       DestroyWindow(listener_);
@@ -71,7 +71,7 @@ class DesktopNotifyIcon : public NotifyIcon {
   void CreateListener() {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &DesktopNotifyIcon::ListenerProc;
+    windowClass.lpfnWndProc = &Win32NotifyIcon::ListenerProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kListenerClass;
     WNDCLASSEXW existing{};
@@ -90,7 +90,7 @@ class DesktopNotifyIcon : public NotifyIcon {
   }
 
   static LRESULT CALLBACK ListenerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<DesktopNotifyIcon*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<Win32NotifyIcon*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self && message != 0 && message == self->taskbarCreated_) {
       self->AddAgain();
       return 0;
@@ -111,7 +111,7 @@ class DesktopNotifyIcon : public NotifyIcon {
 }  // namespace
 
 std::unique_ptr<NotifyIcon> MakeDesktopNotifyIcon(Ui& /*ui*/) {
-  return std::make_unique<DesktopNotifyIcon>();
+  return std::make_unique<Win32NotifyIcon>();
 }
 
 }  // namespace lintrel

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "stats/wide_text.h"
+#include "stats/utf16le_text.h"
 
 namespace lintrel {
 namespace {

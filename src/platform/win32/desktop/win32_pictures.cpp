@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/desktop.h"
-#include "platform/win32/desktop/dib_picture.h"
+#include "platform/win32/desktop/win32_picture.h"
 #include "platform/win32/system/wide_text.h"
 
 namespace lintrel {
@@ -97,15 +97,15 @@ std::shared_ptr<const Picture> Decode(const Bytes& bytes) {
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!bitmap) return nullptr;
-  auto picture = std::make_shared<win32::DibPicture>(bitmap, static_cast<int>(width),
-                                                     static_cast<int>(height));
+  auto picture = std::make_shared<win32::Win32Picture>(bitmap, static_cast<int>(width),
+                                                       static_cast<int>(height));
   const UINT stride = width * 4;
   if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits))))
     return nullptr;
   return picture;
 }
 
-class DesktopPictures : public Pictures {
+class Win32Pictures : public Pictures {
  public:
   std::shared_ptr<const Picture> DecodeSkin() override {
     const Bytes bytes = ResourceBytes(kSkinResource);
@@ -128,14 +128,14 @@ class DesktopPictures : public Pictures {
       DeleteObject(bitmap);
       return nullptr;
     }
-    return std::make_shared<win32::DibPicture>(bitmap, size.bmWidth, size.bmHeight);
+    return std::make_shared<win32::Win32Picture>(bitmap, size.bmWidth, size.bmHeight);
   }
 };
 
 }  // namespace
 
 std::unique_ptr<Pictures> MakeDesktopPictures(Ui& /*ui*/) {
-  return std::make_unique<DesktopPictures>();
+  return std::make_unique<Win32Pictures>();
 }
 
 }  // namespace lintrel

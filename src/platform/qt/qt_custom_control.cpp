@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/qt/custom_widget.h"
+#include "platform/qt/qt_custom_control.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -27,7 +27,7 @@ int ShiftBits(Qt::KeyboardModifiers modifiers) {
 
 }  // namespace
 
-CustomWidget::CustomWidget(QWidget* parent, int twipsPerPixelX, int twipsPerPixelY)
+QtCustomControl::QtCustomControl(QWidget* parent, int twipsPerPixelX, int twipsPerPixelY)
     : QWidget(parent),
       twipsPerPixelX_(twipsPerPixelX),
       twipsPerPixelY_(twipsPerPixelY),
@@ -41,11 +41,11 @@ CustomWidget::CustomWidget(QWidget* parent, int twipsPerPixelX, int twipsPerPixe
 }
 
 template <typename Handler>
-void CustomWidget::Raise(const char* what, Handler&& handler) {
+void QtCustomControl::Raise(const char* what, Handler&& handler) {
   if (events_) CallHandler(what, std::forward<Handler>(handler));
 }
 
-void CustomWidget::Place(const QRect& place) {
+void QtCustomControl::Place(const QRect& place) {
   const bool resized = place.size() != size();
   setGeometry(place);
   if (resized) Raise("the resize handler", [&] { events_->OnResize(); });
@@ -53,7 +53,7 @@ void CustomWidget::Place(const QRect& place) {
 
 // Alt and the key anywhere in the window; the key alone reaches the control while it has the
 // focus (keyPressEvent), as a dialog's push button takes it.
-void CustomWidget::SetAccessKey(const std::string& key) {
+void QtCustomControl::SetAccessKey(const std::string& key) {
   const QString wanted = QString::fromStdString(key);
   if (wanted == accessKey_) return;
   accessKey_ = wanted;
@@ -65,31 +65,31 @@ void CustomWidget::SetAccessKey(const std::string& key) {
   connect(shortcut_.get(), &QShortcut::activated, this, [this] { AccessKeyPressed(); });
 }
 
-void CustomWidget::AccessKeyPressed() {
+void QtCustomControl::AccessKeyPressed() {
   setFocus(Qt::ShortcutFocusReason);
   Raise("the access-key handler", [&] { events_->OnAccessKey(); });
 }
 
-void CustomWidget::StartTimer(int intervalMs) { timer_.start(intervalMs); }
+void QtCustomControl::StartTimer(int intervalMs) { timer_.start(intervalMs); }
 
-bool CustomWidget::PointerOverControl() {
+bool QtCustomControl::PointerOverControl() {
   return QApplication::widgetAt(QCursor::pos()) == this;
 }
 
-void CustomWidget::paintEvent(QPaintEvent* /*event*/) { surface_.Paint(*this); }
+void QtCustomControl::paintEvent(QPaintEvent* /*event*/) { surface_.Paint(*this); }
 
-void CustomWidget::mouseMoveEvent(QMouseEvent* event) {
+void QtCustomControl::mouseMoveEvent(QMouseEvent* event) {
   MouseMove(event->position(), event->buttons(), event->modifiers());
 }
 
 // Qt tells of a pointer that came onto the control only as an enter when it came in one step:
 // that is a move over the control as well.
-void CustomWidget::enterEvent(QEnterEvent* event) {
+void QtCustomControl::enterEvent(QEnterEvent* event) {
   MouseMove(event->position(), QApplication::mouseButtons(), QApplication::keyboardModifiers());
 }
 
-void CustomWidget::MouseMove(QPointF at, Qt::MouseButtons buttons,
-                             Qt::KeyboardModifiers modifiers) {
+void QtCustomControl::MouseMove(QPointF at, Qt::MouseButtons buttons,
+                                Qt::KeyboardModifiers modifiers) {
   Raise("the mouse-move handler", [&] {
     events_->OnMouseMove(ButtonBits(buttons), ShiftBits(modifiers),
                          static_cast<float>(at.x() * twipsPerPixelX_),
@@ -99,7 +99,7 @@ void CustomWidget::MouseMove(QPointF at, Qt::MouseButtons buttons,
 
 // Qt keeps sending the mouse to the widget it was pressed on until the last button is released,
 // also off the widget.
-void CustomWidget::mousePressEvent(QMouseEvent* event) {
+void QtCustomControl::mousePressEvent(QMouseEvent* event) {
   const QPointF at = event->position();
   const int button = ButtonBits(event->button());
   Raise("the mouse-down handler", [&] {
@@ -110,7 +110,7 @@ void CustomWidget::mousePressEvent(QMouseEvent* event) {
   if (button == kLeftButton) setFocus(Qt::MouseFocusReason);
 }
 
-void CustomWidget::mouseReleaseEvent(QMouseEvent* event) {
+void QtCustomControl::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF at = event->position();
   Raise("the mouse-up handler", [&] {
     events_->OnMouseUp(ButtonBits(event->button()), ShiftBits(event->modifiers()),
@@ -119,17 +119,17 @@ void CustomWidget::mouseReleaseEvent(QMouseEvent* event) {
   });
 }
 
-void CustomWidget::focusInEvent(QFocusEvent* /*event*/) {
+void QtCustomControl::focusInEvent(QFocusEvent* /*event*/) {
   Raise("the got-focus handler", [&] { events_->OnGotFocus(); });
 }
 
-void CustomWidget::focusOutEvent(QFocusEvent* /*event*/) {
+void QtCustomControl::focusOutEvent(QFocusEvent* /*event*/) {
   Raise("the lost-focus handler", [&] { events_->OnLostFocus(); });
 }
 
 // Return and Space as a push button takes them; every other key passes on to the window
 // (Escape among them).
-void CustomWidget::keyPressEvent(QKeyEvent* event) {
+void QtCustomControl::keyPressEvent(QKeyEvent* event) {
   const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
   if (plain && !accessKey_.isEmpty() &&
       event->text().compare(accessKey_, Qt::CaseInsensitive) == 0) {

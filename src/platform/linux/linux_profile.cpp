@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/linux/profile_file.h"
+#include "platform/linux/linux_profile.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -13,12 +13,12 @@ namespace lintrel::win32 {
 // A custom control's surface: a memory device context holding a 32-bit DIB section of the
 // control's size. Everything is drawn there and the window only copies it to the screen, so a
 // covered and uncovered control shows what it last drew.
-class MemorySurface : public DrawingSurface {
+class Win32DrawingSurface : public DrawingSurface {
  public:
-  MemorySurface(HWND window, const ScreenUnits& units);
-  MemorySurface(const MemorySurface&) = delete;
-  MemorySurface& operator=(const MemorySurface&) = delete;
-  ~MemorySurface() override;
+  Win32DrawingSurface(HWND window, const ScreenUnits& units);
+  Win32DrawingSurface(const Win32DrawingSurface&) = delete;
+  Win32DrawingSurface& operator=(const Win32DrawingSurface&) = delete;
+  ~Win32DrawingSurface() override;
 
   int PixelWidth() override { return width_; }
   int PixelHeight() override { return height_; }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/win32/desktop/custom_child.h"
+#include "platform/win32/desktop/win32_custom_control.h"
 
 #include "platform/win32/system/wide_text.h"
 
@@ -9,19 +9,6 @@ namespace {
 
 constexpr wchar_t kCustomClass[] = L"LintrelCustom";
 constexpr UINT_PTR kTimerId = 1;
-
-bool RegisterCustomClass(WNDPROC procedure) {
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(GetModuleHandleW(nullptr), kCustomClass, &existing)) return true;
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = kCustomClass;
-  return RegisterClassExW(&windowClass) != 0;
-}
 
 int ButtonMask(WPARAM flags) {
   return ((flags & MK_LBUTTON) ? kLeftButton : 0) | ((flags & MK_RBUTTON) ? kRightButton : 0) |
@@ -40,9 +27,10 @@ wchar_t Upper(wchar_t c) {
 
 }  // namespace
 
-CustomChild::CustomChild(HWND parent, int id, const RECT& place, const ScreenUnits& units)
+Win32CustomControl::Win32CustomControl(HWND parent, int id, const RECT& place,
+                                       const ScreenUnits& units)
     : units_(units) {
-  if (RegisterCustomClass(&OwnedWindowProc<CustomChild>)) {
+  if (RegisterOwnedClass(kCustomClass, &OwnedWindowProc<Win32CustomControl>, nullptr)) {
     // In the tab order; the window procedure gives it the focus for the left button only.
     window_ = CreateWindowExW(0, kCustomClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP |
                               WS_CLIPSIBLINGS, place.left, place.top, place.right - place.left,
@@ -50,31 +38,31 @@ CustomChild::CustomChild(HWND parent, int id, const RECT& place, const ScreenUni
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                               GetModuleHandleW(nullptr), this);
   }
-  surface_ = std::make_unique<MemorySurface>(window_, units_);
+  surface_ = std::make_unique<Win32DrawingSurface>(window_, units_);
 }
 
-CustomChild::~CustomChild() {
+Win32CustomControl::~Win32CustomControl() {
   if (window_) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
 }
 
-void CustomChild::SetAccessKey(const std::string& key) {
+void Win32CustomControl::SetAccessKey(const std::string& key) {
   const std::wstring wide = Widen(key);
   accessKey_ = wide.size() == 1 ? Upper(wide[0]) : 0;
 }
 
-void CustomChild::SetFocus() {
+void Win32CustomControl::SetFocus() {
   if (window_) ::SetFocus(window_);
 }
 
 // SetTimer with the same id starts the interval again.
-void CustomChild::StartTimer(int intervalMs) {
+void Win32CustomControl::StartTimer(int intervalMs) {
   if (window_) SetTimer(window_, kTimerId, static_cast<UINT>(intervalMs), nullptr);
 }
 
-bool CustomChild::TakeAccessKey(wchar_t key) {
+bool Win32CustomControl::TakeAccessKey(wchar_t key) {
   if (!window_ || accessKey_ == 0 || key != accessKey_) return false;
   if (!IsWindowVisible(window_) || !IsWindowEnabled(window_)) return false;
   ::SetFocus(window_);
@@ -82,17 +70,17 @@ bool CustomChild::TakeAccessKey(wchar_t key) {
   return true;
 }
 
-bool CustomChild::PointerOverControl() {
+bool Win32CustomControl::PointerOverControl() {
   POINT pointer{};
   return window_ && GetCursorPos(&pointer) && WindowFromPoint(pointer) == window_;
 }
 
 template <class Call>
-void CustomChild::Raise(Call&& call) {
+void Win32CustomControl::Raise(Call&& call) {
   if (events_) CallWithoutUnwinding(call);
 }
 
-LRESULT CustomChild::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32CustomControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT paint{};
@@ -143,7 +131,7 @@ LRESULT CustomChild::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // The mouse stays with the control from a press on it to the last release, also off it.
-void CustomChild::MouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
+void Win32CustomControl::MouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
   const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||
                     message == WM_MBUTTONDOWN;
   const int button = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP   ? kLeftButton
@@ -167,7 +155,7 @@ void CustomChild::MouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // Return and Space as a push button takes them; Escape is the window's, which hears it as if it
 // had the focus itself.
-void CustomChild::KeyDown(WPARAM key, LPARAM flags) {
+void Win32CustomControl::KeyDown(WPARAM key, LPARAM flags) {
   constexpr LPARAM kRepeated = LPARAM{1} << 30;  // the key was down before this message
   if (key == VK_ESCAPE) {
     if (HWND root = GetAncestor(window_, GA_ROOT)) SendMessageW(root, WM_KEYDOWN, key, flags);
@@ -191,7 +179,7 @@ BOOL CALLBACK OfferKey(HWND window, LPARAM lParam) {
   auto* search = reinterpret_cast<KeySearch*>(lParam);
   wchar_t className[32] = {};
   if (!GetClassNameW(window, className, 32) || lstrcmpW(className, kCustomClass) != 0) return TRUE;
-  CustomChild* child = WindowOwner<CustomChild>(window);
+  Win32CustomControl* child = WindowOwner<Win32CustomControl>(window);
   search->taken = child && child->TakeAccessKey(search->key);
   return search->taken ? FALSE : TRUE;
 }

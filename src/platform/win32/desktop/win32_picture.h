@@ -6,13 +6,13 @@
 namespace lintrel::win32 {
 
 // A decoded picture held as a DIB section, shared by every window that shows it.
-class DibPicture : public Picture {
+class Win32Picture : public Picture {
  public:
   // Takes the bitmap, of width x height pixels, and deletes it with the picture.
-  DibPicture(HBITMAP bitmap, int width, int height);
-  DibPicture(const DibPicture&) = delete;
-  DibPicture& operator=(const DibPicture&) = delete;
-  ~DibPicture() override;
+  Win32Picture(HBITMAP bitmap, int width, int height);
+  Win32Picture(const Win32Picture&) = delete;
+  Win32Picture& operator=(const Win32Picture&) = delete;
+  ~Win32Picture() override;
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "platform/win32/desktop/dib_picture.h"
+#include "platform/win32/desktop/win32_picture.h"
 
 namespace lintrel::win32 {
 
-DibPicture::DibPicture(HBITMAP bitmap, int width, int height)
+Win32Picture::Win32Picture(HBITMAP bitmap, int width, int height)
     : bitmap_(bitmap), width_(width), height_(height) {}
 
-DibPicture::~DibPicture() { DeleteObject(bitmap_); }
+Win32Picture::~Win32Picture() { DeleteObject(bitmap_); }
 
-void DibPicture::Draw(HDC dc, int left, int top, const RECT& bounds) const {
+void Win32Picture::Draw(HDC dc, int left, int top, const RECT& bounds) const {
   const RECT picture{left, top, left + width_, top + height_};
   RECT shown{};
   if (!IntersectRect(&shown, &picture, &bounds)) return;
@@ -23,7 +23,7 @@ void DibPicture::Draw(HDC dc, int left, int top, const RECT& bounds) const {
   DeleteDC(source);
 }
 
-void DibPicture::StretchTo(HDC dc, const RECT& destination, const RECT& source) const {
+void Win32Picture::StretchTo(HDC dc, const RECT& destination, const RECT& source) const {
   HDC from = CreateCompatibleDC(dc);
   if (!from) return;
   HGDIOBJ previous = SelectObject(from, bitmap_);

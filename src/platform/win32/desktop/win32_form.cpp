@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/win32/desktop/form_window.h"
+#include "platform/win32/desktop/win32_form.h"
 
 #include "platform/win32/system/wide_text.h"
 
@@ -9,20 +9,6 @@ namespace {
 
 constexpr int kFirstControlId = 100;  // clear of IDOK, IDCANCEL and the other dialog ids
 constexpr UINT kFirstMenuId = 1000;
-
-bool RegisterFormClass(WNDPROC procedure) {
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(GetModuleHandleW(nullptr), kFormClass, &existing)) return true;
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kFormClass;
-  return RegisterClassExW(&windowClass) != 0;
-}
 
 DWORD FrameStyle(const FormSpec& layout) {
   // A thin fixed frame: a caption and a system menu, never a sizing border.
@@ -50,10 +36,11 @@ UINT ShowRequestMessage() {
   return message;
 }
 
-FormWindow::FormWindow(const FormSpec& layout, FormEvents& events, const ScreenUnits& units,
-                       const ProgramIcon& icon, ClosedNotices& closedNotices)
+Win32Form::Win32Form(const FormSpec& layout, FormEvents& events, const ScreenUnits& units,
+                     const ProgramIcon& icon, ClosedNotices& closedNotices)
     : spec_(layout), events_(events), closedNotices_(closedNotices), units_(units) {
-  if (!RegisterFormClass(&OwnedWindowProc<FormWindow>)) return;
+  const auto face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  if (!RegisterOwnedClass(kFormClass, &OwnedWindowProc<Win32Form>, face)) return;
   const DWORD style = FrameStyle(layout);
   RECT frame{0, 0, units.PixelsX(layout.clientWidth), units.PixelsY(layout.clientHeight)};
   AdjustWindowRectEx(&frame, style, FALSE, 0);
@@ -78,7 +65,7 @@ FormWindow::FormWindow(const FormSpec& layout, FormEvents& events, const ScreenU
   eventsOn_ = true;
 }
 
-FormWindow::~FormWindow() {
+Win32Form::~Win32Form() {
   closedNotices_.Cancel(*this);
   if (window_) {
     // Nothing the window does while it goes may reach an owner that is going too.
@@ -88,7 +75,7 @@ FormWindow::~FormWindow() {
   for (auto& [name, menu] : menus_) DestroyMenu(menu);
 }
 
-void FormWindow::CreateControls() {
+void Win32Form::CreateControls() {
   int id = kFirstControlId;
   for (const ControlSpec& control : spec_.controls) {
     if (control.kind == ControlKind::Image) imagesBackToFront_.push_back(controls_.size());
@@ -97,7 +84,7 @@ void FormWindow::CreateControls() {
   StackChildControls(controls_);
 }
 
-void FormWindow::CreateMenus() {
+void Win32Form::CreateMenus() {
   UINT id = kFirstMenuId;
   for (const MenuSpec& menu : spec_.menus) {
     HMENU popup = CreatePopupMenu();
@@ -115,11 +102,11 @@ void FormWindow::CreateMenus() {
 }
 
 template <class Call>
-void FormWindow::Raise(Call&& call) {
+void Win32Form::Raise(Call&& call) {
   if (eventsOn_) CallWithoutUnwinding(call);
 }
 
-LRESULT FormWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == ShowRequestMessage() && message != 0) {
     Raise([&] { events_.OnShowRequest(); });
     return 0;
@@ -211,7 +198,7 @@ LRESULT FormWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void FormWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+void Win32Form::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam), code = HIWORD(wParam);
   if (lParam == 0) {
     auto item = menuItems_.find(id);
@@ -243,7 +230,7 @@ void FormWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
 }
 
-LRESULT FormWindow::OnControlColour(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32Form::OnControlColour(UINT message, WPARAM wParam, LPARAM lParam) {
   const HWND from = reinterpret_cast<HWND>(lParam);
   const HDC dc = reinterpret_cast<HDC>(wParam);
   for (const ChildControl& control : controls_) {
@@ -266,7 +253,7 @@ LRESULT FormWindow::OnControlColour(UINT message, WPARAM wParam, LPARAM lParam) 
   return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-void FormWindow::PaintBackdrop(HDC dc, POINT origin) {
+void Win32Form::PaintBackdrop(HDC dc, POINT origin) {
   RECT area{};
   if (GetClipBox(dc, &area) == NULLREGION) return;
   FillRect(dc, &area,
@@ -281,7 +268,7 @@ void FormWindow::PaintBackdrop(HDC dc, POINT origin) {
   }
 }
 
-void FormWindow::Redraw() {
+void Win32Form::Redraw() {
   if (window_) {
     RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   }
@@ -289,7 +276,7 @@ void FormWindow::Redraw() {
 
 // A handler that fails keeps the window: losing it would be worse than a refused close. A close
 // not refused destroys the window, and the owner hears of it once this procedure has returned.
-void FormWindow::OnCloseRequest() {
+void Win32Form::OnCloseRequest() {
   bool refused = true;
   Raise([&] { refused = events_.OnQueryUnload(kUnloadFormControlMenu); });
   if (refused && eventsOn_) return;
@@ -298,32 +285,32 @@ void FormWindow::OnCloseRequest() {
   if (tell) closedNotices_.Post(*this, events_);
 }
 
-LRESULT FormWindow::OnQueryEndSession() {
+LRESULT Win32Form::OnQueryEndSession() {
   bool refused = false;
   endSessionAsked_ = true;
   Raise([&] { refused = events_.OnQueryUnload(kUnloadAppWindows); });
   return refused ? FALSE : TRUE;
 }
 
-void FormWindow::OnEndSession(bool ending) {
+void Win32Form::OnEndSession(bool ending) {
   // Asked already when the system queried; a cancelled end makes the next one ask again.
   if (ending && !endSessionAsked_) Raise([&] { events_.OnQueryUnload(kUnloadAppWindows); });
   if (!ending) endSessionAsked_ = false;
 }
 
-void FormWindow::Show() { ShowWindow(window_, SW_SHOW); }
+void Win32Form::Show() { ShowWindow(window_, SW_SHOW); }
 
-void FormWindow::Hide() { ShowWindow(window_, SW_HIDE); }
+void Win32Form::Hide() { ShowWindow(window_, SW_HIDE); }
 
-bool FormWindow::Visible() { return IsWindowVisible(window_) != FALSE; }
+bool Win32Form::Visible() { return IsWindowVisible(window_) != FALSE; }
 
-int FormWindow::State() {
+int Win32Form::State() {
   if (IsIconic(window_)) return kStateMinimised;
   if (IsZoomed(window_)) return 2;
   return kStateNormal;
 }
 
-void FormWindow::SetState(int state) {
+void Win32Form::SetState(int state) {
   if (!window_) return;
   if (state == State()) {
     // No change for the system to report, but the owner still hears of the request: a hidden,
@@ -337,7 +324,7 @@ void FormWindow::SetState(int state) {
 }
 
 // A minimised window's own rectangle is its icon's; its place is the one it comes back to.
-RECT FormWindow::OuterRect() {
+RECT Win32Form::OuterRect() {
   RECT rect{};
   if (!window_) return rect;
   if (IsIconic(window_)) {
@@ -359,20 +346,20 @@ RECT FormWindow::OuterRect() {
   return rect;
 }
 
-void FormWindow::Move(int left, int top) {
+void Win32Form::Move(int left, int top) {
   SetWindowPos(window_, nullptr, units_.PixelsX(left), units_.PixelsY(top), 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int FormWindow::Left() { return units_.TwipsX(OuterRect().left); }
-int FormWindow::Top() { return units_.TwipsY(OuterRect().top); }
+int Win32Form::Left() { return units_.TwipsX(OuterRect().left); }
+int Win32Form::Top() { return units_.TwipsY(OuterRect().top); }
 
-int FormWindow::Width() {
+int Win32Form::Width() {
   const RECT rect = OuterRect();
   return units_.TwipsX(rect.right - rect.left);
 }
 
-int FormWindow::Height() {
+int Win32Form::Height() {
   const RECT rect = OuterRect();
   return units_.TwipsY(rect.bottom - rect.top);
 }

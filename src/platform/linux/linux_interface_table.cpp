@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/linux/interface_table_netlink.h"
+#include "platform/linux/linux_interface_table.h"
 
 #include <sys/ioctl.h>
 #include <sys/socket.h>

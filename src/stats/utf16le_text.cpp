@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "stats/wide_text.h"
+#include "stats/utf16le_text.h"
 
 #include <cstring>
 

@@ -23,13 +23,13 @@ UINT ShowRequestMessage();
 // A top-level window built from a FormSpec, its window procedure passing what happens to the
 // owner's FormEvents. Its images are painted by the window itself, behind its child windows, and
 // its labels without a background draw their text over that.
-class FormWindow : public Form {
+class Win32Form : public Form {
  public:
-  FormWindow(const FormSpec& layout, FormEvents& events, const ScreenUnits& units,
-             const ProgramIcon& icon, ClosedNotices& closedNotices);
-  FormWindow(const FormWindow&) = delete;
-  FormWindow& operator=(const FormWindow&) = delete;
-  ~FormWindow() override;
+  Win32Form(const FormSpec& layout, FormEvents& events, const ScreenUnits& units,
+            const ProgramIcon& icon, ClosedNotices& closedNotices);
+  Win32Form(const Win32Form&) = delete;
+  Win32Form& operator=(const Win32Form&) = delete;
+  ~Win32Form() override;
 
   WindowHandle Handle() override { return reinterpret_cast<WindowHandle>(window_); }
   void SetCaption(const std::string& text) override;

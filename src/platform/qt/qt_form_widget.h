@@ -12,11 +12,11 @@ namespace lintrel::qt {
 
 // The top-level widget of a form: its client area. It turns the window's own events into the
 // form's handlers.
-class FormWindow : public QWidget {
+class QtFormWidget : public QWidget {
   Q_OBJECT
 
  public:
-  FormWindow(FormEvents& events, int twipsPerPixelX, int twipsPerPixelY);
+  QtFormWidget(FormEvents& events, int twipsPerPixelX, int twipsPerPixelY);
 
   // Shows the window and returns once it is on the screen, framed by the window manager, as
   // Windows' ShowWindow does: a move right after it must already see the frame where the window
