@@ -3,9 +3,10 @@
 // timer in seven days, which sleeps until just past each turn of the clock's second (now and
 // then a little late, as on a busy machine, or a few ms early), over a scripted interface table
 // in which links come and go, 32-bit counters wrap, a counter drops back to 0, readings fail, and
-// the clock is set back an hour and forward an hour. It checks every wake and every processed
-// tick as it goes and ends with status 1 at the first that is wrong; at the end it prints the
-// peak memory and the time per timer event.
+// the clock is set back an hour and forward an hour. The links' counters grow with the time that
+// passes, at each stretch's rate, so a tick that comes late or early shows that rate all the
+// same. It checks every wake and every processed tick as it goes and ends with status 1 at the
+// first that is wrong; at the end it prints the peak memory and the time per timer event.
 //
 //   simulated_week [DAYS]   (7 by default)
 #include <algorithm>
@@ -51,7 +52,8 @@ struct SimLink {
   uint32_t type;
   bool wide;  // the platform gives 64-bit counters for it; otherwise only the wrapping 32 bits
   uint64_t in = 0, out = 0;
-  uint64_t inThisSecond = 0, outThisSecond = 0;
+  uint64_t inRate = 0, outRate = 0;  // bytes a second in this second
+  uint64_t inCarry = 0, outCarry = 0;  // byte-milliseconds not yet a whole byte
   int busyFor = 0, quietFor = 0;  // seconds left of the current stretch
   uint64_t rate = 0;              // bytes a second while busy
   int64_t goesAwayAt = -1;        // second of the week; -1: stays
@@ -87,6 +89,7 @@ class Week {
         ++earlyWakes_;
       }
       const int64_t last = fakes_.clock.seconds;
+      const int64_t lastTickMs = elapsedMs_;
       RunTheClock(Sleep() + Lateness());
       if (fakes_.clock.seconds != last + 1)
         return Fail(second, "tmrUpdate did not wake in the next second"), 1;
@@ -94,7 +97,7 @@ class Week {
       if (!Wake(second)) return 1;
       if (fakes_.interfaceTable.calls.empty())
         return Fail(second, "the wake at the turn of a second was not processed"), 1;
-      if (!CheckTick(second, entry)) return 1;
+      if (!CheckTick(second, entry, elapsedMs_ - lastTickMs)) return 1;
       failNextReading_ = false;
       fakes_.interfaceTable.failWith.reset();
       if (second == kHour) peakAfterAnHour = PeakKib();
@@ -137,12 +140,22 @@ class Week {
     return std::uniform_int_distribution<int>(0, 20)(random_);
   }
 
-  // The clock runs on, and so does the time the timers keep.
+  // The clock runs on, and so do the time the timers keep and the traffic.
   void RunTheClock(int64_t ms) {
     elapsedMs_ += ms;
-    const int64_t total = fakes_.clock.milliseconds + ms;
-    fakes_.clock.seconds += total / 1000;
-    fakes_.clock.milliseconds = static_cast<int>(total % 1000);
+    fakes_.clock.Run(ms);
+    for (SimLink& link : links_) {
+      const uint64_t before = link.in;
+      Accrue(link.in, link.inCarry, link.inRate, ms);
+      Accrue(link.out, link.outCarry, link.outRate, ms);
+      if (!link.wide && (before >> 32) != (link.in >> 32)) ++wraps_;
+    }
+    WriteTable();
+  }
+  static void Accrue(uint64_t& counter, uint64_t& carry, uint64_t rate, int64_t ms) {
+    carry += rate * static_cast<uint64_t>(ms);
+    counter += carry / 1000;
+    carry %= 1000;
   }
 
   // tmrUpdate wakes where the clock stands; tmrReset first if it fell due while it slept.
@@ -180,9 +193,9 @@ class Week {
     uint64_t allLinks = 0;
     for (SimLink& link : links_) {
       Traffic(link);
-      allLinks += link.inThisSecond;
+      allLinks += link.inRate;
     }
-    busiestSecond_ = std::max(busiestSecond_, allLinks);
+    busiestRate_ = std::max(busiestRate_, allLinks);
     // A reading that fails now and then (the service refused, or a link kept coming up).
     if (std::uniform_int_distribution<int>(0, 10799)(random_) == 0) {
       failNextReading_ = true;
@@ -210,18 +223,14 @@ class Week {
         link.quietFor = std::uniform_int_distribution<int>(1, 90)(random_);
       }
     }
-    link.inThisSecond = link.outThisSecond = 0;
+    link.inRate = link.outRate = 0;
     if (link.busyFor > 0) {
       --link.busyFor;
-      link.inThisSecond = link.rate;
-      link.outThisSecond = link.rate / 9;
+      link.inRate = link.rate;
+      link.outRate = link.rate / 9;
     } else {
       --link.quietFor;
     }
-    const uint64_t before = link.in;
-    link.in += link.inThisSecond;
-    link.out += link.outThisSecond;
-    if (!link.wide && (before >> 32) != (link.in >> 32)) ++wraps_;
   }
 
   void WriteTable() {
@@ -275,21 +284,25 @@ class Week {
     return text.ends_with(" KBS ") ? *figure * 1024 : *figure;
   }
 
-  // The links the chosen entry stands for, in this second.
-  void SecondOfEntry(int entry, uint64_t& in, uint64_t& out) const {
+  // The rates of the links the chosen entry stands for, in this second; how many links they are.
+  int RatesOfEntry(int entry, uint64_t& in, uint64_t& out) const {
     in = out = 0;
+    int links = 0;
     for (size_t n = 0; n < links_.size(); ++n) {
       const SimLink& link = links_[n];
       const bool counts = entry == 0 ? link.type != kSoftwareLoopback
                                      : static_cast<int>(n) + 1 == entry;
       if (!counts) continue;
-      in += link.inThisSecond;
-      out += link.outThisSecond;
+      in += link.inRate;
+      out += link.outRate;
+      ++links;
     }
+    return links;
   }
 
-  // entry: the entry chosen when the tick began, the one it read.
-  bool CheckTick(int64_t second, int entry) {
+  // entry: the entry chosen when the tick began, the one it read; sinceMs: the time since the
+  // last processed tick.
+  bool CheckTick(int64_t second, int entry, int64_t sinceMs) {
     ++processed_;
     const std::string down = form().Text(frmBandWidth::lblDSpeed);
     const std::string up = form().Text(frmBandWidth::lblUSpeed);
@@ -313,25 +326,28 @@ class Week {
     }
 
     uint64_t in = 0, out = 0;
-    SecondOfEntry(entry, in, out);
-    // The texts round to a hundredth of a KB.
-    constexpr double kRounding = 0.005 * 1024 + 0.5;
-    if (*downBytes > static_cast<double>(in) + kRounding ||
-        *upBytes > static_cast<double>(out) + kRounding)
-      return Fail(second, "an amount above this second's traffic: " + down + "/" + up +
-                              " for " + std::to_string(in) + "/" + std::to_string(out));
-    // Where nothing changed since the last tick but the traffic, the amounts are this second's.
+    const int links = RatesOfEntry(entry, in, out);
+    // The texts round to a hundredth of a KB; each counter is whole bytes, a byte either way
+    // over the time between the readings.
+    const double rounding = 0.005 * 1024 + 0.5 + links * 1000.0 / static_cast<double>(sinceMs);
+    topRounding_ = std::max(topRounding_, rounding);
+    if (*downBytes > static_cast<double>(in) + rounding ||
+        *upBytes > static_cast<double>(out) + rounding)
+      return Fail(second, "an amount above this second's rate: " + down + "/" + up + " for " +
+                              std::to_string(in) + "/" + std::to_string(out));
+    // Where nothing changed since the last tick but the traffic, the amounts are the rates of
+    // the time since, however long it was.
     const bool steady = entry == lastEntry_ && !linksChanged_ && !failNextReading_ &&
                         !nothingToCompare_;
-    if (steady && (*downBytes + kRounding < static_cast<double>(in) ||
-                   *upBytes + kRounding < static_cast<double>(out)))
-      return Fail(second, "an amount below this second's traffic: " + down + "/" + up +
-                              " for " + std::to_string(in) + "/" + std::to_string(out));
+    if (steady && (*downBytes + rounding < static_cast<double>(in) ||
+                   *upBytes + rounding < static_cast<double>(out)))
+      return Fail(second, "an amount below this second's rate: " + down + "/" + up + " for " +
+                              std::to_string(in) + "/" + std::to_string(out));
     steadyTicks_ += steady;
     nothingToCompare_ = failNextReading_;
 
     // A top is one of the amounts of the last twenty seconds, whichever entry was chosen then.
-    if (*topKb * 1024 > static_cast<double>(busiestSecond_) + kRounding)
+    if (*topKb * 1024 > static_cast<double>(busiestRate_) + topRounding_)
       return Fail(second, "a top no link could carry: " + top);
 
     // After twenty quiet seconds of the whole entry the tops are cleared.
@@ -374,7 +390,8 @@ class Week {
   bool nothingToCompare_ = true;  // the first tick, and the one after a failed reading
   bool linksChanged_ = false;  // a link came or went, or a counter dropped, in this second
   int64_t steadyTicks_ = 0;    // ticks whose amounts were checked to the byte
-  uint64_t busiestSecond_ = 0;  // the most bytes all links together received in one second
+  uint64_t busiestRate_ = 0;  // the most bytes a second all links together received
+  double topRounding_ = 0;    // the most an amount has been allowed above the rates
   int lastEntry_ = 0;
   int resetStarts_ = 0;
   int64_t elapsedMs_ = 0, resetDueMs_ = 0;  // the time the timers keep

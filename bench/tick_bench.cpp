@@ -37,7 +37,7 @@ void ProcessedTick(benchmark::State& state) {
   }
   if (infoShown) form.Click(frmBandWidth::cmdInfo);
   for (auto _ : state) {
-    fakes.clock.seconds += 1;
+    fakes.clock.Run(1000);
     form.FireTimer(frmBandWidth::tmrUpdate);
   }
   fake::FakeForm& info = fakes.ui.FormNamed(frmBWInfo::kName);

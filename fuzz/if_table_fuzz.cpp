@@ -8,6 +8,7 @@
 // entries (4-byte index, 8-byte received and sent counts), then the table's bytes.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,8 @@ constexpr uint8_t kFillFails = 0x10;    // the fill call answers an error of its
 constexpr uint8_t kHas64BitCounters = 0x20;
 
 constexpr uint32_t kSomeOtherError = 31;  // ERROR_GEN_FAILURE
-// As many times as the reader asks again for a table that grew before it gives up.
+// As many times as the reader asks again, after its first call, for a table that needs more room
+// before it gives up.
 constexpr int kReaderAttempts = 5;
 
 class TextLocale : public lintrel::Locale {
@@ -46,6 +48,7 @@ class TextLocale : public lintrel::Locale {
 class ScriptedTable : public InterfaceTableService {
  public:
   uint32_t GetIfTable(uint8_t* buffer, uint32_t* size, bool) override {
+    if (!firstCall) firstCall = buffer == nullptr ? 0 : *size;
     if (behaviour & kUnsupported) return kNotSupported;
     if (buffer == nullptr || *size < needed) {
       *size = needed;
@@ -76,6 +79,8 @@ class ScriptedTable : public InterfaceTableService {
   std::vector<uint8_t> table;
   std::vector<IfOctets64> octets;
   std::vector<uint8_t> filled;  // what the last successful fill call wrote
+  // The buffer size the reading's first call offered (0: none, a call for the size alone).
+  std::optional<uint32_t> firstCall;
 };
 
 uint32_t U32(const uint8_t* at) { return if_row::ReadU32(at); }
@@ -136,11 +141,18 @@ std::string AddressOf(const uint8_t* row) {
 // One reading, checked against what the service wrote.
 void ReadAndCheck(lintrel::CIpHelper& helper, ScriptedTable& service) {
   const int growths = service.growthsLeft;
+  const uint32_t needed = service.needed;
   service.filled.clear();
+  service.firstCall.reset();
   const auto interfaces = helper.Interfaces();
 
-  const bool gives = !(service.behaviour & (kUnsupported | kFillFails)) && service.needed > 0 &&
-                     growths < kReaderAttempts;
+  // The first call fills the buffer kept from the last reading when it is big enough, and that
+  // fill may already meet a growth; otherwise it only learns the size, and a size of 0 ends it.
+  const uint32_t offered = service.firstCall.value_or(0);
+  const bool firstCallFills = offered > 0 && offered >= needed;
+  const bool sizeKnown = offered > 0 || needed > 0;
+  const bool gives = !(service.behaviour & (kUnsupported | kFillFails)) && sizeKnown &&
+                     growths < kReaderAttempts + (firstCallFills ? 1 : 0);
   const std::vector<uint8_t>& bytes = service.filled;
   FUZZ_CHECK(gives == !bytes.empty());
   if (!gives || bytes.size() < if_row::kTableHeaderSize) {

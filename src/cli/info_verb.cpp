@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // lintrel-cli info: the information window's lines for one entry of the monitor window's list,
 // written by the same steps that write the window's.
-#include <cstdio>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,30 +53,34 @@ int RunInfo(const std::vector<std::string>& args) {
       "info", helper, named == options->end() ? "1" : std::string_view(named->second), status);
   if (!choice) return status;
 
-  std::shared_ptr<CInterfaces> lastReading;
+  // Each line follows the chosen interface by its index, which stays with it while the links
+  // before it come and go, so that all thirteen describe the one link.
+  std::optional<int32_t> index;
+  if (choice->position != 0) index = choice->index;
+  bool failureReported = false;
   std::vector<std::pair<int, std::string>> lines;
-  WriteInfoLines(
-      choice->position,
-      [&](int /*line*/) { return lastReading = helper.Interfaces(); },
+  const InfoLinesEnd end = WriteInfoLines(
+      index,
+      [&](int /*line*/) -> std::shared_ptr<CInterfaces> {
+        std::shared_ptr<CInterfaces> reading = helper.Interfaces();
+        if (!helper.LastReadingFailed()) return reading;
+        if (!failureReported) ReportFailedReading("info", helper);
+        failureReported = true;
+        return nullptr;
+      },
       [&](int line, const std::string& text) { lines.emplace_back(line, text); }, *locale);
+  if (end == InfoLinesEnd::kInterfaceGone) ReportInterfaceGone("info", *choice);
 
-  // Entry 0 writes one line; an interface all thirteen, unless later readings lacked it.
-  const bool complete = choice->position == 0 || lines.size() == kInfoLineCount;
-  if (!complete) {
-    if (helper.LastReadingFailed()) {
-      ReportFailedReading("info", helper);
-    } else {
-      std::fprintf(stderr, "lintrel-cli info: interface %s went away while it was read\n",
-                   choice->name.c_str());
-    }
-  }
+  // The lines it has are all of the chosen interface: they are shown even where others are
+  // missing, and the status tells.
+  const bool complete = end == InfoLinesEnd::kWritten && !failureReported;
   // A reading without the entry prints nothing at all, rather than an empty list.
   if (lines.empty()) return 1;
   std::string text;
   if (options->contains("--json")) {
     text = Json(lines);
   } else {
-    for (const auto& [line, lineText] : lines) text += lineText + '\n';
+    for (const auto& [line, lineText] : lines) text += TerminalText(lineText) + '\n';
   }
   if (!WriteOut(text)) return 1;
   return complete ? 0 : 1;

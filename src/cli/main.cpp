@@ -27,14 +27,14 @@ constexpr const char* kUsage =
     "                      them), or the interface's name (eth0), or else the\n"
     "                      description the list shows; watch: 0 by default, following\n"
     "                      the interface chosen at its start; info: 1 by default\n"
-    "  --count N           watch: end after N seconds (1 or more)\n"
+    "  --count N           watch: end after N seconds (1 to 2147483647)\n"
     "  --json              JSON instead of text (the README describes every field)\n"
     "  -h, --help          show this help and end\n"
     "  --version           show the version and end\n"
     "An option's value follows it as the next argument or after '=' (--count=5).\n"
     "\n"
     "Exit status: 0 done; 1 the table could not be read, the output could not be\n"
-    "written, or the watched interface went away; 2 a usage error.\n";
+    "written, or the interface went away; 2 a usage error.\n";
 
 constexpr const char* kVersion = "lintrel-cli " LINTREL_VERSION_TEXT "\n"
                                  LINTREL_COPYRIGHT "\n"

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <variant>
 
 #include "stats/interfaces_report.h"
@@ -11,7 +12,7 @@ namespace lintrel::cli {
 
 int UsageError(std::string_view verb, const std::string& message) {
   std::fprintf(stderr, "lintrel-cli %.*s: %s\nTry 'lintrel-cli --help' for more information.\n",
-               static_cast<int>(verb.size()), verb.data(), message.c_str());
+               static_cast<int>(verb.size()), verb.data(), TerminalText(message).c_str());
   return 2;
 }
 
@@ -50,11 +51,19 @@ std::optional<GivenOptions> ParseOptions(std::string_view verb,
   return given;
 }
 
-std::optional<int> WholeNumber(std::string_view text, int least) {
+std::optional<int> WholeNumberOption(std::string_view verb, std::string_view name,
+                                     const std::string& text, int least) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || text.front() == '-' || error != std::errc() ||
-      end != text.data() + text.size() || value < least) {
+  const bool whole = !text.empty() && text.front() != '-' && end == text.data() + text.size();
+  if (whole && error == std::errc::result_out_of_range) {
+    UsageError(verb, std::string(name) + " " + text + " is too large: at most " +
+                         std::to_string(std::numeric_limits<int>::max()));
+    return std::nullopt;
+  }
+  if (!whole || error != std::errc() || value < least) {
+    UsageError(verb, std::string(name) + " needs a whole number of " + std::to_string(least) +
+                         " or more, not '" + text + "'");
     return std::nullopt;
   }
   return value;
@@ -81,6 +90,12 @@ void ReportFailedReading(std::string_view verb, const CIpHelper& helper) {
   std::fprintf(stderr, "lintrel-cli %.*s: the interface table could not be read (%s)\n",
                static_cast<int>(verb.size()), verb.data(),
                ReadingErrorText(helper.LastError()).c_str());
+}
+
+void ReportInterfaceGone(std::string_view verb, const InterfaceChoice& choice) {
+  std::fprintf(stderr, "lintrel-cli %.*s: interface %s (index %d) went away\n",
+               static_cast<int>(verb.size()), verb.data(), TerminalText(choice.name).c_str(),
+               static_cast<int>(choice.index));
 }
 
 bool WriteOut(const std::string& text) {

@@ -43,8 +43,7 @@ class WatchedEntry {
     }
     const int position = choice_.position == 0 ? 0 : PositionOfIndex(*reading, choice_.index);
     if (choice_.position != 0 && position == 0) {
-      std::fprintf(stderr, "lintrel-cli watch: interface %s (index %d) went away\n",
-                   choice_.name.c_str(), static_cast<int>(choice_.index));
+      ReportInterfaceGone("watch", choice_);
       return std::nullopt;
     }
     return OctetsOfEntry(*reading, position);
@@ -124,11 +123,8 @@ int RunWatch(const std::vector<std::string>& args) {
   if (!options) return 2;
   std::optional<int> count;
   if (const auto given = options->find("--count"); given != options->end()) {
-    count = WholeNumber(given->second, 1);
-    if (!count) {
-      return UsageError("watch", "--count needs a whole number of 1 or more, not '" +
-                                     given->second + "'");
-    }
+    count = WholeNumberOption("watch", "--count", given->second, 1);
+    if (!count) return 2;
   }
   const auto named = options->find("--interface");
   const bool json = options->contains("--json");
@@ -144,6 +140,10 @@ int RunWatch(const std::vector<std::string>& args) {
   table->ReaderShowsDescriptions(false);
   WatchedEntry entry(std::move(*choice));
   TrafficSampler sampler(*locale);
+  // The amounts are per second of the time between two readings, which a late wake or a clock
+  // set back makes more or less than the second between the ticks.
+  const std::unique_ptr<Clock> clock = MakeSystemClock();
+  int64_t sampledAtMs = 0;
 
   // As the window does from its start: one sample a second, the first once the clock has moved to
   // a later second. A clock set back is taken as it stands; never two samples in one second.
@@ -161,9 +161,11 @@ int RunWatch(const std::vector<std::string>& args) {
     if (now == lastSampleTime) continue;  // woke early: the turn of the second is still to come
     lastSampleTime = now;
 
+    const int64_t readAtMs = clock->MonotonicMilliseconds();
     std::optional<std::vector<InterfaceOctets>> octets = entry.Read(helper);
     if (!octets) return 1;
-    const SampleResult result = sampler.Sample(std::move(*octets));
+    const SampleResult result = sampler.Sample(std::move(*octets), readAtMs - sampledAtMs);
+    sampledAtMs = readAtMs;
     if (result.topRaised) topsResetDue = std::chrono::steady_clock::now() + kTopsResetInterval;
 
     if (json) {

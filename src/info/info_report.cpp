@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "stats/interface_choice.h"
 #include "text/cut_at_null.h"
 #include "text/date_time_text.h"
 #include "text/number_format.h"
@@ -46,17 +47,20 @@ std::string InfoLine(int line, const CInterface& record, Locale& locale) {
   return std::string(kInfoLabels[line]) + InfoValue(line, record, locale);
 }
 
-void WriteInfoLines(int position, const InfoReading& read, const InfoWriter& write,
-                    Locale& locale) {
-  if (position == 0) {
+InfoLinesEnd WriteInfoLines(std::optional<int32_t> interfaceIndex, const InfoReading& read,
+                            const InfoWriter& write, Locale& locale) {
+  if (!interfaceIndex) {
     write(0, std::string(kNoInterfaceSelected));
-    return;
+    return InfoLinesEnd::kWritten;
   }
   for (int line = 0; line < kInfoLineCount; ++line) {
     const std::shared_ptr<CInterfaces> reading = read(line);
-    const std::shared_ptr<CInterface> record = reading ? reading->Item(position) : nullptr;
-    if (record) write(line, InfoLine(line, *record, locale));
+    if (!reading) continue;
+    const int position = PositionOfIndex(*reading, *interfaceIndex);
+    if (position == 0) return InfoLinesEnd::kInterfaceGone;
+    write(line, InfoLine(line, *reading->Item(position), locale));
   }
+  return InfoLinesEnd::kWritten;
 }
 
 }  // namespace lintrel

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +40,10 @@ inline constexpr int kDescriptionLine = 0;
 // Line 0's text while "All Interfaces" is chosen.
 inline constexpr std::string_view kNoInterfaceSelected = " No interface selected.";
 
+// Line 0's text in the window once the chosen interface went away, the other lines left empty:
+// none of them may go on showing a link that is no longer there.
+inline constexpr std::string_view kInterfaceWentAway = " The interface went away.";
+
 // The value of line 0..12 for this record, as the line shows it. The counters are the platform's
 // unsigned numbers (4,294,967,295, never -1); the byte counts are the 64-bit ones where the
 // platform has them. Speed and the byte counts are grouped in thousands with the locale's
@@ -48,16 +54,22 @@ std::string InfoValue(int line, const CInterface& record, Locale& locale);
 // The label of line 0..12 followed by its value.
 std::string InfoLine(int line, const CInterface& record, Locale& locale);
 
-// A new reading for the given line.
+// A new reading for the given line; nullptr when it could not be taken.
 using InfoReading = std::function<std::shared_ptr<CInterfaces>(int line)>;
 using InfoWriter = std::function<void(int line, const std::string& text)>;
 
-// The lines of the entry at `position` of the monitor window's list (0 "All Interfaces", k the
-// k-th interface of a reading, -1 nothing chosen), handed to `write`. For position 0 only line 0,
-// with kNoInterfaceSelected. Otherwise every line takes a reading of its own from `read` and
-// shows the interface as that reading has it; a line whose reading lacks the position (a failed
-// reading, a shorter table, nothing chosen) is not written, so it keeps what it showed.
-void WriteInfoLines(int position, const InfoReading& read, const InfoWriter& write,
-                    Locale& locale);
+// How the writing of the lines ended.
+enum class InfoLinesEnd {
+  kWritten,        // every line whose reading could be taken
+  kInterfaceGone,  // a reading no longer had the interface: no later line was read or written
+};
+
+// The lines of one entry of the monitor window's list, handed to `write`: with no interface
+// index "All Interfaces", which is line 0 alone with kNoInterfaceSelected. Otherwise every line
+// takes a reading of its own from `read` and shows the interface of that index wherever it
+// stands in that reading, so that the thirteen lines describe one link while others come, go and
+// move up. A line whose reading failed is not written, so it keeps what it showed.
+InfoLinesEnd WriteInfoLines(std::optional<int32_t> interfaceIndex, const InfoReading& read,
+                            const InfoWriter& write, Locale& locale);
 
 }  // namespace lintrel

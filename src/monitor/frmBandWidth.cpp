@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "monitor/frmBandWidth.h"
 
+#include <optional>
+#include <string_view>
+
 #include "text/cut_at_null.h"
 
 namespace lintrel {
@@ -186,17 +189,31 @@ void frmBandWidth::mnuExit_Click() {
 void frmBandWidth::EndApplication() { platform_.process.Exit(0); }
 
 // While the information window is shown: its lines for the chosen entry, each from a reading of
-// its own. Hidden, it costs nothing: nothing is read.
+// its own, about the link the entry was listed for, wherever later readings have it. Hidden, or
+// with nothing chosen, it costs nothing: nothing is read.
 void frmBandWidth::UpdateInfo() {
   Form& info = BWInfo().form();
   if (!info.Visible()) return;
-  WriteInfoLines(
-      form_->ListIndex(cmbInterfaces),
+  const int entry = form_->ListIndex(cmbInterfaces);
+  if (entry < 0 || static_cast<size_t>(entry) > listedInterfaces_.size()) return;
+  std::optional<int32_t> index;
+  if (entry > 0) index = listedInterfaces_[static_cast<size_t>(entry - 1)];
+  const auto write = [&info](int line, std::string_view text) {
+    info.SetText(frmBWInfo::lblInfo(line), std::string(text));
+  };
+  const InfoLinesEnd end = WriteInfoLines(
+      index,
       [this](int line) {
-        return line == kDescriptionLine ? ReadingWithDescriptions() : IpHelper->Interfaces();
+        std::shared_ptr<CInterfaces> reading =
+            line == kDescriptionLine ? ReadingWithDescriptions() : IpHelper->Interfaces();
+        return IpHelper->LastReadingFailed() ? nullptr : reading;
       },
-      [&info](int line, const std::string& text) { info.SetText(frmBWInfo::lblInfo(line), text); },
-      platform_.locale);
+      write, platform_.locale);
+  // Until the next tick finds the list out of step and lists the links anew.
+  if (end == InfoLinesEnd::kInterfaceGone) {
+    write(0, kInterfaceWentAway);
+    for (int line = 1; line < kInfoLineCount; ++line) write(line, "");
+  }
 }
 
 // Shown with no owner and no wait; a window already shown stays so.

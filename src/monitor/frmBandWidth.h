@@ -116,6 +116,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   void RebuildInterfaceList();
   // Sets tmrUpdate to wake just past the clock's next whole second.
   void ArmUpdateTimer();
+  void MakeOpaque(WindowHandle window);
   void ShowRestored();
   // Ends the whole program at once; no close-request handler runs.
   void EndApplication();
@@ -135,9 +136,14 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   std::vector<int32_t> listedInterfaces_;
   // The list entry the last processed tick sampled; -1 before the first.
   int sampledEntry_ = -1;
+  // When the last processed tick read the table, on the monotonic clock: its amounts are per
+  // second of the time since, which the wall clock's gate does not measure.
+  int64_t sampledAtMs_ = 0;
   TrafficSampler sampler_;
   NotifyIconData NotifyData_;
   bool OpaqueActive_ = false;
+  // Made translucent since it was last made opaque; a window starts opaque.
+  bool translucent_ = false;
 };
 
 }  // namespace lintrel

@@ -34,13 +34,16 @@ void frmBandWidth::tmrUpdate_Timer() {
   form_->SetTimerEnabled(tmrUpdate, false);
 
   const int selected = form_->ListIndex(cmbInterfaces);
+  const int64_t readAtMs = platform_.clock.MonotonicMilliseconds();
   const std::shared_ptr<CInterfaces> reading = IpHelper->Interfaces();
   // Other interfaces than last time: nothing to compare with. A failed reading is empty, so it
   // compares nothing and leaves nothing for the next tick to compare with either.
   if (selected != sampledEntry_) sampler_.Forget();
   sampledEntry_ = selected;
 
-  const SampleResult sample = sampler_.Sample(OctetsOfEntry(*reading, selected));
+  const SampleResult sample =
+      sampler_.Sample(OctetsOfEntry(*reading, selected), readAtMs - sampledAtMs_);
+  sampledAtMs_ = readAtMs;
   if (sample.topRaised) {
     form_->SetTimerEnabled(tmrReset, false);
     form_->SetTimerEnabled(tmrReset, true);

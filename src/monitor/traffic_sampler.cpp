@@ -29,6 +29,17 @@ uint64_t CounterChange(const InterfaceOctets& before, const InterfaceOctets& now
   return change < (uint32_t{1} << 31) ? change : 0;
 }
 
+// An amount of bytes over elapsedMs as bytes a second, to the nearest byte; exactly the amount
+// for a second. In two parts, so that the product with 1000 does not overflow; a rate beyond
+// what 64 bits hold (a counter that jumped within a few milliseconds) is the most they do.
+uint64_t PerSecond(uint64_t amount, int64_t elapsedMs) {
+  constexpr uint64_t kMost = ~uint64_t{0};
+  const auto elapsed = static_cast<uint64_t>(elapsedMs);
+  const uint64_t whole = amount / elapsed;
+  const uint64_t part = (amount % elapsed * 1000 + elapsed / 2) / elapsed;
+  return whole > (kMost - part) / 1000 ? kMost : whole * 1000 + part;
+}
+
 bool ByIndex(const InterfaceOctets& a, const InterfaceOctets& b) { return a.index < b.index; }
 
 }  // namespace
@@ -38,21 +49,26 @@ TrafficSampler::TrafficSampler(Locale& locale, SamplerState start)
   std::sort(state_.Previous.begin(), state_.Previous.end(), ByIndex);
 }
 
-SampleResult TrafficSampler::Sample(std::vector<InterfaceOctets> current) {
+SampleResult TrafficSampler::Sample(std::vector<InterfaceOctets> current, int64_t elapsedMs) {
   SampleResult result;
   std::sort(current.begin(), current.end(), ByIndex);
   for (const InterfaceOctets& octets : current) {
     result.received += octets.received;
     result.sent += octets.sent;
   }
-  // Both lists are in index order: one walk pairs each interface with its previous counters.
-  auto previous = state_.Previous.begin();
-  for (const InterfaceOctets& now : current) {
-    while (previous != state_.Previous.end() && previous->index < now.index) ++previous;
-    if (previous == state_.Previous.end() || previous->index != now.index) continue;
-    result.compared = true;
-    result.receivedAmount += CounterChange(*previous, now, &InterfaceOctets::received);
-    result.sentAmount += CounterChange(*previous, now, &InterfaceOctets::sent);
+  // Readings with no time between them give no rate.
+  if (elapsedMs > 0) {
+    // Both lists are in index order: one walk pairs each interface with its previous counters.
+    auto previous = state_.Previous.begin();
+    for (const InterfaceOctets& now : current) {
+      while (previous != state_.Previous.end() && previous->index < now.index) ++previous;
+      if (previous == state_.Previous.end() || previous->index != now.index) continue;
+      result.compared = true;
+      result.receivedAmount += CounterChange(*previous, now, &InterfaceOctets::received);
+      result.sentAmount += CounterChange(*previous, now, &InterfaceOctets::sent);
+    }
+    result.receivedAmount = PerSecond(result.receivedAmount, elapsedMs);
+    result.sentAmount = PerSecond(result.sentAmount, elapsedMs);
   }
   state_.Previous = std::move(current);
 

@@ -22,7 +22,7 @@ struct InterfaceOctets {
   bool wide = false;  // 64-bit counters; otherwise 32-bit ones, which wrap every 4 GiB
 };
 
-// What the sampler carries from one tick to the next, in bytes.
+// What the sampler carries from one tick to the next, in bytes and bytes a second.
 struct SamplerState {
   std::vector<InterfaceOctets> Previous;          // the counters of the last processed tick
   double TopDownload = 0, TopUpload = 0;          // highest amounts since the tops were reset
@@ -30,11 +30,14 @@ struct SamplerState {
 };
 
 struct SampleResult {
-  // At least one interface was in both readings. When none was (the first tick, a new entry, a
-  // failed reading) the amounts are 0 and neither the tops nor the averages move.
+  // At least one interface was in both readings, and time passed between them. When none was
+  // (the first tick, a new entry, a failed reading) the amounts are 0 and neither the tops nor
+  // the averages move.
   bool compared = false;
   bool topRaised = false;           // either top went up: the caller restarts the tops' reset timer
   uint64_t received = 0, sent = 0;  // the totals shown
+  // The bytes that moved between the two readings, per second of the time between them, to the
+  // nearest byte: a tick that came late or early shows the same rate as one on time.
   uint64_t receivedAmount = 0, sentAmount = 0;
   SamplerTexts texts;
 };
@@ -47,10 +50,11 @@ class TrafficSampler {
   // A sampler of a new window starts from zero; a test may start it where a running one stands.
   explicit TrafficSampler(Locale& locale, SamplerState start = {});
 
-  // One processed tick. The totals are the sums of the given counters; the amounts the sums of
-  // the changes of the interfaces that the previous tick had too, each against its own previous
-  // counters.
-  SampleResult Sample(std::vector<InterfaceOctets> current);
+  // One processed tick, elapsedMs after the previous one's reading (on a clock that only runs
+  // forward). The totals are the sums of the given counters; the amounts the sums of the changes
+  // of the interfaces that the previous tick had too, each against its own previous counters,
+  // per second of elapsedMs. With no time between the readings (0 or less) nothing is compared.
+  SampleResult Sample(std::vector<InterfaceOctets> current, int64_t elapsedMs);
   // The next tick has nothing to compare with: the caller chose other interfaces.
   void Forget();
   // The tops go back to 0; no text changes until the next sample.

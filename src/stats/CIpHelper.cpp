@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t kFirstDay = -657434;
 constexpr int32_t kLastDay = 2958465;
 
-// How often a reading asks again for a table that grew between its size and its fill call. Each
+// How often a reading asks again for a table that grew beyond the buffer it was given. Each
 // try takes a fraction of a millisecond, so even links that come and go several times a second
 // rarely need a second one.
 constexpr int kFillAttempts = 5;
@@ -121,24 +121,20 @@ void CIpHelper::RefreshInterfaces(CInterfaces& into) {
 }
 
 uint32_t CIpHelper::FillBuffer() {
-  uint32_t result = InterfaceTableService::kInsufficientBuffer;
+  // The kept buffer is tried first: once it has the table's size, a reading is a single call. A
+  // call without a buffer (the first reading) or with one too small stores the size needed.
+  uint32_t size = static_cast<uint32_t>(buffer_.size());
+  uint32_t result = table_.GetIfTable(buffer_.empty() ? nullptr : buffer_.data(), &size, false);
   for (int attempt = 0; attempt < kFillAttempts; ++attempt) {
-    uint32_t size = 0;
-    const uint32_t sizeResult = table_.GetIfTable(nullptr, &size, false);
-    if (sizeResult == InterfaceTableService::kNotSupported) return sizeResult;
+    if (result != InterfaceTableService::kInsufficientBuffer) return result;
     // A size of 0 leaves nothing to fill: the reading stays empty, as a failed fill would leave it.
-    if (size == 0) {
-      const bool saysNothing = sizeResult == InterfaceTableService::kNoError ||
-                               sizeResult == InterfaceTableService::kInsufficientBuffer;
-      return saysNothing ? kInvalidData : sizeResult;
-    }
+    if (size == 0) return kInvalidData;
     try {
       buffer_.resize(size);
     } catch (const std::bad_alloc&) {
       return kNotEnoughMemory;  // a size no buffer can have: the fill call could not succeed either
     }
     result = table_.GetIfTable(buffer_.data(), &size, false);
-    if (result != InterfaceTableService::kInsufficientBuffer) return result;
   }
   return result;
 }

@@ -18,8 +18,8 @@ class CIpHelper {
   // locale.DecodeNarrow decodes the descriptions, which the table holds in the narrow code page.
   CIpHelper(InterfaceTableService& table, Locale& locale);
 
-  // A new reading of the whole table every call. A table that grows between the size and the
-  // fill call (a link came up meanwhile) is asked for again, a few times. A table the platform
+  // A new reading of the whole table every call. A table that needs more room than the buffer
+  // kept from the last reading (a link came up meanwhile) is asked for again, a few times. A table the platform
   // cannot give reads as an empty collection with totals of 0.
   std::shared_ptr<CInterfaces> Interfaces();
   void Interfaces(std::shared_ptr<CInterfaces> value);
@@ -42,8 +42,9 @@ class CIpHelper {
 
  private:
   void RefreshInterfaces(CInterfaces& into);
-  // Size call, buffer, fill call, repeated while the table grew in between. The result of the
-  // last call, or kNotEnoughMemory; kNoError when an attempt gave the table.
+  // A fill into the kept buffer; while the table needs more room (a first reading, or a table
+  // that grew), a buffer of the size it asked for and a fill again. The result of the last call,
+  // or kNotEnoughMemory or kInvalidData; kNoError when a call gave the table.
   uint32_t FillBuffer();
   // The 64-bit counters of the reading just filled, sorted by interface index; empty when the
   // platform gave none.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <vector>
 
+#include "stats/wide_text.h"
 #include "text/cut_at_null.h"
 
 namespace lintrel {
@@ -28,6 +29,15 @@ InterfaceChoice ChoiceAt(const CInterfaces& reading, int position) {
   return {position, record->InterfaceIndex(), CutAtNull(record->InterfaceName())};
 }
 
+// The reason when several interfaces answer to the text: descriptions may repeat, and so may
+// names that differ only in bytes that are not UTF-8.
+std::string Ambiguous(const std::vector<int>& positions, const char* what) {
+  std::string list;
+  for (const int at : positions) list += (list.empty() ? "" : ", ") + std::to_string(at);
+  return std::to_string(positions.size()) + " interfaces have that " + what + " (positions " +
+         list + "): name one by its position";
+}
+
 }  // namespace
 
 std::variant<InterfaceChoice, std::string> ChooseInterface(const CInterfaces& reading,
@@ -41,19 +51,22 @@ std::variant<InterfaceChoice, std::string> ChooseInterface(const CInterfaces& re
   }
   if (text.empty()) return std::string("an empty name names no interface");
 
+  // A name that is not UTF-8 reached the record with each malformed sequence replaced, so the
+  // name's own bytes are compared the same way (and the name as JSON shows it matches too).
+  const std::string asName = ValidUtf8(text);
+  std::vector<int> named;
   std::vector<int> described;
   int position = 0;
   for (const auto& record : reading) {
     ++position;
-    if (CutAtNull(record->InterfaceName()) == text) return ChoiceAt(reading, position);
+    if (CutAtNull(record->InterfaceName()) == asName) named.push_back(position);
     if (Shown(*record) == text) described.push_back(position);
   }
+  if (named.size() == 1) return ChoiceAt(reading, named.front());
+  if (!named.empty()) return Ambiguous(named, "name");
   if (described.size() == 1) return ChoiceAt(reading, described.front());
   if (described.empty()) return std::string("no interface has that name or description");
-  std::string positions;
-  for (const int at : described) positions += (positions.empty() ? "" : ", ") + std::to_string(at);
-  return std::to_string(described.size()) + " interfaces have that description (positions " +
-         positions + "): name one by its position";
+  return Ambiguous(described, "description");
 }
 
 int PositionOfIndex(const CInterfaces& reading, int32_t index) {

@@ -17,8 +17,9 @@ struct InterfaceChoice {
 };
 
 // The entry that `text` names in this reading: whole decimal digits are a position in the list
-// (0 "All Interfaces"); any other text is an interface's name (on Linux the link's, "eth0"), or,
-// when no name is it, the description the window's list shows, if only one interface has it.
+// (0 "All Interfaces"); any other text is an interface's name (on Linux the link's, "eth0"; one
+// that is not UTF-8 by its bytes or as JSON shows it), or, when no name is it, the description
+// the window's list shows, if only one interface has it.
 // The reason, as a clause for a message after the text, when it names no entry of the reading.
 std::variant<InterfaceChoice, std::string> ChooseInterface(const CInterfaces& reading,
                                                            std::string_view text);

@@ -102,7 +102,8 @@ std::string InterfacesTable(const CInterfaces& reading) {
     lines.push_back({
         std::to_string(++position),
         Number(Unsigned(record->InterfaceIndex())),
-        CutAtNull(record->InterfaceDescription()),
+        // The one text of the table that anyone may have written.
+        TerminalText(CutAtNull(record->InterfaceDescription())),
         TypeText(record->InterfaceType()),
         Number(Unsigned(record->MaximumTransmissionUnit())),
         SpeedText(record->Speed()),
@@ -240,6 +241,35 @@ std::string JsonString(const std::string& text) {
     }
   }
   return quoted + '"';
+}
+
+std::string TerminalText(std::string_view text) {
+  const std::string valid = ValidUtf8(text);
+  std::string shown;
+  shown.reserve(valid.size());
+  for (size_t at = 0; at < valid.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(valid[at]);
+    const auto next = at + 1 < valid.size() ? static_cast<unsigned char>(valid[at + 1]) : 0u;
+    char escape[8];
+    switch (byte) {
+      case '\t': shown += "\\t"; continue;
+      case '\n': shown += "\\n"; continue;
+      case '\r': shown += "\\r"; continue;
+      default: break;
+    }
+    if (byte < 0x20 || byte == 0x7F) {
+      std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(byte));
+      shown += escape;
+    } else if (byte == 0xC2 && next >= 0x80 && next < 0xA0) {
+      // U+0080 to U+009F, whose second byte is the code point itself.
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(next));
+      shown += escape;
+      ++at;
+    } else {
+      shown += valid[at];
+    }
+  }
+  return shown;
 }
 
 }  // namespace lintrel

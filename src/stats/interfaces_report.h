@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "stats/CInterfaces.h"
 
@@ -33,5 +34,12 @@ std::string IsoDateTime(double oleDate);
 
 // Text as a quoted JSON string.
 std::string JsonString(const std::string& text);
+
+// Text as a terminal may be given it: a link's name or alias is anyone's bytes, and a control
+// character among them would split the table or drive the terminal (set its title, clear the
+// screen). Tab, line feed and carriage return show as \t, \n and \r, the other C0 controls
+// and DEL as \xHH, the C1 controls as \uHHHH, and each malformed UTF-8 sequence as U+FFFD;
+// everything else, backslashes too, is unchanged.
+std::string TerminalText(std::string_view text);
 
 }  // namespace lintrel

@@ -287,6 +287,7 @@ bool FakeUi::GetExtendedStyle(WindowHandle window, int32_t* style) {
 
 bool FakeUi::SetExtendedStyle(WindowHandle window, int32_t style) {
   FakeWindowStyle& s = styles[window];
+  ++s.styleWrites;
   if (!(style & kExStyleLayered)) s.alpha = 255, s.layeredAttributesSet = false;
   s.extendedStyle = style;
   return true;
@@ -296,6 +297,7 @@ bool FakeUi::SetExtendedStyle(WindowHandle window, int32_t style) {
 bool FakeUi::SetLayeredWindowAttributes(WindowHandle window, uint32_t, uint8_t alpha,
                                         uint32_t flags) {
   FakeWindowStyle& s = styles[window];
+  ++s.styleWrites;
   if (!(s.extendedStyle & kExStyleLayered) || !(flags & kLayeredAlpha)) return false;
   s.alpha = alpha;
   s.layeredAttributesSet = true;

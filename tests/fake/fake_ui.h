@@ -118,6 +118,7 @@ struct FakeWindowStyle {
   bool layeredAttributesSet = false;
   uint8_t alpha = 255;
   int setWindowPosCalls = 0;
+  int styleWrites = 0;  // calls of SetExtendedStyle and SetLayeredWindowAttributes
 };
 
 class FakeUi : public Ui {

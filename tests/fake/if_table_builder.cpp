@@ -52,6 +52,20 @@ std::vector<uint8_t> BuildIfTable(const std::vector<IfRowSpec>& rows) {
 
 uint32_t FakeInterfaceTable::GetIfTable(uint8_t* buffer, uint32_t* size, bool order) {
   calls.push_back({buffer != nullptr, *size, order, descriptionsShown});
+  const uint32_t result = Answer(buffer, size);
+  calls.back().result = result;
+  return result;
+}
+
+int FakeInterfaceTable::ReadingsSince(size_t from) const {
+  int readings = 0;
+  for (size_t n = from; n < calls.size(); ++n) {
+    readings += n > 0 && calls[n - 1].result == kInsufficientBuffer ? 0 : 1;
+  }
+  return readings;
+}
+
+uint32_t FakeInterfaceTable::Answer(uint8_t* buffer, uint32_t* size) {
   if (failWith) return *failWith;
   if (failFromCall && calls.size() > *failFromCall) return kNotSupported;
   if (buffer != nullptr && growsBeforeFill > 0) {
@@ -68,6 +82,10 @@ uint32_t FakeInterfaceTable::GetIfTable(uint8_t* buffer, uint32_t* size, bool or
     return kInsufficientBuffer;
   }
   std::memcpy(buffer, table.data(), table.size());
+  if (!tablesAfterFill.empty()) {
+    table = std::move(tablesAfterFill.front());
+    tablesAfterFill.pop_front();
+  }
   return kNoError;
 }
 

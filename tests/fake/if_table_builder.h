@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ class FakeInterfaceTable : public InterfaceTableService {
     uint32_t size;  // *size as the call received it
     bool order;
     bool descriptionsShown;  // what the reader last said through ReaderShowsDescriptions
+    uint32_t result = 0;     // what the call returned
   };
 
   uint32_t GetIfTable(uint8_t* buffer, uint32_t* size, bool order) override;
@@ -73,6 +75,9 @@ class FakeInterfaceTable : public InterfaceTableService {
   // When set, the table becomes this one right after the next size call, as when an interface
   // appears between the two calls of one reading.
   std::optional<std::vector<uint8_t>> tableAfterSizeCall;
+  // After each fill call that gave the table, the table becomes the first of these, which leaves
+  // the list: links coming, going and moving up between one reading and the next.
+  std::deque<std::vector<uint8_t>> tablesAfterFill;
   // The next this many fill calls find the table grown by one row since the size call: each
   // stores the larger size and returns 122, as when links keep coming up during a reading.
   int growsBeforeFill = 0;
@@ -80,6 +85,13 @@ class FakeInterfaceTable : public InterfaceTableService {
   std::optional<std::vector<IfOctets64>> octets64;
   std::vector<Call> calls;
   bool descriptionsShown = true;
+
+  // The readings the calls since `from` began, whether they gave the table or not: each call that
+  // does not follow one that asked for more room.
+  int ReadingsSince(size_t from = 0) const;
+
+ private:
+  uint32_t Answer(uint8_t* buffer, uint32_t* size);
 };
 
 }  // namespace lintrel::fake

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,10 +85,15 @@ TEST(InfoLine, ShowsEachValueFormWithItsEdgeValues) {
   EXPECT_EQ(InfoLine(1, record, locale), "Speed: 100\u202F000\u202F000");
 }
 
-int SizeCalls(const FakeInterfaceTable& table) {
-  int count = 0;
-  for (const auto& call : table.calls) count += call.withBuffer ? 0 : 1;
-  return count;
+// The Ethernet link of TwoInterfaces() carries interface index 12.
+constexpr int32_t kEthernetIndex = 12;
+
+Lines EthernetLines() {
+  Lines expected;
+  for (size_t line = 0; line < test::kEthernetLines.size(); ++line) {
+    expected.emplace_back(static_cast<int>(line), test::kEthernetLines[line]);
+  }
+  return expected;
 }
 
 struct ReaderFixture {
@@ -96,9 +102,13 @@ struct ReaderFixture {
   CIpHelper helper{table, locale};
   Lines written;
 
-  void Write(int position) {
-    WriteInfoLines(
-        position, [this](int /*line*/) { return helper.Interfaces(); },
+  InfoLinesEnd Write(std::optional<int32_t> index) {
+    return WriteInfoLines(
+        index,
+        [this](int /*line*/) {
+          auto reading = helper.Interfaces();
+          return helper.LastReadingFailed() ? nullptr : reading;
+        },
         [this](int line, const std::string& text) { written.emplace_back(line, text); }, locale);
   }
 };
@@ -106,51 +116,75 @@ struct ReaderFixture {
 TEST(WriteInfoLines, WritesTheThirteenLinesEachFromANewReading) {
   ReaderFixture f;
   f.table.SetRows(TwoInterfaces());
-  f.Write(2);
-  Lines expected;
-  for (size_t line = 0; line < test::kEthernetLines.size(); ++line) {
-    expected.emplace_back(static_cast<int>(line), test::kEthernetLines[line]);
-  }
-  EXPECT_EQ(f.written, expected);
-  EXPECT_EQ(SizeCalls(f.table), 13);
+  EXPECT_EQ(f.Write(kEthernetIndex), InfoLinesEnd::kWritten);
+  EXPECT_EQ(f.written, EthernetLines());
+  EXPECT_EQ(f.table.ReadingsSince(), 13);
 }
 
 TEST(WriteInfoLines, AllInterfacesWritesLineZeroAloneAndReadsNothing) {
   ReaderFixture f;
   f.table.SetRows(TwoInterfaces());
-  f.Write(0);
+  EXPECT_EQ(f.Write(std::nullopt), InfoLinesEnd::kWritten);
   EXPECT_THAT(f.written, ElementsAre(Pair(0, " No interface selected.")));
   EXPECT_THAT(f.table.calls, IsEmpty());
 }
 
-TEST(WriteInfoLines, WritesNothingWhereTheReadingsLackThePosition) {
-  const struct {
-    const char* what;
-    int position;
-    bool tableFails;
-  } cases[] = {
-      {"position 3 of two interfaces", 3, false},
-      {"nothing chosen", -1, false},
-      {"the platform gives no table", 2, true},
-  };
-  for (const auto& c : cases) {
-    ReaderFixture f;
-    f.table.SetRows(TwoInterfaces());
-    if (c.tableFails) f.table.failWith = 50;
-    f.Write(c.position);
-    EXPECT_THAT(f.written, IsEmpty()) << c.what;
-    EXPECT_EQ(SizeCalls(f.table), 13) << c.what;  // every line still tries its own reading
+// Links before the chosen one come, go and move while the thirteen readings are taken: every
+// line must still describe the chosen link, found by its index wherever it stands.
+TEST(WriteInfoLines, EveryLineFollowsTheInterfaceIndexWhereverTheReadingsMoveIt) {
+  const std::vector<fake::IfRowSpec> two = TwoInterfaces();
+  fake::IfRowSpec other = fake::DescribedRow("veth0", 5, 6);
+  other.index = 40;
+  other.mtu = 9000;
+  const std::vector<std::vector<fake::IfRowSpec>> orders = {
+      {two[1], two[0]}, {two[0], other, two[1]}, {other, two[0], two[1]}, {two[1]}};
+  ReaderFixture f;
+  f.table.SetRows(two);
+  for (int reading = 1; reading < kInfoLineCount; ++reading) {
+    f.table.tablesAfterFill.push_back(
+        fake::BuildIfTable(orders[static_cast<size_t>(reading) % orders.size()]));
   }
+  EXPECT_EQ(f.Write(kEthernetIndex), InfoLinesEnd::kWritten);
+  EXPECT_EQ(f.written, EthernetLines());
 }
 
-// Readings a test scripts one by one: the n-th (from 1) shows the interface with n thousand bytes
-// and n unicast packets received, except where it is empty.
-TEST(WriteInfoLines, EachLineShowsItsOwnReadingAndAnEmptyOneSkipsItsLine) {
+TEST(WriteInfoLines, AnInterfaceGoneFromAReadingEndsTheLinesThere) {
+  ReaderFixture f;
+  f.table.SetRows(TwoInterfaces());
+  // The fifth reading, line 4's, is the first without it; an index never listed ends at once.
+  for (int reading = 1; reading < 4; ++reading) {
+    f.table.tablesAfterFill.push_back(fake::BuildIfTable(TwoInterfaces()));
+  }
+  f.table.tablesAfterFill.push_back(fake::BuildIfTable({TwoInterfaces().front()}));
+  EXPECT_EQ(f.Write(kEthernetIndex), InfoLinesEnd::kInterfaceGone);
+  Lines firstFour = EthernetLines();
+  firstFour.resize(4);
+  EXPECT_EQ(f.written, firstFour);
+  EXPECT_EQ(f.table.ReadingsSince(), 5) << "no line after the one that missed it is read";
+
+  ReaderFixture never;
+  never.table.SetRows(TwoInterfaces());
+  EXPECT_EQ(never.Write(99), InfoLinesEnd::kInterfaceGone);
+  EXPECT_THAT(never.written, IsEmpty());
+  EXPECT_EQ(never.table.ReadingsSince(), 1);
+}
+
+TEST(WriteInfoLines, AFailedReadingSkipsItsLineAndTheNextLinesGoOn) {
+  ReaderFixture f;
+  f.table.SetRows(TwoInterfaces());
+  f.table.failWith = 50;
+  EXPECT_EQ(f.Write(kEthernetIndex), InfoLinesEnd::kWritten);
+  EXPECT_THAT(f.written, IsEmpty());
+  EXPECT_EQ(f.table.ReadingsSince(), 13);  // every line still tries its own reading
+
+  // Readings a test scripts one by one: the n-th (from 1) shows the interface with n thousand
+  // bytes and n unicast packets received; the 7th, line 6's, fails.
   int readings = 0;
-  auto read = [&readings](int /*line*/) {
+  auto read = [&readings](int /*line*/) -> std::shared_ptr<CInterfaces> {
+    if (++readings == 7) return nullptr;
     auto reading = std::make_shared<CInterfaces>();
-    if (++readings == 7) return reading;  // the reading for line 6 failed
     auto record = std::make_shared<CInterface>();
+    record->InterfaceIndex(kEthernetIndex);
     record->BytesReceived64(1000u * readings);
     record->UnicastPacketsReceived(readings);
     reading->Add(std::move(record));
@@ -158,10 +192,11 @@ TEST(WriteInfoLines, EachLineShowsItsOwnReadingAndAnEmptyOneSkipsItsLine) {
   };
   Lines written;
   FakeLocale locale;
-  WriteInfoLines(
-      1, read, [&](int line, const std::string& text) { written.emplace_back(line, text); },
-      locale);
-
+  EXPECT_EQ(WriteInfoLines(
+                kEthernetIndex, read,
+                [&](int line, const std::string& text) { written.emplace_back(line, text); },
+                locale),
+            InfoLinesEnd::kWritten);
   ASSERT_EQ(written.size(), 12u);
   EXPECT_THAT(written[4], Pair(4, "Bytes Received: 5,000"));
   EXPECT_THAT(written[6], Pair(7, "Unicast Packets Received: 8"));

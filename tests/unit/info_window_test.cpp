@@ -45,9 +45,7 @@ class InfoWindow : public ::testing::Test, public fake::FakePlatform {
     interfaceTable.calls.clear();
     clock.seconds += 1;
     EXPECT_TRUE(monitorForm().FireTimer(frmBandWidth::tmrUpdate));
-    int readings = 0;
-    for (const auto& call : interfaceTable.calls) readings += call.withBuffer ? 0 : 1;
-    return readings;
+    return interfaceTable.ReadingsSince();
   }
 
   Settings settings{profiles, locale, "Lintrel.ini"};
@@ -102,7 +100,7 @@ TEST_F(InfoWindow, ShownEachLineOfTheChosenInterfaceTakesAReadingOfItsOwn) {
   // Of all the tick's readings, only the description line's asks for current descriptions.
   std::vector<bool> described;
   for (const auto& call : interfaceTable.calls) {
-    if (!call.withBuffer) described.push_back(call.descriptionsShown);
+    if (call.result == fake::FakeInterfaceTable::kNoError) described.push_back(call.descriptionsShown);
   }
   std::vector<bool> expected(1 + kInfoLineCount, false);
   expected[1 + kDescriptionLine] = true;
@@ -130,9 +128,10 @@ TEST_F(InfoWindow, NothingChosenOrNoTableChangesNoLine) {
     const char* what;
     int entry;
     bool tableFails;
+    int readings;
   } cases[] = {
-      {"nothing chosen", -1, false},
-      {"the platform gives no table", 2, true},
+      {"nothing chosen", -1, false, 1},  // no interface to read about
+      {"the platform gives no table", 2, true, 1 + kInfoLineCount},  // every line tries its own
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -145,59 +144,56 @@ TEST_F(InfoWindow, NothingChosenOrNoTableChangesNoLine) {
     interfaceTable.SetRows(TwoInterfaces(1));
     if (c.tableFails) interfaceTable.failWith = 50;
     Choose(c.entry);
-    EXPECT_EQ(ProcessedTick(), 1 + kInfoLineCount) << "every line still tries its own reading";
+    EXPECT_EQ(ProcessedTick(), c.readings);
     EXPECT_EQ(InfoLines(), kEthernetLines);
     interfaceTable.SetRows(TwoInterfaces());
   }
 }
 
-// The table as the monitor window's own reading of a tick finds it, then with the second
-// interface gone: the entry chosen in the list is missing from the lines' readings.
-class LosingTable : public InterfaceTableService {
- public:
-  explicit LosingTable(fake::FakeInterfaceTable& table) : table_(table) {}
-  uint32_t GetIfTable(uint8_t* buffer, uint32_t* size, bool order) override {
-    const uint32_t result = table_.GetIfTable(buffer, size, order);
-    if (buffer && result == 0 && losing) {
-      losing = false;
-      table_.SetRows({TwoInterfaces().front()});
-    }
-    return result;
+// The tick's own reading lists the interfaces as the list shows them; the lines' readings find
+// links before the chosen one come, go and trade places, as under churn.
+TEST_F(InfoWindow, EveryLineDescribesTheChosenLinkWhereverTheLinesReadingsHaveIt) {
+  Choose(2);
+  monitorForm().Click(frmBandWidth::cmdInfo);
+  const std::vector<fake::IfRowSpec> two = TwoInterfaces();
+  fake::IfRowSpec other = fake::DescribedRow("veth0", 5, 6);
+  other.index = 40;
+  const std::vector<std::vector<fake::IfRowSpec>> orders = {
+      {two[1], two[0]}, {two[0], other, two[1]}, {other, two[1]}};
+  for (int line = 0; line < kInfoLineCount; ++line) {
+    interfaceTable.tablesAfterFill.push_back(
+        fake::BuildIfTable(orders[static_cast<size_t>(line) % orders.size()]));
   }
-  uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override { return table_.GetIfTable2(rows); }
-  bool losing = false;
+  interfaceTable.tablesAfterFill.push_back(fake::BuildIfTable(two));
+  ProcessedTick();
+  EXPECT_EQ(InfoLines(), kEthernetLines);
+}
 
- private:
-  fake::FakeInterfaceTable& table_;
-};
+// The chosen link goes between the tick's own reading and the lines' readings: the window says
+// so on line 0 and shows nothing of it on the others; the next tick lists the links anew.
+TEST_F(InfoWindow, AChosenLinkThatWentAwayShowsNoLineOfIt) {
+  Choose(2);
+  monitorForm().Click(frmBandWidth::cmdInfo);
+  ProcessedTick();
+  ASSERT_EQ(InfoLines(), kEthernetLines);
 
-TEST(InfoWindowLosingAnInterface, AnEntryTheLinesReadingsLackChangesNoLine) {
-  fake::FakePlatform fakes;
-  LosingTable table{fakes.interfaceTable};
-  Platform p{table,        fakes.registry, fakes.profiles,   fakes.process, fakes.clock,
-             fakes.locale, fakes.ui,       fakes.notifyIcon, fakes.pictures};
-  fakes.interfaceTable.SetRows(TwoInterfaces());
-  Settings settings{fakes.profiles, fakes.locale, "Lintrel.ini"};
-  frmSkin skin{p};
-  skin.Load();
-  frmBandWidth monitor{p, settings, skin};
-  monitor.Load();
-  monitor.Start();
-  fake::FakeForm& form = fakes.ui.FormNamed(frmBandWidth::kName);
-  fake::FakeForm& info = fakes.ui.FormNamed(frmBWInfo::kName);
-  form.SetListIndex(frmBandWidth::cmbInterfaces, 2);
-  form.Click(frmBandWidth::cmdInfo);
-  fakes.clock.seconds += 1;
-  form.FireTimer(frmBandWidth::tmrUpdate);
-  ASSERT_EQ(info.Text(frmBWInfo::lblInfo(0)), kEthernetLines[0]);
+  // Lines 0 to 4 still find it; line 5's reading is the first without it.
+  interfaceTable.SetRows(TwoInterfaces(1));
+  for (int reading = 0; reading < 5; ++reading) {
+    interfaceTable.tablesAfterFill.push_back(fake::BuildIfTable(TwoInterfaces(1)));
+  }
+  interfaceTable.tablesAfterFill.push_back(fake::BuildIfTable({TwoInterfaces().front()}));
+  EXPECT_EQ(ProcessedTick(), 1 + 6) << "no line after the one that missed it is read";
+  EXPECT_EQ(monitorForm().ListIndex(frmBandWidth::cmbInterfaces), 2)
+      << "the tick's own reading had it";
+  Lines gone(kInfoLineCount, "");
+  gone[0] = " The interface went away.";
+  EXPECT_EQ(InfoLines(), gone);
 
-  fakes.interfaceTable.SetRows(TwoInterfaces(1));
-  table.losing = true;
-  fakes.clock.seconds += 1;
-  form.FireTimer(frmBandWidth::tmrUpdate);
-  EXPECT_EQ(form.ListIndex(frmBandWidth::cmbInterfaces), 2) << "the tick's own reading had it";
-  for (int i = 0; i < kInfoLineCount; ++i)
-    EXPECT_EQ(info.Text(frmBWInfo::lblInfo(i)), kEthernetLines[static_cast<size_t>(i)]) << i;
+  ProcessedTick();
+  EXPECT_EQ(monitorForm().ListIndex(frmBandWidth::cmbInterfaces), 0);
+  gone[0] = " No interface selected.";
+  EXPECT_EQ(InfoLines(), gone);
 }
 
 TEST_F(InfoWindow, ACloseRequestHidesItAndTheNextShowingHasTheSameLinesWithoutANewLoad) {

@@ -78,19 +78,21 @@ struct Meter : fake::FakePlatform {
   frmBandWidth monitor{platform, settings, skin};
 };
 
-// One tick of a sequence, and what comes before it: by default the clock moves one second and
-// nothing else changes.
+// One tick of a sequence, and what comes before it: by default a second passes and nothing else
+// changes.
 struct Step {
   Step With(Rows table) const { return Changed(&Step::rows, std::optional<Rows>(table)); }
   Step Choose(int entry) const { return Changed(&Step::choose, std::optional<int>(entry)); }
   Step Clock(int64_t seconds) const { return Changed(&Step::clock, seconds); }
+  Step Runs(int64_t ms) const { return Changed(&Step::runs, ms); }
   Step Grows(int times) const { return Changed(&Step::grows, times); }
   Step Fails() const { return Changed(&Step::fails, true); }
   Step Gated() const { return Changed(&Step::processed, false); }
 
   std::optional<Rows> rows;   // the table from this tick on
   std::optional<int> choose;  // the list entry the user chooses before the tick
-  int64_t clock = 1;          // seconds the clock moves before the tick
+  int64_t clock = 1;          // seconds the wall clock moves before the tick
+  int64_t runs = 1000;        // milliseconds the monotonic clock moves before the tick
   int grows = 0;              // fill calls that find the table grown since the size call
   bool fails = false;         // the table cannot be read at this tick
   bool processed = true;
@@ -131,7 +133,7 @@ TEST(MonitorTicks, EachSequenceComparesLikeWithLikeAndGivesItsEightTexts) {
       {"a tick that stops at the gate changes nothing",
        start,
        0,
-       {kNext, kNext.With({Eth(kIn + 5000, kOut), Lo(kLo, kLo)}).Clock(0).Gated()},
+       {kNext, kNext.With({Eth(kIn + 5000, kOut), Lo(kLo, kLo)}).Clock(0).Runs(0).Gated()},
        quietStart},
       {"a table that grows between the size and the fill call is read all the same",
        start,
@@ -232,7 +234,7 @@ TEST(MonitorTicks, EachSequenceComparesLikeWithLikeAndGivesItsEightTexts) {
        start,
        0,
        {kNext, kNext.With({Eth(kIn + 1024, kOut), Lo(kLo, kLo)}).Clock(-3600),
-        kNext.With({Eth(kIn + 9999, kOut), Lo(kLo, kLo)}).Clock(0).Gated(),
+        kNext.With({Eth(kIn + 9999, kOut), Lo(kLo, kLo)}).Clock(0).Runs(0).Gated(),
         kNext.With({Eth(kIn + 3072, kOut), Lo(kLo, kLo)})},
        {"Received: 1,003 KB", "Sent: 200 KB", "Down: 2.00 KBS ", "Up: 0 BS ",
         "Top download: 2.00 KB/s", "Top upload: 0.00 KB/s", "Avg. download: 1.25 KB/s",
@@ -254,6 +256,7 @@ TEST(MonitorTicks, EachSequenceComparesLikeWithLikeAndGivesItsEightTexts) {
       if (step.rows) meter.interfaceTable.SetRows(*step.rows);
       if (step.choose) meter.form().SetListIndex(frmBandWidth::cmbInterfaces, *step.choose);
       meter.clock.seconds += step.clock;
+      meter.clock.monotonic += step.runs;
       meter.interfaceTable.growsBeforeFill = step.grows;
       if (step.fails) meter.interfaceTable.failWith = InterfaceTableService::kNotSupported;
       const size_t callsBefore = meter.interfaceTable.calls.size();
@@ -268,6 +271,92 @@ TEST(MonitorTicks, EachSequenceComparesLikeWithLikeAndGivesItsEightTexts) {
   }
 }
 
+// Traffic at a steady rate, with wakes of the update timer that are not a second apart: a wake
+// that comes late (a busy machine), the one on time after it, a clock set back or forward while
+// the timer sleeps. Each amount is that stretch's rate, per second of the monotonic time between
+// its two readings; a tick a second after the last shows exactly the bytes of that second.
+TEST(MonitorTicks, EachAmountIsPerSecondOfTheTimeBetweenItsReadings) {
+  struct Wake {
+    int64_t setMs;     // the wall clock is set by this much (back, below 0) while the timer sleeps
+    int64_t runsMs;    // then this much time passes, and the timer wakes
+    const char* down;  // the download amount after the wake; none: the gate was shut
+    const char* up = nullptr;
+  };
+  const struct {
+    const char* what;
+    uint64_t downRate, upRate;  // bytes a second
+    std::vector<Wake> wakes;
+    const char* top;
+    double topBytes;  // the download top after the last wake, in bytes a second
+  } cases[] = {
+      {"a second apart: each second's own bytes",
+       51'200,
+       700,
+       {{0, 1000, "Down: 0 BS ", "Up: 0 BS "},
+        {0, 1000, "Down: 50.00 KBS ", "Up: 700 BS "},
+        {0, 1000, "Down: 50.00 KBS ", "Up: 700 BS "}},
+       "Top download: 50.00 KB/s",
+       51'200},
+      {"1.6 s apart",
+       1'048'576,
+       1000,
+       {{0, 1000, "Down: 0 BS "}, {0, 1600, "Down: 1024.00 KBS ", "Up: 1000 BS "}},
+       "Top download: 1,024.00 KB/s",
+       1'048'576},
+      {"a wake 0.33 s late, then the next one 0.67 s after it",
+       1'048'576,
+       1000,
+       {{0, 1000, "Down: 0 BS "},
+        {0, 1330, "Down: 1024.00 KBS ", "Up: 1000 BS "},
+        {0, 670, "Down: 1024.00 KBS ", "Up: 1000 BS "}},
+       "Top download: 1,024.00 KB/s",
+       1'048'576},
+      {"the wall clock set back 0.6 s: the wake after the shut gate comes 1.6 s after the last",
+       1'048'576,
+       1000,
+       {{0, 1000, "Down: 0 BS "},
+        {0, 1000, "Down: 1024.00 KBS "},
+        {-600, 1000, nullptr},
+        {0, 600, "Down: 1024.00 KBS ", "Up: 1000 BS "}},
+       "Top download: 1,024.00 KB/s",
+       1'048'576},
+      {"the wall clock set forward an hour: a second's rate",
+       1'048'576,
+       1000,
+       {{0, 1000, "Down: 0 BS "}, {3'600'000, 1000, "Down: 1024.00 KBS ", "Up: 1000 BS "}},
+       "Top download: 1,024.00 KB/s",
+       1'048'576},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Meter meter({Eth(kIn, kOut), Lo(kLo, kLo)}, 0);
+    int64_t trafficMs = 0;
+    for (size_t n = 0; n < c.wakes.size(); ++n) {
+      const Wake& wake = c.wakes[n];
+      SCOPED_TRACE("wake " + std::to_string(n + 1));
+      meter.clock.Set(wake.setMs);
+      meter.clock.Run(wake.runsMs);
+      trafficMs += wake.runsMs;
+      const auto moved = [&](uint64_t rate) {
+        return rate * static_cast<uint64_t>(trafficMs) / 1000;
+      };
+      meter.interfaceTable.SetRows(
+          {Eth(kIn + moved(c.downRate), kOut + moved(c.upRate)), Lo(kLo, kLo)});
+      const size_t callsBefore = meter.interfaceTable.calls.size();
+      ASSERT_TRUE(meter.Tick());
+      EXPECT_EQ(meter.interfaceTable.calls.size() > callsBefore, wake.down != nullptr);
+      if (wake.down) {
+        EXPECT_EQ(meter.form().Text(frmBandWidth::lblDSpeed), wake.down);
+      }
+      if (wake.up) {
+        EXPECT_EQ(meter.form().Text(frmBandWidth::lblUSpeed), wake.up);
+      }
+    }
+    EXPECT_EQ(meter.form().Text(frmBandWidth::lblDownloadSpeedTop), c.top);
+    EXPECT_EQ(meter.monitor.Sampler().State().TopDownload, c.topBytes);
+  }
+}
+
 // The sampler ticks of the monitor window on the in-memory platform, with a hand-moved clock.
 class MonitorSampler : public ::testing::Test, public Meter {
  protected:
@@ -275,7 +364,7 @@ class MonitorSampler : public ::testing::Test, public Meter {
 
   void SetRows(const Rows& rows) { interfaceTable.SetRows(rows); }
   void ProcessedTick() {
-    clock.seconds += 1;
+    clock.Run(1000);
     ASSERT_TRUE(Tick());
   }
 };
@@ -305,13 +394,15 @@ TEST_F(MonitorSampler, ATickReadsOnceWithoutDescriptionsAndTheListIsFilledFromAR
   form().SetListIndex(frmBandWidth::cmbInterfaces, 1);
   size_t callsBefore = interfaceTable.calls.size();
   ProcessedTick();
-  EXPECT_EQ(CallsSince(interfaceTable, callsBefore), (Calls{{false, false}, {true, false}}));
+  EXPECT_EQ(CallsSince(interfaceTable, callsBefore), (Calls{{true, false}}))
+      << "the buffer kept from the last reading is filled at once";
 
   SetRows({Eth(kIn, kOut), Lo(kLo, kLo), Wifi(0, 0)});
   callsBefore = interfaceTable.calls.size();
   ProcessedTick();
+  // The table outgrew the kept buffer: the tick's fill asks for more room and fills again.
   EXPECT_EQ(CallsSince(interfaceTable, callsBefore),
-            (Calls{{false, false}, {true, false}, {false, true}, {true, true}}));
+            (Calls{{true, false}, {true, false}, {true, true}}));
   EXPECT_FALSE(interfaceTable.descriptionsShown) << "the next tick's reading shows none again";
   EXPECT_EQ(form().ListCount(frmBandWidth::cmbInterfaces), 4);
   EXPECT_EQ(form().ListItem(frmBandWidth::cmbInterfaces, 3), "Wi-Fi");
@@ -436,6 +527,32 @@ TEST_F(MonitorSampler, TheTickedBoxMakesTheWindowTranslucentWhileAnotherWindowIs
   ProcessedTick();
   EXPECT_EQ(alpha(), 255);
   EXPECT_FALSE(monitor.OpaqueActive());
+}
+
+// Every tick asks for the translucency again; only a change of it may reach the window.
+TEST_F(MonitorSampler, TicksThatChangeNoTranslucencyWriteNoStyle) {
+  const WindowHandle self = form().Handle();
+  const auto writesOverTicks = [&](int ticks) {
+    const int before = ui.styles[self].styleWrites;
+    for (int i = 0; i < ticks; ++i) ProcessedTick();
+    return ui.styles[self].styleWrites - before;
+  };
+  form().SetCheckValue(frmBandWidth::chkTransparent, 0);
+  ui.foreground = 0x9999;
+  EXPECT_EQ(writesOverTicks(5), 0) << "a clear box, the window behind and never translucent";
+
+  form().SetCheckValue(frmBandWidth::chkTransparent, 1);
+  ui.foreground = self;
+  EXPECT_GT(writesOverTicks(1), 0) << "first in front";
+  EXPECT_EQ(writesOverTicks(5), 0);
+  ui.foreground = 0x9999;
+  EXPECT_GT(writesOverTicks(1), 0) << "made translucent";
+  EXPECT_EQ(writesOverTicks(5), 0);
+
+  form().SetCheckValue(frmBandWidth::chkTransparent, 0);
+  EXPECT_GT(writesOverTicks(1), 0) << "made opaque by the cleared box";
+  EXPECT_EQ(ui.styles[self].extendedStyle & kExStyleLayered, 0);
+  EXPECT_EQ(writesOverTicks(5), 0);
 }
 
 TEST(Translucency, AnAlphaOutsideTheByteChangesNothing) {

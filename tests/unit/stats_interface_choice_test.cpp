@@ -88,6 +88,36 @@ TEST(ChooseInterface, TheReasonsSayWhatTheReadingHolds) {
             "no interface at that position (the reading has 0; 0 is All Interfaces)");
 }
 
+// A Linux link's name is any bytes; the table holds it with each malformed sequence as U+FFFD.
+TEST(ChooseInterface, ANameThatIsNotUtf8IsNamedByItsBytesOrAsTheTableShowsIt) {
+  CInterfaces reading;
+  const struct {
+    int32_t index;
+    const char* name;
+    const char* description;
+  } rows[] = {
+      {1, "lo", "lo"},
+      {5, "\xEF\xBF\xBD" "a", "Uplink"},          // "\xFF" "a": an alias describes it
+      {6, "x\xEF\xBF\xBD" "1", "x\xFE" "1"},      // "x\xFE1", described by its own bytes
+      {7, "x\xEF\xBF\xBD" "1", "x\xFD" "1"},      // "x\xFD1"
+  };
+  for (const auto& row : rows) {
+    auto record = std::make_shared<CInterface>();
+    record->InterfaceIndex(row.index);
+    record->InterfaceName(row.name);
+    record->InterfaceDescription(row.description);
+    reading.Add(std::move(record));
+  }
+  for (const char* text : {"\xFF" "a", "\xEF\xBF\xBD" "a", "\xFE" "a"}) {
+    const auto choice = ChooseInterface(reading, text);
+    ASSERT_TRUE(std::holds_alternative<InterfaceChoice>(choice)) << std::get<std::string>(choice);
+    EXPECT_EQ(std::get<InterfaceChoice>(choice).index, 5);
+  }
+  // Two names the table can no longer tell apart: the position tells.
+  EXPECT_EQ(std::get<std::string>(ChooseInterface(reading, "x\xFE" "1")),
+            "2 interfaces have that name (positions 3, 4): name one by its position");
+}
+
 TEST(PositionOfIndex, FindsTheInterfaceWhereverItStandsNow) {
   CInterfaces reading = GappedReading();
   EXPECT_EQ(PositionOfIndex(reading, 9), 3);

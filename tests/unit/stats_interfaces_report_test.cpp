@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -155,6 +156,44 @@ TEST(InterfacesTable, LinesUpOneRecordALineWith64BitBytesUnsignedPacketsAndReada
             "disconnected           0           0          0            0\n"
             "2      7  Intel \"PRO\"  ethernet   1500     1 Gb/s  02-0A-00-05-FF-10  up     "
             "operational   7294967296  4294967298          7           17\n");
+}
+
+// A link's name and alias are anyone's bytes: nothing in them may reach the terminal as a
+// control, and nothing may split a line of the table.
+TEST(TerminalText, EscapesEveryControlAndRepairsMalformedUtf8) {
+  const struct {
+    std::string text;
+    const char* shown;
+  } cases[] = {
+      {"eth0", "eth0"},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+      {"back\\slash", "back\\slash"},
+      {"\x1b]0;PWNED\a\x1b[2J", "\\x1b]0;PWNED\\x07\\x1b[2J"},
+      {"one\r\ntwo\tthree", "one\\r\\ntwo\\tthree"},
+      {std::string("\0\x01\x1f\x7f", 4), "\\x00\\x01\\x1f\\x7f"},
+      // C1 controls, CSI (U+009B) among them, as UTF-8: terminals take them as ESC sequences.
+      {"\xC2\x80 \xC2\x9B" "2J \xC2\x9F \xC2\xA0", "\\u0080 \\u009b2J \\u009f \xC2\xA0"},
+      // Malformed: a stray continuation, a lone lead byte, an overlong ESC, a surrogate.
+      {"\x80\xFF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"a\xC3", "a\xEF\xBF\xBD"},
+      {"\xC0\x9B", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TerminalText(c.text), c.shown) << c.shown;
+}
+
+TEST(InterfacesTable, ShowsADescriptionWithControlsEscapedOnItsOwnLine) {
+  CInterfaces reading;
+  auto hostile = QuietLoopback();
+  hostile->InterfaceDescription("\x1b]0;PWNED\a\r\nfake\xFF");
+  reading.Add(std::move(hostile));
+  const std::string table = InterfacesTable(reading);
+  EXPECT_EQ(table.find('\x1b'), std::string::npos);
+  EXPECT_EQ(table.find('\r'), std::string::npos);
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 2) << table;
+  EXPECT_NE(table.find("1      1  \\x1b]0;PWNED\\x07\\r\\nfake\xEF\xBF\xBD  loopback"),
+            std::string::npos)
+      << table;
 }
 
 }  // namespace

@@ -260,20 +260,24 @@ TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSay
   busy.inOctets = 5000;
   busy.outOctets = 6000;
   const std::vector<uint8_t> oneRow = BuildIfTable({busy});
+  const std::vector<uint8_t> twoRows = BuildIfTable({busy, busy});
 
+  // Each after a good reading of one row, whose buffer the reader keeps.
   struct Case {
     const char* what;
     std::optional<uint32_t> failWith;
     std::optional<uint32_t> reportedSize;
+    bool outgrowsBuffer;  // the table has two rows, more than the kept buffer holds
     int growsBeforeFill;
     size_t expectedCalls;
     uint32_t error;
   };
   const Case cases[] = {
-      {"not supported", 50u, std::nullopt, 0, 1, 50},
-      {"access denied", 5u, std::nullopt, 0, 1, 5},
-      {"size 0", std::nullopt, 0u, 0, 1, CIpHelper::kInvalidData},
-      {"grew at each of five attempts", std::nullopt, std::nullopt, 5, 10, 122},
+      {"not supported", 50u, std::nullopt, false, 0, 1, 50},
+      {"access denied", 5u, std::nullopt, false, 0, 1, 5},
+      {"more room asked for, of size 0", std::nullopt, 0u, true, 0, 1, CIpHelper::kInvalidData},
+      {"grew at the fill into the kept buffer and at each of five tries after it", std::nullopt,
+       std::nullopt, false, 6, 6, 122},
   };
   for (const Case& c : cases) {
     table.table = oneRow;
@@ -285,6 +289,7 @@ TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSay
     table.calls.clear();
     table.failWith = c.failWith;
     table.reportedSize = c.reportedSize;
+    if (c.outgrowsBuffer) table.table = twoRows;
     table.growsBeforeFill = c.growsBeforeFill;
 
     const auto collection = helper.Interfaces();
@@ -297,6 +302,16 @@ TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSay
     EXPECT_EQ(table.calls.size(), c.expectedCalls) << c.what;
   }
 
+  // A reader without a buffer yet asks for the size first; a size of 0 leaves nothing to fill.
+  FakeInterfaceTable empty;
+  empty.table = oneRow;
+  empty.reportedSize = 0u;
+  CIpHelper fresh{empty, locale};
+  EXPECT_EQ(fresh.Interfaces()->Count(), 0);
+  EXPECT_EQ(fresh.LastError(), CIpHelper::kInvalidData);
+  ASSERT_EQ(empty.calls.size(), 1u);
+  EXPECT_FALSE(empty.calls[0].withBuffer);
+
   // A table of no rows is a reading like any other.
   table.failWith.reset();
   table.reportedSize.reset();
@@ -307,23 +322,41 @@ TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSay
   EXPECT_EQ(helper.LastError(), 0u);
 }
 
-TEST_F(IpHelperTest, ATableThatGrewBetweenTheSizeAndTheFillCallIsAskedForAgain) {
+// The first reading asks for the size, then fills; later ones fill the buffer kept from the last
+// at once and ask for more room only when the table outgrew it.
+TEST(IpHelperReadings, AReadingFillsTheKeptBufferAndAsksForMoreRoomOnlyWhenTheTableOutgrewIt) {
   IfRowSpec row;
   row.inOctets = 100;
+  const std::vector<uint8_t> oneRow = BuildIfTable({row});
+  const std::vector<uint8_t> twoRows = BuildIfTable({row, row});
   const struct {
     const char* what;
+    std::vector<uint8_t> before;  // the table of the reading before, if any
+    std::vector<uint8_t> now;
+    std::optional<std::vector<uint8_t>> afterSizeCall;  // a link came up meanwhile
     int growsBeforeFill;
-    bool linkCameUp;  // the table really holds one more row from the first size call on
     int32_t records;
-    size_t calls;
+    std::vector<bool> withBuffer;  // each call of the reading
   } cases[] = {
-      {"a link came up", 0, true, 2, 4},
-      {"grew once", 1, false, 1, 4},
-      {"grew at four attempts, the fifth gets it", 4, false, 1, 10},
+      {"the first reading", {}, oneRow, std::nullopt, 0, 1, {false, true}},
+      {"the same table again", oneRow, oneRow, std::nullopt, 0, 1, {true}},
+      {"a smaller table", twoRows, oneRow, std::nullopt, 0, 1, {true}},
+      {"a link came up since", oneRow, twoRows, std::nullopt, 0, 2, {true, true}},
+      {"a link came up during the first reading", {}, oneRow, twoRows, 0, 2,
+       {false, true, true}},
+      {"grew at four fills, the fifth gets it", {}, oneRow, std::nullopt, 4, 1,
+       {false, true, true, true, true, true}},
   };
   for (const auto& c : cases) {
-    table.table = BuildIfTable({row});
-    if (c.linkCameUp) table.tableAfterSizeCall = BuildIfTable({row, row});
+    FakeInterfaceTable table;
+    Latin1Locale locale;
+    CIpHelper helper{table, locale};
+    if (!c.before.empty()) {
+      table.table = c.before;
+      ASSERT_FALSE(helper.Interfaces()->Count() == 0) << c.what;
+    }
+    table.table = c.now;
+    table.tableAfterSizeCall = c.afterSizeCall;
     table.growsBeforeFill = c.growsBeforeFill;
     table.calls.clear();
 
@@ -332,10 +365,9 @@ TEST_F(IpHelperTest, ATableThatGrewBetweenTheSizeAndTheFillCallIsAskedForAgain) 
     EXPECT_EQ(collection->Count(), c.records) << c.what;
     EXPECT_EQ(helper.BytesReceived(), 100.0 * c.records) << c.what;
     EXPECT_FALSE(helper.LastReadingFailed()) << c.what;
-    ASSERT_EQ(table.calls.size(), c.calls) << c.what;
-    for (size_t i = 0; i < c.calls; ++i) {
-      EXPECT_EQ(table.calls[i].withBuffer, i % 2 == 1) << c.what << ": size, fill, size, fill...";
-    }
+    std::vector<bool> withBuffer;
+    for (const auto& call : table.calls) withBuffer.push_back(call.withBuffer);
+    EXPECT_EQ(withBuffer, c.withBuffer) << c.what;
   }
 }
 
@@ -384,6 +416,7 @@ TEST_F(IpHelperTest, The64BitCountersAreMatchedToTheRowsByIndexAndTheRowsCounter
   EXPECT_EQ(helper.BytesReceived(), 5.0 + 3'000'000'000 + 10);
 }
 
+// Each case from a reader of its own, whose buffer has just the size the table asks for.
 TEST_F(IpHelperTest, ReadsOnlyTheWholeRowsTheBufferHolds) {
   IfRowSpec row;
   row.inOctets = 10;
@@ -405,9 +438,10 @@ TEST_F(IpHelperTest, ReadsOnlyTheWholeRowsTheBufferHolds) {
   };
   for (const auto& c : cases) {
     table.table = c.bytes;
-    const auto collection = helper.Interfaces();
+    CIpHelper fresh{table, locale};
+    const auto collection = fresh.Interfaces();
     EXPECT_EQ(collection->Count(), c.records) << c.what;
-    EXPECT_EQ(helper.BytesReceived(), 10.0 * c.records) << c.what;
+    EXPECT_EQ(fresh.BytesReceived(), 10.0 * c.records) << c.what;
   }
 }
 

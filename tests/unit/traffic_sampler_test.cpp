@@ -42,7 +42,7 @@ SamplerState WorkedExampleStart() {
 TEST(TrafficSampler, WorkedExampleGivesItsEightTexts) {
   FakeLocale locale;
   TrafficSampler sampler(locale, WorkedExampleStart());
-  const SampleResult result = sampler.Sample(One(10051200, 2000700));
+  const SampleResult result = sampler.Sample(One(10051200, 2000700), 1000);
 
   EXPECT_EQ(
       AllTexts(result.texts),
@@ -65,19 +65,59 @@ TEST(TrafficSampler, WorkedExampleGivesItsEightTexts) {
   EXPECT_EQ(after.AverageUpload, 500);
 }
 
+// The amounts, tops and averages are per second of the time between the two readings; the
+// totals are the counters as they stand.
+TEST(TrafficSampler, AmountsArePerSecondOfTheTimeBetweenTheReadings) {
+  constexpr uint64_t kMost = ~uint64_t{0};
+  const struct {
+    const char* what;
+    uint64_t moved;  // bytes between the readings
+    int64_t elapsedMs;
+    bool compared;
+    uint64_t amount;
+  } cases[] = {
+      {"a second: the bytes themselves", 51200, 1000, true, 51200},
+      {"two seconds", 51200, 2000, true, 25600},
+      {"1.6 s", 1677722, 1600, true, 1048576},
+      {"0.67 s", 702546, 670, true, 1048576},
+      {"half a byte a second rounds up", 1, 2000, true, 1},
+      {"a few milliseconds", 1, 3, true, 333},
+      {"the most a counter can move, in a second", kMost, 1000, true, kMost},
+      {"the most a counter can move, over a little more", kMost, 1001, true,
+       18428315757951600015u},
+      {"more than 64 bits hold, in a few milliseconds", kMost / 2, 3, true, kMost},
+      {"no time between the readings", 51200, 0, false, 0},
+      {"a clock that went back", 51200, -5, false, 0},
+  };
+  for (const auto& c : cases) {
+    FakeLocale locale;
+    SamplerState start;
+    start.Previous = One(0, 0);
+    TrafficSampler sampler(locale, start);
+    const SampleResult result = sampler.Sample(One(c.moved, c.moved), c.elapsedMs);
+    EXPECT_EQ(result.compared, c.compared) << c.what;
+    EXPECT_EQ(result.receivedAmount, c.amount) << c.what;
+    EXPECT_EQ(result.sentAmount, c.amount) << c.what;
+    EXPECT_EQ(result.received, c.moved) << c.what;
+    EXPECT_EQ(sampler.State().TopDownload, static_cast<double>(c.amount)) << c.what;
+    EXPECT_EQ(sampler.State().AverageUpload, static_cast<double>(c.amount) / 2) << c.what;
+    EXPECT_EQ(sampler.State().Previous[0].received, c.moved) << c.what;
+  }
+}
+
 TEST(TrafficSampler, WritesWithTheLocaleOfEachTick) {
   FakeLocale locale;
   locale.thousands = ".";
   locale.decimal = ",";
   TrafficSampler sampler(locale, WorkedExampleStart());
-  SampleResult result = sampler.Sample(One(10051200, 2000700));
+  SampleResult result = sampler.Sample(One(10051200, 2000700), 1000);
   EXPECT_EQ(result.texts.Recv, "Received: 9.816 KB");
   EXPECT_EQ(result.texts.Sent, "Sent: 1.954 KB");
   EXPECT_EQ(result.texts.DSpeed, "Down: 50,00 KBS ");
   EXPECT_EQ(result.texts.UploadSpeedTop, "Top upload: 0,98 KB/s");
 
   locale.thousands = "\u202F";
-  result = sampler.Sample(One(10051200 + 1024, 2000700));
+  result = sampler.Sample(One(10051200 + 1024, 2000700), 1000);
   EXPECT_EQ(result.texts.Recv, "Received: 9\u202F817 KB");
   EXPECT_EQ(result.texts.Sent, "Sent: 1\u202F954 KB") << "the same number, in the new form";
   EXPECT_EQ(result.texts.DSpeed, "Down: 1,00 KBS ");
@@ -104,7 +144,7 @@ TEST(TrafficSampler, ShowsSmallAmountsInBytesAndTheRestInKilobytes) {
   uint64_t counter = 5000;
   for (const auto& c : cases) {
     counter += c.amount;
-    const SampleResult result = sampler.Sample(One(counter, counter));
+    const SampleResult result = sampler.Sample(One(counter, counter), 1000);
     EXPECT_EQ(result.texts.DSpeed, c.down) << c.amount;
     EXPECT_EQ(result.texts.USpeed, c.up) << c.amount;
   }
@@ -128,7 +168,7 @@ TEST(TrafficSampler, RaisesATopOnlyWhenAnAmountExceedsIt) {
     start.TopDownload = 1000;
     start.TopUpload = 700;
     TrafficSampler sampler(locale, start);
-    const SampleResult result = sampler.Sample(One(c.received, c.sent));
+    const SampleResult result = sampler.Sample(One(c.received, c.sent), 1000);
     EXPECT_EQ(result.topRaised, c.raised) << c.received << "/" << c.sent;
     EXPECT_EQ(sampler.State().TopDownload, c.topDownload);
     EXPECT_EQ(sampler.State().TopUpload, c.topUpload);
@@ -138,7 +178,7 @@ TEST(TrafficSampler, RaisesATopOnlyWhenAnAmountExceedsIt) {
 TEST(TrafficSampler, ResetTopsShowsOnlyFromTheNextSample) {
   FakeLocale locale;
   TrafficSampler sampler(locale, WorkedExampleStart());
-  const SampleResult before = sampler.Sample(One(10051200, 2000700));
+  const SampleResult before = sampler.Sample(One(10051200, 2000700), 1000);
   sampler.ResetTops();
   EXPECT_EQ(sampler.State().TopDownload, 0);
   EXPECT_EQ(sampler.State().TopUpload, 0);
@@ -147,13 +187,13 @@ TEST(TrafficSampler, ResetTopsShowsOnlyFromTheNextSample) {
   EXPECT_EQ(sampler.State().AverageDownload, 35840);
 
   // A quiet tick after the reset raises nothing; the next traffic sets new, smaller tops.
-  SampleResult result = sampler.Sample(One(10051200, 2000700));
+  SampleResult result = sampler.Sample(One(10051200, 2000700), 1000);
   EXPECT_FALSE(result.topRaised);
   EXPECT_EQ(result.texts.DownloadSpeedTop, "Top download: 0.00 KB/s");
   EXPECT_EQ(result.texts.UploadSpeedTop, "Top upload: 0.00 KB/s");
   EXPECT_NE(result.texts.DownloadSpeedTop, before.texts.DownloadSpeedTop);
 
-  result = sampler.Sample(One(10051200 + 2048, 2000700 + 512));
+  result = sampler.Sample(One(10051200 + 2048, 2000700 + 512), 1000);
   EXPECT_TRUE(result.topRaised);
   EXPECT_EQ(result.texts.DownloadSpeedTop, "Top download: 2.00 KB/s");
   EXPECT_EQ(result.texts.UploadSpeedTop, "Top upload: 0.50 KB/s");
@@ -184,7 +224,7 @@ TEST(TrafficSampler, ATickWithNothingToCompareShowsTheTotalsAndMovesNoTopOrAvera
     TrafficSampler sampler(locale, start);
     if (c.forget) sampler.Forget();
 
-    const SampleResult result = sampler.Sample(c.current);
+    const SampleResult result = sampler.Sample(c.current, 1000);
 
     EXPECT_FALSE(result.compared) << c.what;
     EXPECT_FALSE(result.topRaised) << c.what;
@@ -242,7 +282,7 @@ TEST(TrafficSampler, EachInterfaceIsComparedWithItsOwnPreviousCounters) {
     start.Previous = c.previous;
     start.AverageDownload = start.AverageUpload = 64;
     TrafficSampler sampler(locale, start);
-    const SampleResult result = sampler.Sample(c.current);
+    const SampleResult result = sampler.Sample(c.current, 1000);
 
     EXPECT_TRUE(result.compared) << c.what;
     EXPECT_EQ(result.receivedAmount, c.amount) << c.what;

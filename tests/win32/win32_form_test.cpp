@@ -249,5 +249,41 @@ TEST_F(Win32Events, ARunningTimerTakesItsNewIntervalAtOnce) {
   EXPECT_EQ(events.ticks, ticks) << "a timer that is off stays off";
 }
 
+// The labels are given their texts at every tick, mostly unchanged: only a new text reaches the
+// window (and repaints it).
+int settingsOfText = 0;
+LRESULT CALLBACK CountSettingsOfText(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->message == WM_SETTEXT) {
+    ++settingsOfText;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(Win32Events, OnlyANewTextReachesTheLabel) {
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountSettingsOfText, nullptr,
+                                 GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  settingsOfText = 0;
+  form->SetText("lblOne", "12 KB");
+  form->SetText("lblOne", "12 KB");
+  form->SetText("cmdGo", "");  // the button's caption from its layout, unchanged
+  EXPECT_EQ(settingsOfText, 1);
+  form->SetText("lblOne", "13 KB");
+  EXPECT_EQ(settingsOfText, 2);
+  EXPECT_EQ(form->Text("lblOne"), "13 KB");
+  UnhookWindowsHookEx(hook);
+}
+
+// A handler that turns its timer off and on again, as each tick does, keeps it ticking.
+TEST_F(Win32Events, ATimerTurnedOffAndOnAgainTicksOn) {
+  form->SetTimerInterval("tmrSlow", 10);
+  form->SetTimerEnabled("tmrSlow", true);
+  form->SetTimerEnabled("tmrSlow", false);
+  form->SetTimerEnabled("tmrSlow", true);
+  Settle();
+  EXPECT_GE(events.ticks, 2);
+  form->SetTimerEnabled("tmrSlow", false);
+}
+
 }  // namespace
 }  // namespace lintrel

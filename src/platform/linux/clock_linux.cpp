@@ -33,6 +33,14 @@ class LinuxClock : public Clock {
 
   // Every zone's offset is whole seconds, so the local second turns with the universal one.
   int MillisecondsIntoSecond() override { return static_cast<int>(Now().tv_nsec / 1'000'000); }
+
+  // CLOCK_MONOTONIC stands still while the machine sleeps, as the traffic does: the first reading
+  // after a resume is not spread over the hours asleep.
+  int64_t MonotonicMilliseconds() override {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+  }
 };
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace lintrel::qt {
@@ -25,7 +28,14 @@ void OnSignal(int) {
 }  // namespace
 
 EndSignals::EndSignals(std::function<void()> onEnd) : onEnd_(std::move(onEnd)) {
-  if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    // The program still runs, but what ends the session would lose its settings: say so.
+    std::fprintf(stderr,
+                 "lintrel: no pipe for the end signals (%s): SIGTERM, SIGHUP and SIGINT will end "
+                 "the program without saving its settings\n",
+                 std::strerror(errno));
+    return;
+  }
   notifier_ = std::make_unique<QSocketNotifier>(pipeEnds[0], QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
     char bytes[16];

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/qt/display_check.h"
+#include "platform/qt/file_limit.h"
 #include "platform/qt/qt_form.h"
 
 // Qt's resources in a static library register only when something names them.
@@ -51,6 +52,8 @@ QtUi::~QtUi() = default;
 QApplication& QtUi::Application() {
   if (application_) return *application_;
   PreferXcbOnWayland();
+  // First: the display check itself opens a connection.
+  EndUnlessEnoughFilesMayOpen();
   EndUnlessDisplayReachable(argc_, argv_);
   application_ = std::make_unique<QApplication>(argc_, argv_);
   RegisterResources();

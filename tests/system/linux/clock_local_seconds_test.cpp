@@ -87,5 +87,22 @@ TEST_F(LocalSecondsTest, TurnsWithThePreciseClockAndTellsTheMillisecondsIntoTheS
   }
 }
 
+// The monotonic milliseconds are CLOCK_MONOTONIC's, which no setting of the wall clock moves.
+TEST(LinuxClock, GivesTheMonotonicClockInMilliseconds) {
+  const auto clock = MakeSystemClock();
+  const auto monotonicMs = [] {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+  };
+  for (int reading = 0; reading < 3; ++reading) {
+    const int64_t before = monotonicMs();
+    const int64_t ms = clock->MonotonicMilliseconds();
+    const int64_t after = monotonicMs();
+    EXPECT_GE(ms, before);
+    EXPECT_LE(ms, after);
+  }
+}
+
 }  // namespace
 }  // namespace lintrel

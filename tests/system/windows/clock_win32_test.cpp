@@ -29,5 +29,26 @@ TEST(Win32Clock, CountsTheLocalWallClockFromTheZeroDate) {
   EXPECT_LE(seconds, after);
 }
 
+// The monotonic milliseconds are the performance counter's, which no setting of the wall clock
+// moves.
+TEST(Win32Clock, GivesThePerformanceCounterInMilliseconds) {
+  const auto clock = MakeSystemClock();
+  const auto counterMs = [] {
+    LARGE_INTEGER counter{}, frequency{};
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<int64_t>(static_cast<long double>(counter.QuadPart) * 1000 /
+                                static_cast<long double>(frequency.QuadPart));
+  };
+  for (int reading = 0; reading < 3; ++reading) {
+    const int64_t before = counterMs();
+    const int64_t ms = clock->MonotonicMilliseconds();
+    const int64_t after = counterMs();
+    EXPECT_GE(ms, before);
+    EXPECT_LE(ms, after);
+    Sleep(20);
+  }
+}
+
 }  // namespace
 }  // namespace lintrel

@@ -77,7 +77,7 @@ int WindowHeight(const ControlSpec& layout, int height) {
 
 ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,
                                 const ScreenUnits& units, GdiCache& gdi) {
-  ChildControl control{layout, id, nullptr, nullptr, {}, nullptr, nullptr};
+  ChildControl control{layout, id, nullptr, nullptr, {}, {}, nullptr, nullptr};
   const int left = units.PixelsX(layout.left), top = units.PixelsY(layout.top);
   const int width = units.PixelsX(layout.width), height = units.PixelsY(layout.height);
   control.place = {left, top, left + width, top + height};
@@ -96,6 +96,7 @@ ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,
       WindowHeight(layout, height), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
       GetModuleHandleW(nullptr), nullptr);
   if (!control.window) return control;
+  control.text = layout.caption;
   if (font) SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (layout.kind == ControlKind::DropDownList) {
     FitClosedHeight(control.window, height);

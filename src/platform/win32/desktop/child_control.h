@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui.h"
@@ -20,6 +21,7 @@ struct ChildControl {
   HWND window = nullptr;    // none for an image, or when the system refused to make it
   HWND dropList = nullptr;  // the list a drop-down list opens; it asks for colours too
   RECT place{};             // in pixels of the form's client area
+  std::string text;         // labels and buttons: the text last given to the window
   std::shared_ptr<const DibPicture> picture;  // images only
   std::unique_ptr<CustomChild> custom;        // custom controls only: their window's host
 };

@@ -122,7 +122,12 @@ LRESULT FormWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_TIMER:
       for (const Timer& timer : timers_) {
-        if (timer.id == wParam && timer.enabled) Raise([&] { events_.OnTimer(timer.layout.name); });
+        if (timer.id != wParam) continue;
+        if (timer.enabled) {
+          Raise([&] { events_.OnTimer(timer.layout.name); });
+        } else {
+          KillTimer(window_, timer.id);  // turned off since it was set
+        }
       }
       return 0;
     case WM_SIZE:

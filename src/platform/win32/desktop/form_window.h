@@ -97,7 +97,8 @@ class FormWindow : public Form {
   // The window of the control of that name and kind; none when the system refused to make it,
   // or (with a stop in a debug build) when the layout lacks it.
   HWND Child(const std::string& name, ControlKind kind);
-  HWND LabelOrButton(const std::string& name);
+  // The label or button of that name; none when the system refused to make its window.
+  ChildControl* LabelOrButton(const std::string& name);
   Timer* FindTimer(const std::string& name);
 
   const FormSpec spec_;

@@ -58,15 +58,15 @@ HWND FormWindow::Child(const std::string& name, ControlKind kind) {
   return control->window;
 }
 
-HWND FormWindow::LabelOrButton(const std::string& name) {
-  const ChildControl* control = Control(name);
+ChildControl* FormWindow::LabelOrButton(const std::string& name) {
+  ChildControl* control = Control(name);
   if (!control) return nullptr;
   const ControlKind kind = control->layout.kind;
   if (kind != ControlKind::Label && kind != ControlKind::Button) {
     Misnamed("label or button", name);
     return nullptr;
   }
-  return control->window;
+  return control->window ? control : nullptr;
 }
 
 FormWindow::Timer* FormWindow::FindTimer(const std::string& name) {
@@ -83,13 +83,18 @@ void FormWindow::SetCaption(const std::string& text) {
 
 std::string FormWindow::Caption() { return window_ ? WindowText(window_) : std::string(); }
 
+// The figures are given again at every tick, mostly unchanged: a text the window already shows
+// costs no call (each would repaint the label and, under Wine, go to the server).
 void FormWindow::SetText(const std::string& control, const std::string& text) {
-  if (HWND child = LabelOrButton(control)) SetWindowTextW(child, Widen(text).c_str());
+  ChildControl* child = LabelOrButton(control);
+  if (!child || child->text == text) return;
+  SetWindowTextW(child->window, Widen(text).c_str());
+  child->text = text;
 }
 
 std::string FormWindow::Text(const std::string& control) {
-  HWND child = LabelOrButton(control);
-  return child ? WindowText(child) : std::string();
+  const ChildControl* child = LabelOrButton(control);
+  return child ? WindowText(child->window) : std::string();
 }
 
 void FormWindow::ListClear(const std::string& control) {
@@ -155,12 +160,15 @@ void FormWindow::SetCheckValue(const std::string& control, int value) {
   if (box && value >= 0 && value <= 2) SendMessageW(box, BM_SETCHECK, kStates[value], 0);
 }
 
+// Setting a running timer again starts its count anew. A timer turned off keeps the system's
+// timer until it next fires, when it is killed unanswered: a handler that turns its timer off and
+// on again (every tick does) costs one call instead of two.
 void FormWindow::SetTimerEnabled(const std::string& timer, bool enabled) {
   Timer* found = FindTimer(timer);
   if (!found) return;
   found->enabled = enabled;
-  // Setting a running timer again starts its count anew.
-  if (enabled && found->layout.intervalMs > 0) {
+  if (!enabled) return;
+  if (found->layout.intervalMs > 0) {
     SetTimer(window_, found->id, static_cast<UINT>(found->layout.intervalMs), nullptr);
   } else {
     KillTimer(window_, found->id);

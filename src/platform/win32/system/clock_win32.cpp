@@ -27,6 +27,17 @@ class Win32Clock : public Clock {
     GetLocalTime(&local);
     return local.wMilliseconds;
   }
+
+  // The performance counter, to the millisecond: GetTickCount64 moves in steps of the clock
+  // interrupt (about 16 ms), a large part of the few milliseconds two readings can lie apart.
+  int64_t MonotonicMilliseconds() override {
+    LARGE_INTEGER counter{}, frequency{};
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    // In two parts, so that a counter of many days at a high frequency does not overflow.
+    const int64_t ticks = counter.QuadPart, perSecond = frequency.QuadPart;
+    return ticks / perSecond * 1000 + ticks % perSecond * 1000 / perSecond;
+  }
 };
 
 }  // namespace
