@@ -27,7 +27,7 @@ struct UsageMark {
 
 // Bytes of one interface in one hour.
 struct UsageAmount {
-  UsageInterface interface;
+  UsageInterface link;
   int64_t utcHour = 0;  // hours since 1970-01-01 00:00 UTC
   int32_t localDay = 0;  // the local day the hour's bytes were counted in, days since 1970-01-01
   uint64_t received = 0;
@@ -40,8 +40,8 @@ class UsageTransaction {
  public:
   virtual ~UsageTransaction() = default;
   // The interface's mark of this transaction's boot; none when no recorder accounted it yet.
-  virtual std::optional<UsageMark> Mark(const UsageInterface& interface) = 0;
-  virtual void SetMark(const UsageInterface& interface, const UsageMark& mark) = 0;
+  virtual std::optional<UsageMark> Mark(const UsageInterface& link) = 0;
+  virtual void SetMark(const UsageInterface& link, const UsageMark& mark) = 0;
   // Whether the store has accounted any interface before, in any boot: a new store takes the
   // counters it first sees as its start, not as bytes of the hour it first sees them in.
   virtual bool KnowsAnyInterface() = 0;
@@ -51,10 +51,11 @@ class UsageTransaction {
 
 // Received and sent bytes of one interface over one period.
 struct UsageTotal {
-  UsageInterface interface;
+  UsageInterface link;
   int64_t period = 0;  // the hour (hours since 1970 UTC) or the day (days since 1970, local)
   uint64_t received = 0;
   uint64_t sent = 0;
+  friend bool operator==(const UsageTotal&, const UsageTotal&) = default;
 };
 
 // Where usage is kept across runs: hours and days per interface, and each interface's mark in

@@ -12,17 +12,17 @@ bool StartedAgain(const UsageMark& before, const UsageMark& now) {
 
 void UsageAccounting::Observe(int64_t monotonicMs, int64_t utcHour, int32_t localDay,
                               const std::vector<UsageReading>& reading) {
-  for (const UsageReading& link : reading) {
-    const UsageMark counters{link.index, link.received, link.sent, monotonicMs};
+  for (const UsageReading& row : reading) {
+    const UsageMark counters{row.index, row.received, row.sent, monotonicMs};
     std::optional<int64_t> startedAfterMs;
-    const auto seen = lastSeen_.find(link.interface);
+    const auto seen = lastSeen_.find(row.link);
     const bool firstSeen = seen == lastSeen_.end();
     if (!firstSeen && StartedAgain(seen->second, counters)) {
       startedAfterMs = seen->second.monotonicMs;
     }
-    lastSeen_[link.interface] = counters;
+    lastSeen_[row.link] = counters;
 
-    std::vector<Entry>& entries = pending_[link.interface];
+    std::vector<Entry>& entries = pending_[row.link];
     if (!startedAfterMs && !entries.empty() && !entries.back().firstSeen &&
         entries.back().utcHour == utcHour && entries.back().localDay == localDay) {
       entries.back().counters = counters;
@@ -36,8 +36,8 @@ bool UsageAccounting::Flush(UsageStore& store, const std::string& boot) {
   if (pending_.empty()) return true;
   const bool written = store.Write(boot, [this](UsageTransaction& transaction) {
     const bool storeIsNew = !transaction.KnowsAnyInterface();
-    for (const auto& [interface, entries] : pending_) {
-      Account(transaction, storeIsNew, interface, entries);
+    for (const auto& [link, entries] : pending_) {
+      Account(transaction, storeIsNew, link, entries);
     }
   });
   if (written) pending_.clear();
@@ -45,8 +45,8 @@ bool UsageAccounting::Flush(UsageStore& store, const std::string& boot) {
 }
 
 void UsageAccounting::Account(UsageTransaction& store, bool storeIsNew,
-                              const UsageInterface& interface, const std::vector<Entry>& entries) {
-  std::optional<UsageMark> mark = store.Mark(interface);
+                              const UsageInterface& link, const std::vector<Entry>& entries) {
+  std::optional<UsageMark> mark = store.Mark(link);
   bool moved = false;
   for (const Entry& entry : entries) {
     const UsageMark& now = entry.counters;
@@ -63,13 +63,13 @@ void UsageAccounting::Account(UsageTransaction& store, bool storeIsNew,
       from = *mark;
     }
     if (now.received > from.received || now.sent > from.sent) {
-      store.Add({interface, entry.utcHour, entry.localDay, now.received - from.received,
+      store.Add({link, entry.utcHour, entry.localDay, now.received - from.received,
                  now.sent - from.sent});
     }
     mark = now;
     moved = true;
   }
-  if (moved) store.SetMark(interface, *mark);
+  if (moved) store.SetMark(link, *mark);
 }
 
 }  // namespace lintrel

@@ -12,7 +12,7 @@ namespace lintrel {
 
 // One interface at one reading, as usage needs it.
 struct UsageReading {
-  UsageInterface interface;
+  UsageInterface link;
   int32_t index = 0;
   uint64_t received = 0;  // the 64-bit octet counters
   uint64_t sent = 0;
@@ -52,7 +52,7 @@ class UsageAccounting {
     // starts at it.
     bool firstSeen = false;
   };
-  static void Account(UsageTransaction& store, bool storeIsNew, const UsageInterface& interface,
+  static void Account(UsageTransaction& store, bool storeIsNew, const UsageInterface& link,
                       const std::vector<Entry>& entries);
 
   std::map<UsageInterface, std::vector<Entry>> pending_;

@@ -10,20 +10,20 @@ class Transaction : public UsageTransaction {
   Transaction(FakeUsageStore& store, std::string boot)
       : boot_(std::move(boot)), hours(store.hours), days(store.days), marks(store.marks) {}
 
-  std::optional<UsageMark> Mark(const UsageInterface& interface) override {
-    const auto found = marks.find({boot_, interface});
+  std::optional<UsageMark> Mark(const UsageInterface& link) override {
+    const auto found = marks.find({boot_, link});
     if (found == marks.end()) return std::nullopt;
     return found->second;
   }
-  void SetMark(const UsageInterface& interface, const UsageMark& mark) override {
-    marks[{boot_, interface}] = mark;
+  void SetMark(const UsageInterface& link, const UsageMark& mark) override {
+    marks[{boot_, link}] = mark;
   }
   bool KnowsAnyInterface() override { return !marks.empty() || !hours.empty(); }
   void Add(const UsageAmount& amount) override {
-    auto& hour = hours[{amount.interface, amount.utcHour}];
+    auto& hour = hours[{amount.link, amount.utcHour}];
     hour.first += amount.received;
     hour.second += amount.sent;
-    auto& day = days[{amount.interface, amount.localDay}];
+    auto& day = days[{amount.link, amount.localDay}];
     day.first += amount.received;
     day.second += amount.sent;
   }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/linux/profile_file.h"
+#include "platform/linux/xdg_folder.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -363,19 +363,6 @@ bool ReplaceFile(const std::string& fileName, std::string_view text, std::string
   return true;
 }
 
-std::string HomeFolder() {
-  const char* home = getenv("HOME");
-  if (home != nullptr && *home != '\0') return home;
-  std::vector<char> scratch(16384);
-  struct passwd entry;
-  struct passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, scratch.data(), scratch.size(), &found) == 0 &&
-      found != nullptr && found->pw_dir != nullptr && *found->pw_dir != '\0') {
-    return found->pw_dir;
-  }
-  return {};
-}
-
 }  // namespace
 
 uint32_t LinuxProfileFiles::GetString(const std::string& section, const std::string& key,
@@ -417,16 +404,8 @@ bool LinuxProfileFiles::WriteStrings(const std::string& section,
 std::string LinuxProfileFiles::LastWriteError() { return lastWriteError_; }
 
 std::string LinuxProfileFiles::SettingsFilePath(const std::string& appPath) {
-  std::string folder;
-  const char* configHome = getenv("XDG_CONFIG_HOME");
-  // A relative configuration folder is not taken, as the base directory rules say.
-  if (configHome != nullptr && configHome[0] == '/') {
-    folder = configHome;
-  } else {
-    const std::string home = HomeFolder();
-    if (home.empty()) return appPath + "Lintrel.ini";
-    folder = home + "/.config";
-  }
+  const std::string folder = XdgBaseFolder("XDG_CONFIG_HOME", ".config");
+  if (folder.empty()) return appPath + "Lintrel.ini";
   return folder + "/Lintrel/Lintrel.ini";
 }
 
