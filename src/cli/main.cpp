@@ -15,26 +15,33 @@ constexpr const char* kUsage =
     "Usage: lintrel-cli interfaces [--json]\n"
     "       lintrel-cli watch [--interface N|NAME] [--count N] [--json]\n"
     "       lintrel-cli info [--interface N|NAME] [--json]\n"
+    "       lintrel-cli usage [--interface N|NAME] [--hours|--days|--months] [--json]\n"
+    "       lintrel-cli record\n"
     "Shows the network traffic of this computer in a terminal, as the Lintrel window does.\n"
     "\n"
     "  interfaces  one reading of the interface table; its first column, #, is the\n"
     "              position that --interface takes\n"
     "  watch       the window's eight figures after every second, until it is ended\n"
     "  info        the information window's thirteen lines about one interface\n"
+    "  usage       the bytes recorded: the last 24 hours, the last 30 days (the\n"
+    "              default) or every month, received, sent and total\n"
+    "  record      records the usage until it is ended (SIGTERM, SIGINT)\n"
     "\n"
     "  --interface N|NAME  the entry of the window's list: N its position (0 All\n"
     "                      Interfaces, 1 the first interface, as interfaces numbers\n"
     "                      them), or the interface's name (eth0), or else the\n"
     "                      description the list shows; watch: 0 by default, following\n"
-    "                      the interface chosen at its start; info: 1 by default\n"
+    "                      the interface chosen at its start; info: 1 by default;\n"
+    "                      usage: also the name of an interface that is gone\n"
     "  --count N           watch: end after N seconds (1 to 2147483647)\n"
     "  --json              JSON instead of text (the README describes every field)\n"
     "  -h, --help          show this help and end\n"
     "  --version           show the version and end\n"
     "An option's value follows it as the next argument or after '=' (--count=5).\n"
     "\n"
-    "Exit status: 0 done; 1 the table could not be read, the output could not be\n"
-    "written, or the interface went away; 2 a usage error.\n";
+    "Exit status: 0 done; 1 the table or the usage database could not be read or\n"
+    "written, the output could not be written, or the interface went away; 2 a\n"
+    "usage error.\n";
 
 constexpr const char* kVersion = "lintrel-cli " LINTREL_VERSION_TEXT "\n"
                                  LINTREL_COPYRIGHT "\n"
@@ -64,6 +71,8 @@ int main(int argc, char** argv) {
   if (verb == "interfaces") return lintrel::cli::RunInterfaces(args);
   if (verb == "watch") return lintrel::cli::RunWatch(args);
   if (verb == "info") return lintrel::cli::RunInfo(args);
+  if (verb == "usage") return lintrel::cli::RunUsage(args);
+  if (verb == "record") return lintrel::cli::RunRecord(args);
   std::fprintf(stderr, "lintrel-cli: unknown command '%s'\n"
                        "Try 'lintrel-cli --help' for more information.\n", verb.c_str());
   return 2;

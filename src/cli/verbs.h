@@ -10,5 +10,7 @@ namespace lintrel::cli {
 int RunInterfaces(const std::vector<std::string>& args);
 int RunWatch(const std::vector<std::string>& args);
 int RunInfo(const std::vector<std::string>& args);
+int RunUsage(const std::vector<std::string>& args);
+int RunRecord(const std::vector<std::string>& args);
 
 }  // namespace lintrel::cli
