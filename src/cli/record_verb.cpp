@@ -56,7 +56,7 @@ int RunRecord(const std::vector<std::string>& args) {
   std::signal(SIGINT, AskToEnd);
 
   bool readingFailureSaid = false;
-  while (endAsked == 0) {
+  const auto read = [&] {
     const std::shared_ptr<CInterfaces> reading = helper.Interfaces();
     if (helper.LastReadingFailed()) {
       // A second without a reading counts nothing; the next reading takes its bytes.
@@ -65,10 +65,15 @@ int RunRecord(const std::vector<std::string>& args) {
     } else {
       recorder.Observe(*reading);
     }
+  };
+  while (endAsked == 0) {
+    read();
     recorder.FlushIfDue();
     SayFailure(recorder);
     SleepPastTheNextSecond();
   }
+  // The bytes since the last second's reading count too.
+  read();
   const bool written = recorder.Flush();
   SayFailure(recorder);
   return written ? 0 : 1;
