@@ -16,6 +16,7 @@
 #include "stats/CIpHelper.h"
 #include "stats/interface_choice.h"
 #include "stats/interfaces_report.h"
+#include "usage/usage_recorder.h"
 #include "usage/usage_report.h"
 
 namespace lintrel::cli {
@@ -50,7 +51,7 @@ std::optional<Chosen> Choose(const CInterfaces& reading, const std::string& text
       std::set<UsageInterface> loopbacks;
       for (const auto& record : reading) {
         if (record->InterfaceType() == kSoftwareLoopback) {
-          loopbacks.insert({record->InterfaceName(), record->AdapterAddress()});
+          loopbacks.insert(UsageInterfaceOf(*record));
         }
       }
       return Chosen{"All Interfaces", [loopbacks](const UsageInterface& link) {
@@ -58,7 +59,7 @@ std::optional<Chosen> Choose(const CInterfaces& reading, const std::string& text
                     }};
     }
     const auto record = reading.Item(chosen->position);
-    const UsageInterface link{record->InterfaceName(), record->AdapterAddress()};
+    const UsageInterface link = UsageInterfaceOf(*record);
     return Chosen{chosen->name, [link](const UsageInterface& other) { return other == link; }};
   }
   if (!AllDigits(text)) {

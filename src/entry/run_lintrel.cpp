@@ -2,6 +2,7 @@
 #include "entry/run_lintrel.h"
 
 #include "app/main.h"
+#include "app/startup.h"
 #include "platform/desktop.h"
 #include "platform/platform.h"
 #include "platform/system.h"
@@ -20,8 +21,9 @@ int RunLintrel(int& argc, char** argv) {
     const auto ui = MakeDesktopUi(argc, argv);
     const auto notifyIcon = MakeDesktopNotifyIcon(*ui);
     const auto pictures = MakeDesktopPictures(*ui);
-    Platform platform{*interfaceTable, *registry, *profiles,   *process, *clock,
-                      *locale,         *ui,       *notifyIcon, *pictures};
+    const auto usage = MakeSystemUsageStore(UsageStorePath(SettleAppPath(*process)));
+    Platform platform{*interfaceTable, *registry, *profiles,   *process,  *clock,
+                      *locale,         *ui,       *notifyIcon, *pictures, *usage};
     return Main(platform);
   } catch (...) {
     // Nothing is shown: the program simply did not start.

@@ -68,7 +68,11 @@ FormSpec frmBandWidth::Layout() {
 }
 
 frmBandWidth::frmBandWidth(Platform& platform, MonitorSettingsStore& settings, frmSkin& skin)
-    : platform_(platform), settings_(settings), skin_(skin), sampler_(platform.locale) {}
+    : platform_(platform),
+      settings_(settings),
+      skin_(skin),
+      sampler_(platform.locale),
+      usage_(platform.usage, platform.clock) {}
 
 frmBandWidth::~frmBandWidth() { Form_Terminate(); }
 
@@ -186,7 +190,10 @@ void frmBandWidth::mnuExit_Click() {
   EndApplication();
 }
 
-void frmBandWidth::EndApplication() { platform_.process.Exit(0); }
+void frmBandWidth::EndApplication() {
+  usage_.WayOut();
+  platform_.process.Exit(0);
+}
 
 // While the information window is shown: its lines for the chosen entry, each from a reading of
 // its own, about the link the entry was listed for, wherever later readings have it. Hidden, or

@@ -10,6 +10,7 @@
 #include "look/frmSkin.h"
 #include "look/product.h"
 #include "look/skinned_window.h"
+#include "monitor/frmBandWidth_usage.h"
 #include "monitor/monitor_settings.h"
 #include "monitor/traffic_sampler.h"
 #include "platform/platform.h"
@@ -140,6 +141,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   // second of the time since, which the wall clock's gate does not measure.
   int64_t sampledAtMs_ = 0;
   TrafficSampler sampler_;
+  MonitorUsageRecording usage_;
   NotifyIconData NotifyData_;
   bool OpaqueActive_ = false;
   // Made translucent since it was last made opaque; a window starts opaque.

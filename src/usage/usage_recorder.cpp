@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "text/cut_at_null.h"
+
 namespace lintrel {
 namespace {
 
@@ -17,6 +19,10 @@ int64_t FloorDivide(int64_t value, int64_t by) {
 
 }  // namespace
 
+UsageInterface UsageInterfaceOf(const CInterface& record) {
+  return {CutAtNull(record.InterfaceName()), record.AdapterAddress()};
+}
+
 void UsageRecorder::Observe(const CInterfaces& reading) {
   const int64_t monotonicMs = clock_.MonotonicMilliseconds();
   const int64_t utcHour = FloorDivide(clock_.UnixSeconds(), kSecondsPerHour);
@@ -25,7 +31,7 @@ void UsageRecorder::Observe(const CInterfaces& reading) {
   std::vector<UsageReading> links;
   links.reserve(static_cast<size_t>(reading.Count()));
   for (const auto& record : reading) {
-    links.push_back({{record->InterfaceName(), record->AdapterAddress()},
+    links.push_back({UsageInterfaceOf(*record),
                      record->InterfaceIndex(),
                      record->BytesReceived64(),
                      record->BytesSent64()});

@@ -11,6 +11,10 @@
 
 namespace lintrel {
 
+// The interface a record stands for, as usage knows it: its name (up to its NUL, as the row
+// pads it) and its hardware address.
+UsageInterface UsageInterfaceOf(const CInterface& record);
+
 // What a program that records usage does with its readings: each goes to the accounting with
 // the clock's moment, and what they add up to reaches the store at most once a minute, and at
 // every way out, so that a crash loses at most the last minute.

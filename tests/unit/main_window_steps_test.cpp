@@ -43,7 +43,7 @@ class LoopSnapshotUi : public fake::FakeUi {
 TEST_F(MainWindowSteps, TheLoopStartsWithTheWindowShownAtItsSavedPlaceSamplingAndTopmost) {
   LoopSnapshotUi loopUi;
   Platform p{interfaceTable, registry, profiles,   process, clock,
-             locale,         loopUi,   notifyIcon, pictures};
+             locale,         loopUi,   notifyIcon, pictures, usage};
   profiles.SetValue(kIni, "General", "BWTop", "2400");
   profiles.SetValue(kIni, "General", "BWLeft", "99999");  // kept on the screen
   profiles.SetValue(kIni, "General", "ConnectionIndex", "2");

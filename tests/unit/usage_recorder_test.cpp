@@ -19,7 +19,8 @@ const UsageInterface kEth{"eth0", "02-00-00-00-00-01"};
 CInterfaces Reading(uint64_t received, uint64_t sent) {
   CInterfaces reading;
   auto record = std::make_shared<CInterface>();
-  record->InterfaceName(kEth.name);
+  // Padded with NULs to the row's 256 units, as the table gives it: usage knows it by "eth0".
+  record->InterfaceName(kEth.name + std::string(252, '\0'));
   record->AdapterAddress(kEth.address);
   record->InterfaceIndex(2);
   record->BytesReceived64(received);

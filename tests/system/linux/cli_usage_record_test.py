@@ -10,7 +10,8 @@ database in a folder of the test's own:
 - recorders killed with SIGKILL at random moments, some in the middle of their last write,
   while traffic runs: the database always opens, it never holds more than the kernel counted,
   and once a recorder has run again it holds every byte;
-- two recorders at once: each byte once.
+- two recorders at once: each byte once;
+- a link deleted: `usage` still finds it by its name.
 """
 import json
 import os
@@ -186,7 +187,14 @@ def in_namespace(cli):
         end_recorder(first)
         traffic.push(1000)
         end_recorder(second)
-        check_exact(cli, environment, base, "two recorders at once")
+        kernel = check_exact(cli, environment, base, "two recorders at once")
+
+        # A link that is gone is still named by its name.
+        run("ip", "link", "del", PAIR[0])
+        got, wanted = recorded(cli, environment, "--interface", PAIR[0]), growth(base, kernel,
+                                                                                 [PAIR[0]])
+        if got != wanted:
+            fail("usage --interface %s once it is gone: %s, not %s" % (PAIR[0], got, wanted))
         print("PASS: usage equals /proc/net/dev's growth through %d killed recorders and two "
               "at once" % rounds)
     finally:
