@@ -191,7 +191,7 @@ void frmBandWidth::mnuExit_Click() {
 }
 
 void frmBandWidth::EndApplication() {
-  usage_.WayOut();
+  usage_.WayOut(IpHelper.get());
   platform_.process.Exit(0);
 }
 

@@ -12,7 +12,11 @@ void MonitorUsageRecording::Tick(const CInterfaces& reading, bool readingFailed)
   SayFailure();
 }
 
-void MonitorUsageRecording::WayOut() {
+void MonitorUsageRecording::WayOut(CIpHelper* helper) {
+  if (helper != nullptr) {
+    const std::shared_ptr<CInterfaces> reading = helper->Interfaces();
+    if (!helper->LastReadingFailed()) recorder_.Observe(*reading);
+  }
   recorder_.Flush();
   SayFailure();
 }

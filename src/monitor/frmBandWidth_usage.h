@@ -2,7 +2,7 @@
 #pragma once
 #include "platform/clock.h"
 #include "platform/usage_store.h"
-#include "stats/CInterfaces.h"
+#include "stats/CIpHelper.h"
 #include "usage/usage_recorder.h"
 
 namespace lintrel {
@@ -14,7 +14,8 @@ class MonitorUsageRecording {
  public:
   MonitorUsageRecording(UsageStore& store, Clock& clock) : recorder_(store, clock) {}
   void Tick(const CInterfaces& reading, bool readingFailed);
-  void WayOut();
+  // The bytes since the last tick count too: `helper` reads them, when the window has one.
+  void WayOut(CIpHelper* helper);
 
  private:
   void SayFailure();

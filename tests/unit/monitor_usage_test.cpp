@@ -63,9 +63,11 @@ TEST(MonitorUsage, TheTicksAreWrittenOnceAMinuteAndAtTheEndOfTheSession) {
   EXPECT_EQ(meter.Recorded(), 61'000u);
   meter.Second(500);
   EXPECT_EQ(meter.Recorded(), 61'000u);
+  // Bytes after the last tick: the way out reads them.
+  meter.interfaceTable.SetRows({Eth(61'800, 6'180)});
   meter.form().RequestClose(kUnloadAppWindows);
   EXPECT_EQ(meter.process.exitStatus, 0);
-  EXPECT_EQ(meter.Recorded(), 61'500u) << "the way out writes the last seconds";
+  EXPECT_EQ(meter.Recorded(), 61'800u) << "the way out writes the last seconds";
 }
 
 TEST(MonitorUsage, ExitFromTheMenuWritesToo) {
