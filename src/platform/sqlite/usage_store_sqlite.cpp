@@ -67,7 +67,11 @@ std::string DatabaseError(sqlite3* db) {
   const int systemError = sqlite3_system_errno(db);
   if (systemError != 0 &&
       (code == SQLITE_CANTOPEN || code == SQLITE_IOERR || code == SQLITE_READONLY)) {
+#ifdef _WIN32
+    why += " (system error " + std::to_string(systemError) + ")";  // GetLastError's number
+#else
     why += std::string(" (") + std::strerror(systemError) + ")";
+#endif
   }
   return why;
 }
@@ -265,6 +269,16 @@ int64_t UtcHourNow(sqlite3* db) {
   return now.Step() == SQLITE_ROW ? now.Integer(0) : 0;
 }
 
+// The file's name is UTF-8, as SQLite takes it; the library's narrow paths would be the ANSI
+// code page's on Windows.
+fs::path PathOf(const std::string& text) {
+  return fs::path(std::u8string(text.begin(), text.end()));
+}
+std::string TextOf(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 // Makes the folders missing above the file, each for the user alone (as the XDG base folders
 // are to be made).
 bool MakeFolders(const fs::path& folder, std::string& why) {
@@ -272,7 +286,7 @@ bool MakeFolders(const fs::path& folder, std::string& why) {
   if (folder.empty() || fs::is_directory(folder, error)) return true;
   if (!MakeFolders(folder.parent_path(), why)) return false;
   if (!fs::create_directory(folder, error) && !fs::is_directory(folder)) {
-    why = folder.string() + ": " + error.message();
+    why = TextOf(folder) + ": " + error.message();
     return false;
   }
   fs::permissions(folder, fs::perms::owner_all, error);
@@ -293,7 +307,7 @@ bool SqliteUsageStore::Open(bool create) {
   if (db_ != nullptr) return true;
   if (create) {
     std::string why;
-    if (!MakeFolders(fs::path(path_).parent_path(), why)) {
+    if (!MakeFolders(PathOf(path_).parent_path(), why)) {
       lastError_ = why;
       return false;
     }
@@ -404,7 +418,7 @@ bool SqliteUsageStore::Write(const std::string& boot,
 
 std::optional<std::vector<UsageTotal>> SqliteUsageStore::Totals(const char* sql, int64_t from) {
   std::error_code error;
-  if (db_ == nullptr && !fs::exists(path_, error) && !error) {
+  if (db_ == nullptr && !fs::exists(PathOf(path_), error) && !error) {
     return std::vector<UsageTotal>();  // nothing recorded yet
   }
   if (!Open(false)) return std::nullopt;
