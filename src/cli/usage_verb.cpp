@@ -4,7 +4,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -16,25 +15,19 @@
 #include "stats/CIpHelper.h"
 #include "stats/interface_choice.h"
 #include "stats/interfaces_report.h"
+#include "usage/usage_entry.h"
 #include "usage/usage_recorder.h"
 #include "usage/usage_report.h"
 
 namespace lintrel::cli {
 namespace {
 
-// The interface type number of the software loopback interface.
-constexpr int32_t kSoftwareLoopback = 24;
 constexpr int64_t kSecondsPerDay = 86400;
 // 1970-01-01 as days since 30 December 1899, where the clock's local seconds count from.
 constexpr int64_t kUnixEpochDay = 25569;
 // How far back the hours and the days go; the months, as far as the days do.
 constexpr int64_t kHoursShown = 24;
 constexpr int64_t kDaysShown = 30;
-
-struct Chosen {
-  std::string title;
-  std::function<bool(const UsageInterface&)> takes;
-};
 
 bool AllDigits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
@@ -43,29 +36,16 @@ bool AllDigits(const std::string& text) {
 // The entry --interface names: a position or a name in the reading, as the other verbs take
 // it, else the name of an interface the database has met (one that is gone now). "All
 // Interfaces" leaves out the loopback, as the window's list does.
-std::optional<Chosen> Choose(const CInterfaces& reading, const std::string& text,
-                             const std::vector<UsageTotal>& totals) {
+std::optional<UsageEntry> Choose(const CInterfaces& reading, const std::string& text,
+                                 const std::vector<UsageTotal>& totals) {
   auto choice = ChooseInterface(reading, text);
   if (const auto* chosen = std::get_if<InterfaceChoice>(&choice)) {
-    if (chosen->position == 0) {
-      std::set<UsageInterface> loopbacks;
-      for (const auto& record : reading) {
-        if (record->InterfaceType() == kSoftwareLoopback) {
-          loopbacks.insert(UsageInterfaceOf(*record));
-        }
-      }
-      return Chosen{"All Interfaces", [loopbacks](const UsageInterface& link) {
-                      return !loopbacks.contains(link);
-                    }};
-    }
-    const auto record = reading.Item(chosen->position);
-    const UsageInterface link = UsageInterfaceOf(*record);
-    return Chosen{chosen->name, [link](const UsageInterface& other) { return other == link; }};
+    return UsageEntryOf(reading, chosen->position);
   }
   if (!AllDigits(text)) {
     for (const UsageTotal& total : totals) {
       if (total.link.name == text) {
-        return Chosen{text, [text](const UsageInterface& link) { return link.name == text; }};
+        return UsageEntry{text, [text](const UsageInterface& link) { return link.name == text; }};
       }
     }
   }
@@ -113,7 +93,7 @@ int RunUsage(const std::vector<std::string>& args) {
     ReportFailedReading("usage", helper);
     return 1;
   }
-  const std::optional<Chosen> chosen =
+  const std::optional<UsageEntry> chosen =
       Choose(*reading, named == options->end() ? "0" : named->second, *totals);
   if (!chosen) return 2;
 

@@ -63,7 +63,11 @@ FormSpec frmBandWidth::Layout() {
   // just past the next turn of the clock's second.
   layout.timers = {{tmrUpdate, 100}, {tmrReset, 20000}};
   layout.menus = {
-      {mnuTray, {{mnuRestore, "&Restore", false}, {mnuBar1, "", true}, {mnuExit, "&Exit", false}}}};
+      {mnuTray,
+       {{mnuRestore, "&Restore", false},
+        {mnuUsage, "&Usage", false},
+        {mnuBar1, "", true},
+        {mnuExit, "&Exit", false}}}};
   return layout;
 }
 
@@ -77,6 +81,10 @@ frmBandWidth::frmBandWidth(Platform& platform, MonitorSettingsStore& settings, f
 frmBandWidth::~frmBandWidth() { Form_Terminate(); }
 
 void frmBandWidth::Form_Terminate() {
+  if (Usage_) {
+    Usage_->form().Hide();
+    Usage_.reset();
+  }
   if (!BWInfo_) return;
   BWInfo_->form().Hide();
   BWInfo_.reset();
@@ -248,6 +256,7 @@ void frmBandWidth::OnTimer(const std::string& timer) {
 
 void frmBandWidth::OnMenu(const std::string& item) {
   if (item == mnuRestore) mnuRestore_Click();
+  if (item == mnuUsage) mnuUsage_Click();
   if (item == mnuExit) mnuExit_Click();
 }
 

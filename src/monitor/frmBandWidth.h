@@ -15,6 +15,7 @@
 #include "monitor/traffic_sampler.h"
 #include "platform/platform.h"
 #include "stats/CIpHelper.h"
+#include "usage/frmUsage.h"
 
 namespace lintrel {
 
@@ -44,6 +45,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   static constexpr const char* tmrReset = "tmrReset";
   static constexpr const char* mnuTray = "mnuTray";
   static constexpr const char* mnuRestore = "mnuRestore";
+  static constexpr const char* mnuUsage = "mnuUsage";
   static constexpr const char* mnuBar1 = "mnuBar1";
   static constexpr const char* mnuExit = "mnuExit";
 
@@ -81,6 +83,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   // that the program can still be ended by hand.
   void Form_ContextMenu();
   void mnuRestore_Click();
+  void mnuUsage_Click();
   void mnuExit_Click();
   void tmrUpdate_Timer();
   void tmrReset_Timer();
@@ -92,6 +95,8 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
 
   // The information window, made and loaded, hidden, on its first reference.
   frmBWInfo& BWInfo();
+  // The usage window, the same way.
+  frmUsage& Usage();
 
   const NotifyIconData& NotifyData() const { return NotifyData_; }
   bool OpaqueActive() const { return OpaqueActive_; }
@@ -115,6 +120,8 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   // stopped, another started), so an unchanged count does not tell.
   bool ListShows(const CInterfaces& reading) const;
   void RebuildInterfaceList();
+  // While the usage window is shown: its figures for the chosen entry, from the store.
+  void UpdateUsage(const CInterfaces& reading);
   // Sets tmrUpdate to wake just past the clock's next whole second.
   void ArmUpdateTimer();
   void MakeOpaque(WindowHandle window);
@@ -129,6 +136,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   int16_t SavedConnectionIndex = 0;
   std::unique_ptr<Form> form_;
   std::unique_ptr<frmBWInfo> BWInfo_;
+  std::unique_ptr<frmUsage> Usage_;
   // Built at the first about button, and anew once its close box destroyed it.
   std::unique_ptr<frmAbout> About_;
   std::unique_ptr<CIpHelper> IpHelper;

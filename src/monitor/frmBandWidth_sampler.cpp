@@ -65,6 +65,7 @@ void frmBandWidth::tmrUpdate_Timer() {
   if (!IpHelper->LastReadingFailed() && !ListShows(*reading)) RebuildInterfaceList();
 
   UpdateInfo();
+  UpdateUsage(*reading);
   SetTransparency();
   ArmUpdateTimer();
   form_->SetTimerEnabled(tmrUpdate, true);

@@ -19,6 +19,10 @@ int64_t FloorDivide(int64_t value, int64_t by) {
 
 }  // namespace
 
+int32_t LocalDayNow(Clock& clock) {
+  return static_cast<int32_t>(FloorDivide(clock.LocalSeconds(), kSecondsPerDay) - kUnixEpochDay);
+}
+
 UsageInterface UsageInterfaceOf(const CInterface& record) {
   return {CutAtNull(record.InterfaceName()), record.AdapterAddress()};
 }
@@ -26,8 +30,7 @@ UsageInterface UsageInterfaceOf(const CInterface& record) {
 void UsageRecorder::Observe(const CInterfaces& reading) {
   const int64_t monotonicMs = clock_.MonotonicMilliseconds();
   const int64_t utcHour = FloorDivide(clock_.UnixSeconds(), kSecondsPerHour);
-  const auto localDay =
-      static_cast<int32_t>(FloorDivide(clock_.LocalSeconds(), kSecondsPerDay) - kUnixEpochDay);
+  const int32_t localDay = LocalDayNow(clock_);
   std::vector<UsageReading> links;
   links.reserve(static_cast<size_t>(reading.Count()));
   for (const auto& record : reading) {

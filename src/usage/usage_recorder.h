@@ -15,6 +15,9 @@ namespace lintrel {
 // pads it) and its hardware address.
 UsageInterface UsageInterfaceOf(const CInterface& record);
 
+// The local day the clock shows, as days since 1970-01-01.
+int32_t LocalDayNow(Clock& clock);
+
 // What a program that records usage does with its readings: each goes to the accounting with
 // the clock's moment, and what they add up to reaches the store at most once a minute, and at
 // every way out, so that a crash loses at most the last minute.

@@ -59,10 +59,12 @@ bool FakeUsageStore::Write(const std::string& boot,
 }
 
 std::optional<std::vector<UsageTotal>> FakeUsageStore::Hours(int64_t fromHour) {
+  if (failReads) return std::nullopt;
   return From(hours, fromHour);
 }
 
 std::optional<std::vector<UsageTotal>> FakeUsageStore::Days(int32_t fromDay) {
+  if (failReads) return std::nullopt;
   return From(days, fromDay);
 }
 

@@ -16,10 +16,13 @@ class FakeUsageStore : public UsageStore {
              const std::function<void(UsageTransaction&)>& work) override;
   std::optional<std::vector<UsageTotal>> Hours(int64_t fromHour) override;
   std::optional<std::vector<UsageTotal>> Days(int32_t fromDay) override;
-  std::string LastError() override { return failWrites ? "usage.sqlite: disk I/O error" : ""; }
+  std::string LastError() override {
+    return failWrites || failReads ? "usage.sqlite: disk I/O error" : "";
+  }
 
-  // When set, every write fails and keeps nothing.
+  // When set, every write fails and keeps nothing; every read fails.
   bool failWrites = false;
+  bool failReads = false;
 
   using Key = std::pair<UsageInterface, int64_t>;  // an interface and its hour or day
   std::map<Key, std::pair<uint64_t, uint64_t>> hours, days;
