@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/settings.h"
+#include "fake/fake_platform.h"
+#include "monitor/frmBandWidth.h"
 #include "platform/system.h"
 #include "usage/usage_accounting.h"
 
@@ -110,6 +113,35 @@ void WriteAMinute(benchmark::State& state) {
   }
 }
 BENCHMARK(WriteAMinute)->Unit(benchmark::kMillisecond);
+
+// The usage window opened from the tray menu over the year's file, on the in-memory ui: its
+// figures read from the file and its chart drawn. Each round opens a window that was hidden.
+void OpenTheUsageWindow(benchmark::State& state) {
+  const auto store = MakeSystemUsageStore(FilePath());
+  fake::FakePlatform fakes;
+  fakes.clock.seconds = (HourNow() / 24 + 25569) * 86400 + 43200;
+  fakes.interfaceTable.SetRows({fake::Row64("link0", 2, 0, 0)});
+  Platform platform{fakes.interfaceTable, fakes.registry,   fakes.profiles,
+                    fakes.process,        fakes.clock,      fakes.locale,
+                    fakes.ui,             fakes.notifyIcon, fakes.pictures,
+                    *store};
+  Settings settings{fakes.profiles, fakes.locale, "Lintrel.ini"};
+  frmSkin skin{platform};
+  skin.Load();
+  frmBandWidth monitor{platform, settings, skin};
+  monitor.Load();
+  monitor.Start();
+  fake::FakeForm& form = fakes.ui.FormNamed(frmBandWidth::kName);
+  for (auto _ : state) {
+    form.ChooseMenu(frmBandWidth::mnuUsage);
+    state.PauseTiming();
+    fake::FakeForm& window = fakes.ui.FormNamed(frmUsage::kName);
+    state.SetLabel(window.Text(frmUsage::lblToday));
+    window.RequestClose(kUnloadFormControlMenu);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(OpenTheUsageWindow)->Unit(benchmark::kMillisecond);
 
 // What a recorder pays each second besides: a reading of 20 interfaces given to the accounting.
 void ObserveASecond(benchmark::State& state) {
