@@ -235,7 +235,7 @@ class Week {
 
   void WriteTable() {
     std::vector<fake::IfRowSpec> rows;
-    std::vector<IfOctets64> octets;
+    std::vector<IfFigures64> octets;
     for (const SimLink& link : links_) {
       fake::IfRowSpec row = fake::DescribedRow(link.name, static_cast<uint32_t>(link.in),
                                                static_cast<uint32_t>(link.out));

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Installing and packaging. `cmake --install` puts the programs, stripped, under the prefix, and
-# on Linux the desktop entry, the icons, the AppStream file, the manual pages, the copyright and
-# the changelog beside them. `cpack` makes a .deb of a Linux build and a .zip of a Windows one;
-# scripts/package builds both.
+# on Linux the desktop entry, the icons, the AppStream file, the manual pages, the copyright, the
+# changelog and the README beside them. `cpack` makes a .deb of a Linux build and a .zip of a
+# Windows one; scripts/package builds both.
 include(GNUInstallDirs)
 
 # Who answers for the packages: the Debian maintainer and the copyright's contact.
@@ -90,6 +90,11 @@ else()
     ${LINTREL_GENERATED_DIR}/changelog @ONLY)
   install(FILES ${LINTREL_GENERATED_DIR}/copyright DESTINATION ${LINTREL_INSTALL_DOCDIR})
   lintrel_install_gzipped(${LINTREL_GENERATED_DIR}/changelog ${LINTREL_INSTALL_DOCDIR})
+  # The README describes the terminal view's JSON, as lintrel-cli(1) says. The licence is the
+  # copyright file's (Debian keeps no second copy of it); a document past 4 kB goes gzipped, as
+  # Debian's own packages ship them.
+  configure_file(${PROJECT_SOURCE_DIR}/README.md ${LINTREL_GENERATED_DIR}/README.md COPYONLY)
+  lintrel_install_gzipped(${LINTREL_GENERATED_DIR}/README.md ${LINTREL_INSTALL_DOCDIR})
 endif()
 
 set(CPACK_PACKAGE_NAME lintrel)
@@ -117,8 +122,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION net)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # The layout's Arial is Liberation Sans on Linux; other fonts may not fit the labels.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+  # The layout's Arial is Liberation Sans on Linux; other fonts may not fit the labels. Qt's
+  # Wayland platform, which the program runs on in a Wayland session other than GNOME's or KDE's.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, qt6-wayland")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -21,7 +21,7 @@
 
 namespace {
 
-using lintrel::IfOctets64;
+using lintrel::IfFigures64;
 using lintrel::InterfaceTableService;
 namespace if_row = lintrel::if_row;
 
@@ -67,7 +67,7 @@ class ScriptedTable : public InterfaceTableService {
     return kNoError;
   }
 
-  uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override {
+  uint32_t GetIfTable2(std::vector<IfFigures64>& rows) override {
     if (!(behaviour & kHas64BitCounters)) return kNotSupported;
     rows = octets;
     return kNoError;
@@ -77,7 +77,7 @@ class ScriptedTable : public InterfaceTableService {
   uint32_t needed = 0;
   int growthsLeft = 0;
   std::vector<uint8_t> table;
-  std::vector<IfOctets64> octets;
+  std::vector<IfFigures64> octets;
   std::vector<uint8_t> filled;  // what the last successful fill call wrote
   // The buffer size the reading's first call offered (0: none, a call for the size alone).
   std::optional<uint32_t> firstCall;
@@ -167,7 +167,7 @@ void ReadAndCheck(lintrel::CIpHelper& helper, ScriptedTable& service) {
   const size_t rows = std::min<size_t>(U32(bytes.data()), whole);
   FUZZ_CHECK(interfaces->Count() == static_cast<int32_t>(rows));
 
-  const std::vector<IfOctets64> none;
+  const std::vector<IfFigures64> none;
   const auto& given64 = (service.behaviour & kHas64BitCounters) ? service.octets : none;
   uint64_t received = 0, sent = 0;  // exact, as far as 64-bit counters go
   for (size_t n = 0; n < rows; ++n) {
@@ -188,11 +188,12 @@ void ReadAndCheck(lintrel::CIpHelper& helper, ScriptedTable& service) {
 
     // Matched by index; with several entries of one index, any one of them, whole.
     bool matched = false, matchesOne = false;
-    for (const IfOctets64& entry : given64) {
+    for (const IfFigures64& entry : given64) {
       if (entry.index != U32(row + if_row::kIndex)) continue;
       matched = true;
       matchesOne = matchesOne || (record->BytesReceived64() == entry.inOctets &&
-                                  record->BytesSent64() == entry.outOctets);
+                                  record->BytesSent64() == entry.outOctets &&
+                                  record->Speed64() == entry.speed);
     }
     FUZZ_CHECK(record->OctetsAre64Bit() == matched);
     if (matched) {
@@ -200,6 +201,7 @@ void ReadAndCheck(lintrel::CIpHelper& helper, ScriptedTable& service) {
     } else {
       FUZZ_CHECK(record->BytesReceived64() == U32(row + if_row::kInOctets));
       FUZZ_CHECK(record->BytesSent64() == U32(row + if_row::kOutOctets));
+      FUZZ_CHECK(record->Speed64() == U32(row + if_row::kSpeed));
     }
     received += record->BytesReceived64();
     sent += record->BytesSent64();
@@ -221,7 +223,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kHeader + entries * kEntry) return 0;
   for (size_t i = 0; i < entries; ++i) {
     const uint8_t* entry = data + kHeader + i * kEntry;
-    service.octets.push_back({U32(entry), U64(entry + 4), U64(entry + 12)});
+    // The speed from the same bytes: any 64-bit value will do.
+    service.octets.push_back({U32(entry), U64(entry + 4), U64(entry + 12),
+                              U64(entry + 4) ^ U64(entry + 12)});
   }
   const size_t tableAt = kHeader + entries * kEntry;
   service.table.assign(data + tableAt, data + size);

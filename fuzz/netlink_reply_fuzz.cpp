@@ -7,6 +7,8 @@
 // Input: one byte, the sequence number of the dump the datagram answers; then the datagram.
 #include <sys/socket.h>
 // After sys/socket.h, which it needs.
+#include <linux/ethtool_netlink.h>
+#include <linux/genetlink.h>
 #include <linux/if.h>
 #include <linux/rtnetlink.h>
 
@@ -47,6 +49,7 @@ struct Bytes {
 struct WalkModel {
   lintrel::DumpWalk::Result result = lintrel::DumpWalk::kMore;
   bool interrupted = false;
+  int error = 0;
   std::vector<size_t> messages;  // where each message handed on starts
 };
 
@@ -69,6 +72,11 @@ WalkModel Walk(const unsigned char* datagram, size_t length, uint32_t sequence) 
       }
       if (U16(message + 4) == NLMSG_ERROR) {
         walk.result = lintrel::DumpWalk::kError;
+        // A negative 32-bit code right after the header, when the message holds it.
+        if (messageLength >= kHeader + 4) {
+          const auto code = static_cast<int32_t>(U32(message + kHeader));
+          if (code < 0 && code != INT32_MIN) walk.error = -code;
+        }
         return walk;
       }
       walk.messages.push_back(at);
@@ -84,18 +92,26 @@ struct Attribute {
   size_t size;
 };
 
-// The attributes from `at` to the message's end, as far as each lies whole within it.
-std::vector<Attribute> Attributes(const Bytes& message, size_t at) {
+// The attributes of the `size` bytes at `bytes`, as far as each lies whole within them.
+std::vector<Attribute> AttributesIn(const unsigned char* bytes, size_t size) {
   std::vector<Attribute> attributes;
-  while (at + 4 <= message.size) {
-    const uint16_t length = U16(message.data.get() + at);
-    if (length < 4 || length > message.size - at) break;
-    attributes.push_back({U16(message.data.get() + at + 2), message.data.get() + at + 4,
-                          static_cast<size_t>(length - 4)});
+  for (size_t at = 0; at + 4 <= size;) {
+    const uint16_t length = U16(bytes + at);
+    if (length < 4 || length > size - at) break;
+    attributes.push_back({U16(bytes + at + 2), bytes + at + 4, static_cast<size_t>(length - 4)});
     at += Align4(length);
   }
   return attributes;
 }
+
+// The attributes from `at` to the message's end.
+std::vector<Attribute> Attributes(const Bytes& message, size_t at) {
+  if (at > message.size) return {};
+  return AttributesIn(message.data.get() + at, message.size - at);
+}
+
+// An attribute's type without the nesting and byte-order flags of its top two bits.
+uint16_t TypeOf(const Attribute& attribute) { return attribute.type & 0x3FFF; }
 
 std::string TextOf(const Attribute& attribute) {
   const auto* text = reinterpret_cast<const char*>(attribute.payload);
@@ -157,8 +173,15 @@ void CheckLinkMessage(const Bytes& message) {
       case IFLA_STATS64:
         expected.stats = Prefix<rtnl_link_stats64>(attribute);
         break;
+      case IFLA_LINKINFO:
+        expected.kind.clear();
+        for (const Attribute& nested : AttributesIn(attribute.payload, attribute.size)) {
+          if (nested.type == IFLA_INFO_KIND) expected.kind = TextOf(nested);
+        }
+        break;
     }
   }
+  FUZZ_CHECK(facts->kind == expected.kind);
   FUZZ_CHECK(facts->name == expected.name && facts->alias == expected.alias);
   FUZZ_CHECK(facts->address == expected.address);
   FUZZ_CHECK(facts->mtu == expected.mtu && facts->txQueueLength == expected.txQueueLength);
@@ -202,6 +225,44 @@ void CheckStatsMessage(const Bytes& message) {
   CheckCounters(*statistics->stats, row);
 }
 
+// The generic-netlink answers: a link's speed in the ethtool family's link modes, and a
+// family's number in the controller's description of it.
+void CheckGenericMessage(const Bytes& message) {
+  const auto& header = *reinterpret_cast<const nlmsghdr*>(message.data.get());
+  const auto link = lintrel::ParseLinkModesMessage(header);
+  const auto number = lintrel::FamilyNumberOf(header, "ethtool");
+  constexpr size_t kGenericHeader = kHeader + 4;
+  if (message.size < kGenericHeader) {
+    FUZZ_CHECK(!link && !number);
+    return;
+  }
+  std::optional<uint32_t> index, speed, family;
+  bool named = false;
+  for (const Attribute& attribute : Attributes(message, kGenericHeader)) {
+    switch (TypeOf(attribute)) {
+      case ETHTOOL_A_LINKMODES_HEADER:  // CTRL_ATTR_FAMILY_ID too: both are number 1
+        family = Prefix<uint16_t>(attribute);
+        for (const Attribute& nested : AttributesIn(attribute.payload, attribute.size)) {
+          if (TypeOf(nested) == ETHTOOL_A_HEADER_DEV_INDEX) index = Prefix<uint32_t>(nested);
+        }
+        break;
+      case ETHTOOL_A_LINKMODES_SPEED:
+        speed = Prefix<uint32_t>(attribute);
+        break;
+      case CTRL_ATTR_FAMILY_NAME:
+        named = TextOf(attribute) == "ethtool";
+        break;
+    }
+  }
+  FUZZ_CHECK(link.has_value() == index.has_value());
+  if (link) {
+    FUZZ_CHECK(link->index == static_cast<int32_t>(*index));
+    FUZZ_CHECK(link->speedMbps == speed);
+  }
+  FUZZ_CHECK(number.has_value() == (named && family.has_value()));
+  if (number) FUZZ_CHECK(*number == *family);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -217,6 +278,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const WalkModel model = Walk(datagram.data.get(), datagram.size, sequence);
   FUZZ_CHECK(walk.result == model.result);
   FUZZ_CHECK(walk.interrupted == model.interrupted);
+  FUZZ_CHECK(walk.error == model.error);
   FUZZ_CHECK(handed.size() == model.messages.size());
   for (size_t i = 0; i < handed.size(); ++i) {
     const auto* start = reinterpret_cast<const unsigned char*>(handed[i]);
@@ -226,6 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Bytes message(start, U32(start));
     CheckLinkMessage(message);
     CheckStatsMessage(message);
+    CheckGenericMessage(message);
   }
   return 0;
 }

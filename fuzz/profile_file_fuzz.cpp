@@ -1,75 +1,33 @@
 // SPDX-License-Identifier: MIT
-// The Linux profile-file code on arbitrary file contents, on a real file. A read never fails and
-// is cut as asked; a write of a key changes that key's line or adds its lines and leaves every
-// other line, invalid ones included, byte for byte as it was; the key then reads back as
-// written, and another key reads as before. A batch write gives what one write per key gives.
+// The editing of a profile's text (ProfileText) on arbitrary texts, with no file. A read never
+// fails; a write of a key changes that key's line or adds its lines and leaves every other line,
+// invalid ones included, byte for byte as it was; the key then reads back as written, and another
+// key reads as before. The places an edit keeps are the ones a fresh reading of the new text
+// finds, whatever was written: both read the same and take a further edit the same way. A batch
+// of writes on one reading gives what one write per reading gives.
 //
-// Input: five lines (section, key, value, another section, another key), then the file's bytes.
+// Input: five lines (section, key, value, another section, another key), then the text.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/linux/profile_file.h"
+#include "platform/linux/profile_text.h"
+#include "text/ascii_text.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr const char* kDefault = "(default)";
-
-// A folder of its own for the file, removed when the fuzzer ends.
-const std::string& FilePath() {
-  static const std::string path = [] {
-    const char* temporary = std::getenv("TMPDIR");
-    std::string folder = std::string(temporary != nullptr ? temporary : "/tmp") + "/profileXXXXXX";
-    FUZZ_CHECK(mkdtemp(folder.data()) != nullptr);
-    static const fs::path made = folder;
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(made, ignored);
-    });
-    return folder + "/Lintrel.ini";
-  }();
-  return path;
-}
-
-void PutFile(std::string_view text) {
-  std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  FUZZ_CHECK(out.good());
-}
-
-std::string FileText() {
-  std::ifstream in(FilePath(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
+using lintrel::EqualsIgnoringCase;
+using lintrel::TrimProfileBlanks;
 
 // A name or value the program can write and read back: one line, no NUL, no blanks around it.
 bool IsPlainText(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos &&
-         Trimmed(text) == text;
+         TrimProfileBlanks(text) == text;
 }
 
 // A key whose line reads as a key line: no "=" in it, and not starting a section header.
@@ -80,7 +38,7 @@ bool IsPlainKey(std::string_view key) {
 
 // What a read gives for a written value: blanks around it dropped, then one pair of quotes.
 std::string ReadBack(std::string_view value) {
-  value = Trimmed(value);
+  value = TrimProfileBlanks(value);
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
@@ -118,8 +76,9 @@ bool IsRewrittenKeyLine(const Line& before, const Line& after, std::string_view 
                         std::string_view value) {
   const size_t equals = before.text.find('=');
   if (equals == std::string_view::npos || before.ending != after.ending) return false;
-  const std::string_view fileKey = Trimmed(before.text.substr(0, equals));
-  return SameName(fileKey, key) && after.text.size() == fileKey.size() + 1 + value.size() &&
+  const std::string_view fileKey = TrimProfileBlanks(before.text.substr(0, equals));
+  return EqualsIgnoringCase(fileKey, key) &&
+         after.text.size() == fileKey.size() + 1 + value.size() &&
          after.text.starts_with(fileKey) && after.text[fileKey.size()] == '=' &&
          after.text.ends_with(value);
 }
@@ -177,17 +136,57 @@ void CheckOneKeyWritten(std::string_view beforeText, std::string_view afterText,
   FUZZ_CHECK(inserted);
 }
 
-std::string Read(lintrel::LinuxProfileFiles& files, const std::string& section,
-                 const std::string& key, uint32_t size) {
-  std::vector<char> buffer(size + 1, '\x7f');
-  const uint32_t length = files.GetString(section, key, kDefault, buffer.data(), size, FilePath());
-  if (size == 0) {
-    FUZZ_CHECK(length == 0);
-    return {};
+std::optional<std::string> Read(const lintrel::ProfileText& text, const std::string& section,
+                                const std::string& key) {
+  const auto value = text.Value(section, key);
+  if (!value) return std::nullopt;
+  return std::string(*value);
+}
+
+// The value a read gives, line by line as the rules say it: the first section line whose name
+// (between "[" and the last "]", blanks around it dropped) is the section, then the first line
+// of that section whose key (before the first "=", blanks around it dropped) is the key.
+std::optional<std::string> ModelRead(std::string_view text, std::string_view section,
+                                     std::string_view key) {
+  bool inSection = false;
+  bool sectionSeen = false;
+  // A byte order mark, a line of its own here, is neither a section nor a key.
+  for (const Line& line : Lines(text)) {
+    const std::string_view trimmed = TrimProfileBlanks(line.text);
+    const size_t close = trimmed.rfind(']');
+    if (trimmed.starts_with('[') && close != std::string_view::npos) {
+      if (inSection) return std::nullopt;
+      inSection = !sectionSeen &&
+                  EqualsIgnoringCase(TrimProfileBlanks(trimmed.substr(1, close - 1)), section);
+      sectionSeen = sectionSeen || inSection;
+      continue;
+    }
+    const size_t equals = line.text.find('=');
+    if (!inSection || equals == std::string_view::npos) continue;
+    if (!EqualsIgnoringCase(TrimProfileBlanks(line.text.substr(0, equals)), key)) continue;
+    std::string value(TrimProfileBlanks(line.text.substr(equals + 1)));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+      value = value.substr(1, value.size() - 2);
+    }
+    return value;
   }
-  FUZZ_CHECK(length < size && buffer[length] == '\0');
-  FUZZ_CHECK(buffer[size] == '\x7f');  // nothing written past the buffer's size
-  return std::string(buffer.data(), length);
+  return std::nullopt;
+}
+
+// The places kept through the edits are those a fresh reading of the text finds.
+void CheckPlacesKept(const lintrel::ProfileText& edited, const std::string fields[5]) {
+  const lintrel::ProfileText fresh(edited.Text());
+  for (const auto& [section, key] : {std::pair(fields[0], fields[1]),
+                                     std::pair(fields[3], fields[4]),
+                                     std::pair(fields[0], fields[4])}) {
+    FUZZ_CHECK(Read(edited, section, key) == Read(fresh, section, key));
+  }
+  lintrel::ProfileText editedAgain = edited;
+  lintrel::ProfileText freshAgain = fresh;
+  editedAgain.Set(fields[3], fields[4], "x");
+  freshAgain.Set(fields[3], fields[4], "x");
+  FUZZ_CHECK(editedAgain.Text() == freshAgain.Text());
 }
 
 }  // namespace
@@ -202,34 +201,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input.remove_prefix(newline + 1);
   }
   const auto& [section, key, value, otherSection, otherKey] = fields;
-  const std::string_view original = input;
-  lintrel::LinuxProfileFiles files;
+  const std::string original(input);
+  const lintrel::ProfileText read(original);
+  const std::optional<std::string> otherBefore = Read(read, otherSection, otherKey);
+  FUZZ_CHECK(Read(read, section, key) == ModelRead(original, section, key));
+  FUZZ_CHECK(otherBefore == ModelRead(original, otherSection, otherKey));
 
-  // Room for any value the file or the write can hold.
-  const auto roomy = static_cast<uint32_t>(original.size() + value.size() + 16);
+  // Whatever is written, even names and values with line endings in them.
+  lintrel::ProfileText edited = read;
+  edited.Set(section, key, value);
+  CheckPlacesKept(edited, fields);
+  lintrel::ProfileText batch = read;
+  batch.Set(section, key, value);
+  batch.Set(otherSection, otherKey, "2");
+  lintrel::ProfileText oneByOne(edited.Text());
+  oneByOne.Set(otherSection, otherKey, "2");
+  FUZZ_CHECK(batch.Text() == oneByOne.Text());
+  CheckPlacesKept(batch, fields);
 
-  // Reads of any file: whole, and cut short.
-  PutFile(original);
-  const std::string whole = Read(files, section, key, roomy);
-  for (uint32_t cut : {0u, 1u, 2u, static_cast<uint32_t>(whole.size())}) {
-    FUZZ_CHECK(Read(files, section, key, cut) == whole.substr(0, cut == 0 ? 0 : cut - 1));
-  }
   if (!IsPlainText(section) || !IsPlainKey(key) || !IsPlainText(value)) return 0;
-  const bool otherIsSameKey = SameName(otherSection, section) && SameName(otherKey, key);
-  const std::string otherBefore = Read(files, otherSection, otherKey, roomy);
-
-  FUZZ_CHECK(files.WriteString(section, key, value, FilePath()));
-  const std::string written = FileText();
-  CheckOneKeyWritten(original, written, section, key, value);
-  FUZZ_CHECK(Read(files, section, key, roomy) == ReadBack(value));
-  if (!otherIsSameKey) FUZZ_CHECK(Read(files, otherSection, otherKey, roomy) == otherBefore);
-
-  // A batch of two keys gives the file that the two writes one after the other give.
-  if (!IsPlainKey(otherKey)) return 0;
-  FUZZ_CHECK(files.WriteString(section, otherKey, "2", FilePath()));
-  const std::string oneByOne = FileText();
-  PutFile(original);
-  FUZZ_CHECK(files.WriteStrings(section, {{key, value}, {otherKey, "2"}}, FilePath()));
-  FUZZ_CHECK(FileText() == oneByOne);
+  CheckOneKeyWritten(original, edited.Text(), section, key, value);
+  FUZZ_CHECK(Read(edited, section, key) == ReadBack(value));
+  const bool otherIsSameKey =
+      EqualsIgnoringCase(otherSection, section) && EqualsIgnoringCase(otherKey, key);
+  if (!otherIsSameKey) FUZZ_CHECK(Read(edited, otherSection, otherKey) == otherBefore);
   return 0;
 }

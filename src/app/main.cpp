@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/main.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/settings.h"
@@ -36,8 +37,20 @@ int Main(Platform& platform) {
     return status;
   }
 
-  // A second copy ends quietly; the running one is not told.
-  if (process.AnotherCopyRunning()) return 0;
+  // A second copy brings the running one's window to the front and ends: a window hidden in a
+  // tray that has gone would otherwise be out of reach.
+  std::string refusal;
+  switch (process.ClaimSingleCopy(refusal)) {
+    case CopyClaim::kAnotherCopy:
+      platform.ui.AskRunningCopyToShow();
+      return 0;
+    case CopyClaim::kRefused:
+      std::fprintf(stderr, "lintrel: cannot start: %s\n", refusal.c_str());
+      return 1;
+    case CopyClaim::kClaimed:
+      break;
+  }
+  platform.ui.ListenForShowRequests();
 
   Settings settings(platform.profiles, platform.locale,
                     platform.profiles.SettingsFilePath(appPath));

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "monitor/monitor_place.h"
+#include "text/ascii_text.h"
 #include "text/cut_at_null.h"
 
 namespace lintrel {
@@ -20,24 +22,7 @@ const char* const kLeftKey = "BWLeft";
 const char* const kConnectionIndexKey = "ConnectionIndex";
 const char* const kTransparentKey = "Transparent";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 // A decimal number as its parts, so that rounding and the range check work on the exact digits
 // and never on a binary fraction.
@@ -83,6 +68,13 @@ bool RoundsUp(std::string_view fraction, bool wholeIsOdd) {
   return !exactlyHalf || wholeIsOdd;
 }
 
+// What a read copied, as ReadIniValue gives it: up to a NUL, without trailing blanks.
+std::string StoredText(std::string_view copied) {
+  std::string value = CutAtNull(copied);
+  value.erase(value.find_last_not_of(' ') + 1);
+  return value;
+}
+
 }  // namespace
 
 int32_t ToLong(std::string_view value, const std::string& decimalSeparator) {
@@ -114,9 +106,7 @@ Settings::Settings(ProfileFiles& profiles, Locale& locale, std::string fileName)
 std::string Settings::ReadIniValue(const std::string& section, const std::string& key) {
   std::string buffer(kValueBufferSize, ' ');
   profiles_.GetString(section, key, "", buffer.data(), kValueBufferSize, fileName_);
-  std::string value = CutAtNull(buffer);
-  value.erase(value.find_last_not_of(' ') + 1);
-  return value;
+  return StoredText(buffer);
 }
 
 void Settings::WriteIniValue(const std::string& section, const std::string& key,
@@ -133,28 +123,34 @@ void Settings::ReportFailedWrite() {
   failureReported_ = true;
 }
 
+// The whole window on the monitor it was saved on, or on the nearest one where that monitor is
+// gone. The top and left edges come in first, so a window larger than its monitor may still
+// stand at a place left of or above it.
+void Settings::FitOnMonitors(const ScreenFit& fit) {
+  const WindowPlace place =
+      PlaceOnMonitors({SavedLeft, SavedTop}, fit.windowWidth, fit.windowHeight, fit.monitors);
+  SavedLeft = place.left;
+  SavedTop = place.top;
+}
+
 MonitorSettings Settings::LoadSettings(const ScreenFit& fit) {
   const std::string separator = locale_.DecimalSeparator();
-  SavedTop = ToLong(ReadIniValue(kSettingsSection, kTopKey), separator);
-  SavedLeft = ToLong(ReadIniValue(kSettingsSection, kLeftKey), separator);
+  // One batch, so that a service that reads the whole file reads it once for the four keys.
+  const std::vector<std::string> read = profiles_.GetStrings(
+      kSettingsSection, {kTopKey, kLeftKey, kConnectionIndexKey, kTransparentKey},
+      kValueBufferSize, fileName_);
+  SavedTop = ToLong(StoredText(read[0]), separator);
+  SavedLeft = ToLong(StoredText(read[1]), separator);
 
-  if (SavedTop < 0) SavedTop = 0;
-  if (SavedLeft < 0) SavedLeft = 0;
+  FitOnMonitors(fit);
 
-  // Keep the whole window on the screen. The negative check runs first, so a window larger
-  // than the screen may still end up at a negative place.
-  const int64_t lowestTop = int64_t{fit.screenHeight} - fit.windowHeight;
-  if (lowestTop < SavedTop) SavedTop = static_cast<int32_t>(lowestTop);
-  const int64_t rightmostLeft = int64_t{fit.screenWidth} - fit.windowWidth;
-  if (rightmostLeft < SavedLeft) SavedLeft = static_cast<int32_t>(rightmostLeft);
-
-  const int32_t index = ToLong(ReadIniValue(kSettingsSection, kConnectionIndexKey), separator);
+  const int32_t index = ToLong(StoredText(read[2]), separator);
   using Index = std::numeric_limits<int16_t>;
   if (index >= Index::min() && index <= Index::max()) {
     SavedConnectionIndex = static_cast<int16_t>(index);
   }
 
-  const bool transparent = ToBoolean(ReadIniValue(kSettingsSection, kTransparentKey), separator);
+  const bool transparent = ToBoolean(StoredText(read[3]), separator);
   return {SavedTop, SavedLeft, SavedConnectionIndex, transparent};
 }
 

@@ -23,7 +23,7 @@ class Settings : public MonitorSettingsStore {
   // the profile service tells why (the Windows one does not: there nothing is shown).
   void WriteIniValue(const std::string& section, const std::string& key, const std::string& value);
 
-  // Reads the four keys into the saved values, the place keeping the whole window on the screen,
+  // Reads the four keys into the saved values, the place keeping the whole window on a monitor,
   // and gives them with the translucency read.
   MonitorSettings LoadSettings(const ScreenFit& fit) override;
   // As WriteIniValue, all four keys at once.
@@ -37,6 +37,7 @@ class Settings : public MonitorSettingsStore {
 
  private:
   void ReportFailedWrite();
+  void FitOnMonitors(const ScreenFit& fit);
 
   ProfileFiles& profiles_;
   Locale& locale_;

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/startup.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+
+#include "text/ascii_text.h"
 
 namespace lintrel {
 
@@ -10,7 +13,7 @@ namespace {
 
 constexpr long kErrorInvalidParameter = 87;
 
-bool HoldsBlank(const std::string& text) { return text.find_first_of(" \t") != std::string::npos; }
+bool HoldsBlank(const std::string& text) { return std::any_of(text.begin(), text.end(), IsBlank); }
 
 // The switches' one word: where the value was to go and why it could not, in the service's own
 // words where it has them, else the key's path and the error's number.

@@ -9,9 +9,6 @@
 
 namespace lintrel {
 
-inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-inline constexpr const char* kRunValueName = "QuenLintrel";
-
 // The program's own folder, ending in exactly one separator.
 std::string SettleAppPath(Process& process);
 

@@ -17,6 +17,7 @@ constexpr const char* kUsage =
     "       lintrel-cli info [--interface N|NAME] [--json]\n"
     "       lintrel-cli usage [--interface N|NAME] [--hours|--days|--months] [--json]\n"
     "       lintrel-cli record\n"
+    "       lintrel-cli serve [--listen ADDRESS:PORT]\n"
     "Shows the network traffic of this computer in a terminal, as the Lintrel window does.\n"
     "\n"
     "  interfaces  one reading of the interface table; its first column, #, is the\n"
@@ -26,6 +27,8 @@ constexpr const char* kUsage =
     "  usage       the bytes recorded: the last 24 hours, the last 30 days (the\n"
     "              default) or every month, received, sent and total\n"
     "  record      records the usage until it is ended (SIGTERM, SIGINT)\n"
+    "  serve       every interface's counters for Prometheus at /metrics over HTTP,\n"
+    "              until it is ended\n"
     "\n"
     "  --interface N|NAME  the entry of the window's list: N its position (0 All\n"
     "                      Interfaces, 1 the first interface, as interfaces numbers\n"
@@ -34,14 +37,16 @@ constexpr const char* kUsage =
     "                      the interface chosen at its start; info: 1 by default;\n"
     "                      usage: also the name of an interface that is gone\n"
     "  --count N           watch: end after N seconds (1 to 2147483647)\n"
+    "  --listen ADDRESS:PORT  serve: where to listen, 127.0.0.1:9469 by default (this\n"
+    "                      computer only); [::1]:9469 for IPv6, 0.0.0.0:9469 for all\n"
     "  --json              JSON instead of text (the README describes every field)\n"
     "  -h, --help          show this help and end\n"
     "  --version           show the version and end\n"
     "An option's value follows it as the next argument or after '=' (--count=5).\n"
     "\n"
     "Exit status: 0 done; 1 the table or the usage database could not be read or\n"
-    "written, the output could not be written, or the interface went away; 2 a\n"
-    "usage error.\n";
+    "written, the output could not be written, the interface went away, or serve\n"
+    "could not listen; 2 a usage error.\n";
 
 constexpr const char* kVersion = "lintrel-cli " LINTREL_VERSION_TEXT "\n"
                                  LINTREL_COPYRIGHT "\n"
@@ -56,7 +61,7 @@ bool AsksForHelp(std::string_view verb) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
-    std::fprintf(stderr, "lintrel-cli: a command is needed: interfaces, watch or info\n"
+    std::fprintf(stderr, "lintrel-cli: a command is needed: interfaces, watch, info or serve\n"
                          "Try 'lintrel-cli --help' for more information.\n");
     return 2;
   }
@@ -73,6 +78,7 @@ int main(int argc, char** argv) {
   if (verb == "info") return lintrel::cli::RunInfo(args);
   if (verb == "usage") return lintrel::cli::RunUsage(args);
   if (verb == "record") return lintrel::cli::RunRecord(args);
+  if (verb == "serve") return lintrel::cli::RunServe(args);
   std::fprintf(stderr, "lintrel-cli: unknown command '%s'\n"
                        "Try 'lintrel-cli --help' for more information.\n", verb.c_str());
   return 2;

@@ -51,22 +51,30 @@ std::optional<GivenOptions> ParseOptions(std::string_view verb,
   return given;
 }
 
-std::optional<int> WholeNumberOption(std::string_view verb, std::string_view name,
-                                     const std::string& text, int least) {
+std::optional<int> WholeNumber(std::string_view text, int least) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || text.front() == '-' || error != std::errc() ||
+      end != text.data() + text.size() || value < least) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<int> WholeNumberOption(std::string_view verb, std::string_view name,
+                                     const std::string& text, int least) {
+  if (const std::optional<int> value = WholeNumber(text, least)) return value;
+  int ignored = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ignored);
   const bool whole = !text.empty() && text.front() != '-' && end == text.data() + text.size();
   if (whole && error == std::errc::result_out_of_range) {
     UsageError(verb, std::string(name) + " " + text + " is too large: at most " +
                          std::to_string(std::numeric_limits<int>::max()));
-    return std::nullopt;
-  }
-  if (!whole || error != std::errc() || value < least) {
+  } else {
     UsageError(verb, std::string(name) + " needs a whole number of " + std::to_string(least) +
                          " or more, not '" + text + "'");
-    return std::nullopt;
   }
-  return value;
+  return std::nullopt;
 }
 
 std::optional<InterfaceChoice> ChooseFromFirstReading(std::string_view verb, CIpHelper& helper,
@@ -89,7 +97,7 @@ std::optional<InterfaceChoice> ChooseFromFirstReading(std::string_view verb, CIp
 void ReportFailedReading(std::string_view verb, const CIpHelper& helper) {
   std::fprintf(stderr, "lintrel-cli %.*s: the interface table could not be read (%s)\n",
                static_cast<int>(verb.size()), verb.data(),
-               ReadingErrorText(helper.LastError()).c_str());
+               ReadingErrorText(helper.LastError(), helper.LastFailure()).c_str());
 }
 
 void ReportInterfaceGone(std::string_view verb, const InterfaceChoice& choice) {

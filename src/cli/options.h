@@ -33,6 +33,9 @@ std::optional<GivenOptions> ParseOptions(std::string_view verb,
                                          const std::vector<std::string>& args,
                                          std::initializer_list<OptionRule> rules);
 
+// A whole decimal number of at least `least`, with nothing around it.
+std::optional<int> WholeNumber(std::string_view text, int least);
+
 // The value of a numeric option (`name`, as "--count"): a whole decimal number from `least` to
 // the largest an int holds, with nothing around it. Nothing, after a usage error that says
 // whether the text was no such number or a number too large, otherwise.

@@ -16,15 +16,13 @@
 #include "cli/verbs.h"
 #include "monitor/entry_octets.h"
 #include "monitor/traffic_sampler.h"
+#include "monitor/update_gate.h"
 #include "platform/system.h"
 #include "stats/CIpHelper.h"
 #include "stats/interfaces_report.h"
 
 namespace lintrel::cli {
 namespace {
-
-// As the window's reset timer: the tops are cleared 20 seconds after they last rose.
-constexpr auto kTopsResetInterval = std::chrono::seconds(20);
 
 // The chosen interface as the watch follows it: by its interface index, which stays with it
 // while links before it in the list come and go.
@@ -105,14 +103,21 @@ void PrintJson(const SampleResult& result, const SamplerState& state) {
   std::printf("%s}\n", line.c_str());
 }
 
+// The second the system clock shows, in seconds since 1970.
+int64_t CurrentSecond() {
+  using namespace std::chrono;
+  return floor<seconds>(system_clock::now()).time_since_epoch().count();
+}
+
 // Sleeps to just past the next turn of a second and gives the second it woke in, read from the
 // clock it slept by: another clock (time() reads a coarser one) could still show the old second
 // and cost a whole second more.
-std::chrono::sys_seconds SleepPastTheNextSecond() {
+int64_t SleepPastTheNextSecond() {
   using namespace std::chrono;
   const auto now = system_clock::now();
-  std::this_thread::sleep_for(floor<seconds>(now) + seconds(1) - now + milliseconds(2));
-  return floor<seconds>(system_clock::now());
+  std::this_thread::sleep_for(floor<seconds>(now) + seconds(1) - now +
+                              milliseconds(kPastTheTurnMs));
+  return CurrentSecond();
 }
 
 }  // namespace
@@ -146,27 +151,23 @@ int RunWatch(const std::vector<std::string>& args) {
   int64_t sampledAtMs = 0;
 
   // As the window does from its start: one sample a second, the first once the clock has moved to
-  // a later second. A clock set back is taken as it stands; never two samples in one second.
-  // Unlike the window's 100 ms timer the watch sleeps to just past the next whole second, so it
-  // wakes once a second and no more.
-  std::chrono::sys_seconds lastSampleTime =
-      std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-  auto topsResetDue = std::chrono::steady_clock::now() + kTopsResetInterval;
+  // another second. The watch sleeps to just past each turn of a second, as the window's timer
+  // does, and has no timer of its own for the tops.
+  int64_t lastSampleSecond = CurrentSecond();
+  TopsReset topsReset(clock->MonotonicMilliseconds());
   for (int ticks = 0; !count || ticks < *count;) {
-    const std::chrono::sys_seconds now = SleepPastTheNextSecond();
-    if (std::chrono::steady_clock::now() >= topsResetDue) {
-      sampler.ResetTops();
-      topsResetDue += kTopsResetInterval;
-    }
-    if (now == lastSampleTime) continue;  // woke early: the turn of the second is still to come
-    lastSampleTime = now;
+    const int64_t now = SleepPastTheNextSecond();
+    if (topsReset.Due(clock->MonotonicMilliseconds())) sampler.ResetTops();
+    // Woke early: the turn of the second is still to come.
+    if (!IsNewSecond(lastSampleSecond, now)) continue;
+    lastSampleSecond = now;
 
     const int64_t readAtMs = clock->MonotonicMilliseconds();
     std::optional<std::vector<InterfaceOctets>> octets = entry.Read(helper);
     if (!octets) return 1;
     const SampleResult result = sampler.Sample(std::move(*octets), readAtMs - sampledAtMs);
     sampledAtMs = readAtMs;
-    if (result.topRaised) topsResetDue = std::chrono::steady_clock::now() + kTopsResetInterval;
+    if (result.topRaised) topsReset.TopRaised(clock->MonotonicMilliseconds());
 
     if (json) {
       PrintJson(result, sampler.State());

@@ -12,13 +12,14 @@ constexpr const char* kUsage =
     "Shows the network traffic of this computer in a small window that stays on top.\n"
     "\n"
     "  -installautorun    write the autostart entry that starts lintrel at log-on, then end\n"
-    "  -uninstallautorun  empty the autostart entry's command, then end\n"
+    "  -uninstallautorun  remove the autostart entry, then end\n"
     "  --help             show this help and end\n"
     "  --version          show the version and end\n"
     "\n"
     "Each switch counts only alone on the line. The two autostart switches end with status 0\n"
-    "when the entry was written, 1 when not; the entry is QuenLintrel.desktop in the\n"
-    "autostart folder under the first folder of $XDG_CONFIG_DIRS (/etc/xdg by default).\n"
+    "when the entry was written or removed, 1 when not; the entry is QuenLintrel.desktop in\n"
+    "the autostart folder under the first folder of $XDG_CONFIG_DIRS (/etc/xdg by default),\n"
+    "or, where that cannot be written, in $XDG_CONFIG_HOME/autostart for this user alone.\n"
     "The settings live in $XDG_CONFIG_HOME/Lintrel/Lintrel.ini (~/.config/Lintrel/Lintrel.ini\n"
     "by default). lintrel-cli shows the same readings in a terminal.\n";
 

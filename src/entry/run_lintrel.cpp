@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "entry/run_lintrel.h"
 
+#include <cstdio>
+#include <exception>
+#include <new>
+
 #include "app/main.h"
 #include "app/startup.h"
 #include "platform/desktop.h"
@@ -25,10 +29,16 @@ int RunLintrel(int& argc, char** argv) {
     Platform platform{*interfaceTable, *registry, *profiles,   *process,  *clock,
                       *locale,         *ui,       *notifyIcon, *pictures, *usage};
     return Main(platform);
+  } catch (const std::bad_alloc&) {
+    // One line on standard error at least: a program that ends without a word looks as if it
+    // never ran.
+    std::fputs("lintrel: not enough memory, the program ends\n", stderr);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "lintrel: the program ends on an error: %s\n", error.what());
   } catch (...) {
-    // Nothing is shown: the program simply did not start.
-    return 1;
+    std::fputs("lintrel: the program ends on an unknown error\n", stderr);
   }
+  return 1;
 }
 
 }  // namespace lintrel

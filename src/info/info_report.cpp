@@ -26,7 +26,7 @@ std::string Grouped(uint64_t value, Locale& locale) {
 std::string InfoValue(int line, const CInterface& record, Locale& locale) {
   switch (line) {
     case 0: return CutAtNull(record.InterfaceDescription());
-    case 1: return Grouped(static_cast<uint32_t>(record.Speed()), locale);
+    case 1: return Grouped(record.Speed64(), locale);
     case 2: return record.AdapterAddress();
     case 3: return Plain(record.MaximumTransmissionUnit());
     case 4: return Grouped(record.BytesReceived64(), locale);

@@ -45,8 +45,8 @@ inline constexpr std::string_view kNoInterfaceSelected = " No interface selected
 inline constexpr std::string_view kInterfaceWentAway = " The interface went away.";
 
 // The value of line 0..12 for this record, as the line shows it. The counters are the platform's
-// unsigned numbers (4,294,967,295, never -1); the byte counts are the 64-bit ones where the
-// platform has them. Speed and the byte counts are grouped in thousands with the locale's
+// unsigned numbers (4,294,967,295, never -1); the speed and the byte counts are the 64-bit ones
+// where the platform has them. Speed and the byte counts are grouped in thousands with the locale's
 // separator, and 0 shows as nothing at all; the other numbers are plain digits. The description
 // ends before its first NUL, which a label could not show.
 std::string InfoValue(int line, const CInterface& record, Locale& locale);

@@ -203,6 +203,10 @@ void Command::OnAccessKey() {
   Release(kLeftButton);
 }
 
+void Command::OnKeyDown(int keyCode) {
+  if (keyCode == kKeyReturn || keyCode == kKeySpace) OnAccessKey();
+}
+
 void Command::OnTimer() {
   if (!host_.PointerOverControl()) MouseLeft();
 }

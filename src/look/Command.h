@@ -77,6 +77,8 @@ class Command : public CommandControl, public CustomControlEvents {
   void OnGotFocus() override;
   void OnLostFocus() override;
   void OnAccessKey() override;
+  // Return and Space click the focused button, as its access key does.
+  void OnKeyDown(int keyCode) override;
   // TmrMouse: the hover poll.
   void OnTimer() override;
   void OnResize() override { RefreshLook(); }

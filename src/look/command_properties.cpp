@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "text/ascii_text.h"
+
 namespace lintrel {
 
 PropertyTable::PropertyTable(std::map<std::string, PropertyValue> values, FontSpec ambientFont)
@@ -59,17 +61,12 @@ std::optional<Number> InRange(std::optional<int64_t> number) {
   return static_cast<Number>(*number);
 }
 
-bool SameLetters(const std::string& text, const std::string& word) {
-  return std::equal(text.begin(), text.end(), word.begin(), word.end(),
-                    [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
-}
-
 }  // namespace
 
 std::optional<bool> AsBoolean(const PropertyValue& value) {
   if (const auto* text = std::get_if<std::string>(&value)) {
-    if (SameLetters(*text, "true")) return true;
-    if (SameLetters(*text, "false")) return false;
+    if (EqualsIgnoringCase(*text, "true")) return true;
+    if (EqualsIgnoringCase(*text, "false")) return false;
   }
   const std::optional<int64_t> number = AsNumber(value);
   if (!number) return std::nullopt;

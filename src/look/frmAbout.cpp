@@ -69,9 +69,11 @@ CommandControl* frmAbout::Command(const std::string& control) {
 
 void frmAbout::Form_Load() { skin_.Skin(*this); }
 
+// The OK button takes the keyboard as a dialog's button does: Return and Space click it.
 void frmAbout::Form_Activate() {
   form_->SetText(lblApp, kProductName);
   form_->SetText(lblVersion, VersionText());
+  form_->CustomControl(cmdOk).SetFocus();
 }
 
 // The window stays built, so the next showing runs only the activation again.

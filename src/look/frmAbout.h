@@ -46,6 +46,8 @@ class frmAbout : public FormEvents, public SkinnedWindow {
 
  private:
   void OnActivate() override { Form_Activate(); }
+  // Escape leaves the window as OK does.
+  void OnEscapeKey() override { cmdOk_Click(); }
   void OnClosed() override;
 
   Platform& platform_;

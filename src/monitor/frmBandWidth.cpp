@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "monitor/frmBandWidth.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 
+#include "monitor/update_gate.h"
+#include "monitor/window_beside.h"
 #include "text/cut_at_null.h"
 
 namespace lintrel {
@@ -16,6 +19,17 @@ ControlSpec Control(const char* name, ControlKind kind, int left, int top, int w
   return {name,    kind,           left, top, width, height, fore, back, {"Arial", points, bold},
           caption, TextAlign::Left};
 }
+
+// The label of each of the sampler's figures, in the order of its Figure numbers.
+constexpr std::array<const char*, TrafficSampler::kFigures> kFigureLabels = {
+    frmBandWidth::lblRecv,
+    frmBandWidth::lblSent,
+    frmBandWidth::lblDSpeed,
+    frmBandWidth::lblUSpeed,
+    frmBandWidth::lblDownloadSpeedTop,
+    frmBandWidth::lblUploadSpeedTop,
+    frmBandWidth::lblDownloadSpeedAverage,
+    frmBandWidth::lblUploadSpeedAverage};
 
 constexpr Rgb kBlack = RgbFromHex(0x000000);
 constexpr Rgb kSkyBlue = RgbFromHex(0x92D8F5);
@@ -61,7 +75,8 @@ FormSpec frmBandWidth::Layout() {
   };
   // tmrUpdate never runs at its 100 ms: each time it is turned on or wakes, it is set to wake
   // just past the next turn of the clock's second.
-  layout.timers = {{tmrUpdate, 100}, {tmrReset, 20000}};
+  // tmrSavePlace waits out a drag: each move starts its half second again.
+  layout.timers = {{tmrUpdate, 100}, {tmrReset, kTopsResetMs}, {tmrSavePlace, 500}};
   layout.menus = {
       {mnuTray,
        {{mnuRestore, "&Restore", false},
@@ -76,7 +91,13 @@ frmBandWidth::frmBandWidth(Platform& platform, MonitorSettingsStore& settings, f
       settings_(settings),
       skin_(skin),
       sampler_(platform.locale),
-      usage_(platform.usage, platform.clock) {}
+      usage_(platform.usage, platform.clock) {
+  // The labels are as wide as the layout gives them: a figure too wide for its label at the
+  // window's font comes in a larger unit rather than cut off.
+  sampler_.FitTextsTo([this](TrafficSampler::Figure figure, const std::string& text) {
+    return form_->TextFits(kFigureLabels[figure], text);
+  });
+}
 
 frmBandWidth::~frmBandWidth() { Form_Terminate(); }
 
@@ -115,12 +136,13 @@ MonitorSettings frmBandWidth::CurrentSettings() {
 
 void frmBandWidth::ApplySettings(const MonitorSettings& loaded) {
   SavedConnectionIndex = loaded.connectionIndex;
+  placeTop_ = loaded.top;
+  placeLeft_ = loaded.left;
   form_->SetCheckValue(chkTransparent, loaded.transparent ? 1 : 0);
 }
 
 ScreenFit frmBandWidth::Fit() {
-  return {platform_.ui.ScreenWidthTwips(), platform_.ui.ScreenHeightTwips(), form_->Width(),
-          form_->Height()};
+  return {platform_.ui.MonitorAreasTwips(), form_->Width(), form_->Height()};
 }
 
 void frmBandWidth::Start() {
@@ -171,8 +193,28 @@ void frmBandWidth::Form_Resize() {
   if (form_->State() == kStateMinimised && platform_.notifyIcon.Available()) form_->Hide();
 }
 
+void frmBandWidth::SaveCurrentSettings() {
+  const MonitorSettings values = CurrentSettings();
+  settings_.SaveSettings(values);
+  placeTop_ = values.top;
+  placeLeft_ = values.left;
+}
+
+void frmBandWidth::Form_Move() { form_->SetTimerEnabled(tmrSavePlace, true); }
+
+void frmBandWidth::tmrSavePlace_Timer() {
+  form_->SetTimerEnabled(tmrSavePlace, false);
+  if (form_->Top() != placeTop_ || form_->Left() != placeLeft_) SaveCurrentSettings();
+}
+
+void frmBandWidth::cmbInterfaces_Click() { SaveCurrentSettings(); }
+
+void frmBandWidth::chkTransparent_Click() { SaveCurrentSettings(); }
+
+void frmBandWidth::Form_ShowRequest() { ShowRestored(); }
+
 bool frmBandWidth::Form_QueryUnload(int unloadMode) {
-  settings_.SaveSettings(CurrentSettings());
+  SaveCurrentSettings();
   if (unloadMode == kUnloadAppWindows) {
     TrayOff();
     EndApplication();
@@ -183,6 +225,7 @@ bool frmBandWidth::Form_QueryUnload(int unloadMode) {
 }
 
 void frmBandWidth::ShowRestored() {
+  KeepOnMonitors();
   form_->SetState(kStateNormal);
   platform_.ui.SetForegroundWindow(form_->Handle());
   form_->Show();
@@ -194,6 +237,7 @@ void frmBandWidth::mnuExit_Click() {
   const int answer = platform_.ui.MessageBox("Do you really want to close this application?",
                                              kMbOkCancel, kAppTitle);
   if (answer != kIdOk) return;
+  SaveCurrentSettings();
   TrayOff();
   EndApplication();
 }
@@ -232,7 +276,19 @@ void frmBandWidth::UpdateInfo() {
 }
 
 // Shown with no owner and no wait; a window already shown stays so.
-void frmBandWidth::cmdInfo_Click() { BWInfo().form().Show(); }
+void frmBandWidth::cmdInfo_Click() {
+  Form& info = BWInfo().form();
+  if (!infoPlaced_) PlaceInfoWindow(info);
+  info.Show();
+}
+
+void frmBandWidth::PlaceInfoWindow(Form& info) {
+  const TwipsRect monitor{form_->Left(), form_->Top(), form_->Width(), form_->Height()};
+  const TwipsRect place = PlaceBeside(monitor, info.Width(), info.Height(),
+                                      platform_.ui.WorkArea(form_->Handle()));
+  info.Move(place.left, place.top);
+  infoPlaced_ = true;
+}
 
 // Shown with no owner and no wait, built first where there is none or its close box destroyed it.
 void frmBandWidth::cmdAbout_Click() {
@@ -244,6 +300,8 @@ void frmBandWidth::cmdAbout_Click() {
 }
 
 void frmBandWidth::OnClick(const std::string& control) {
+  if (control == cmbInterfaces) cmbInterfaces_Click();
+  if (control == chkTransparent) chkTransparent_Click();
   if (control == lblAuto) lblAuto_Click();
   if (control == cmdInfo) cmdInfo_Click();
   if (control == cmdAbout) cmdAbout_Click();
@@ -252,6 +310,7 @@ void frmBandWidth::OnClick(const std::string& control) {
 void frmBandWidth::OnTimer(const std::string& timer) {
   if (timer == tmrUpdate) tmrUpdate_Timer();
   if (timer == tmrReset) tmrReset_Timer();
+  if (timer == tmrSavePlace) tmrSavePlace_Timer();
 }
 
 void frmBandWidth::OnMenu(const std::string& item) {

@@ -43,6 +43,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   static constexpr const char* lblUSpeed = "lblUSpeed";
   static constexpr const char* tmrUpdate = "tmrUpdate";
   static constexpr const char* tmrReset = "tmrReset";
+  static constexpr const char* tmrSavePlace = "tmrSavePlace";
   static constexpr const char* mnuTray = "mnuTray";
   static constexpr const char* mnuRestore = "mnuRestore";
   static constexpr const char* mnuUsage = "mnuUsage";
@@ -64,8 +65,11 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   // (the translucency box; the saved entry is chosen by Start).
   MonitorSettings CurrentSettings();
   void ApplySettings(const MonitorSettings& loaded);
-  // The screen and this window's outer size, for a loaded place.
+  // The monitors and this window's outer size, for a loaded place.
   ScreenFit Fit();
+  // Brings the window whole onto a monitor where it is not, as a loaded place is; the settings
+  // keep the place the user left it at.
+  void KeepOnMonitors();
 
   // Public operations.
   void TrayOn();
@@ -82,6 +86,16 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   // Where there is no notification area, the window's own right click opens the tray's menu, so
   // that the program can still be ended by hand.
   void Form_ContextMenu();
+  // A drag moves the window many times: the place is saved once it has stood still for a moment
+  // (tmrSavePlace), not once a pixel.
+  void Form_Move();
+  void tmrSavePlace_Timer();
+  // The user's choices are saved as they are made, so that no way the program ends loses them.
+  void cmbInterfaces_Click();
+  void chkTransparent_Click();
+  // Another start of the program asks for the window: it comes back even when the tray that
+  // held its icon has gone.
+  void Form_ShowRequest();
   void mnuRestore_Click();
   void mnuUsage_Click();
   void mnuExit_Click();
@@ -112,6 +126,9 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
     Form_MouseMove(button, shift, x, y);
   }
   void OnContextMenu() override { Form_ContextMenu(); }
+  void OnDisplayChange() override { KeepOnMonitors(); }
+  void OnMove() override { Form_Move(); }
+  void OnShowRequest() override { Form_ShowRequest(); }
 
   std::shared_ptr<CInterfaces> ReadingWithDescriptions();
   void FillInterfaceList(const CInterfaces& reading);
@@ -126,6 +143,11 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   void ArmUpdateTimer();
   void MakeOpaque(WindowHandle window);
   void ShowRestored();
+  // The first time it is shown, the information window stands beside this one where the screen
+  // has room for it, not at the system's default place, which may lie under this window.
+  void PlaceInfoWindow(Form& info);
+  // Saves the settings as the controls hold them now.
+  void SaveCurrentSettings();
   // Ends the whole program at once; no close-request handler runs.
   void EndApplication();
 
@@ -134,9 +156,12 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   frmSkin& skin_;
   // The entry the last loaded settings chose, for Start.
   int16_t SavedConnectionIndex = 0;
+  // The place last loaded or saved: a move that ends where the window stood writes nothing.
+  int32_t placeTop_ = 0, placeLeft_ = 0;
   std::unique_ptr<Form> form_;
   std::unique_ptr<frmBWInfo> BWInfo_;
   std::unique_ptr<frmUsage> Usage_;
+  bool infoPlaced_ = false;
   // Built at the first about button, and anew once its close box destroyed it.
   std::unique_ptr<frmAbout> About_;
   std::unique_ptr<CIpHelper> IpHelper;

@@ -3,16 +3,9 @@
 
 #include "monitor/entry_octets.h"
 #include "monitor/frmBandWidth.h"
+#include "monitor/update_gate.h"
 
 namespace lintrel {
-
-namespace {
-
-// How long after the turn of a second tmrUpdate wakes: enough that a timer that keeps its time
-// to the millisecond finds the clock already showing the new second.
-constexpr int kPastTheTurnMs = 2;
-
-}  // namespace
 
 // tmrUpdate's gate opens once a second: the timer sleeps until just past the clock's next turn
 // instead of waking ten times a second to look.
@@ -25,12 +18,9 @@ void frmBandWidth::ArmUpdateTimer() {
 // interfaces present, then the information window and the translucency. One reading, without
 // descriptions, serves the whole tick; the list, when it must be filled anew, takes a second.
 void frmBandWidth::tmrUpdate_Timer() {
-  // A clock set back (the end of summer time, a time server's step) is taken as it stands: the
-  // meter goes on at once rather than freezing until the clock is past the last tick again.
-  const int64_t now = platform_.clock.LocalSeconds();
   // Woken before the turn (a timer that ran early, a clock set back by less than a second): the
   // timer sleeps again until the turn.
-  if (now >= LastSampleTime && now - LastSampleTime < 1) return ArmUpdateTimer();
+  if (!IsNewSecond(LastSampleTime, platform_.clock.LocalSeconds())) return ArmUpdateTimer();
   form_->SetTimerEnabled(tmrUpdate, false);
 
   const int selected = form_->ListIndex(cmbInterfaces);
@@ -84,7 +74,7 @@ void frmBandWidth::RebuildInterfaceList() {
 void frmBandWidth::tmrReset_Timer() { sampler_.ResetTops(); }
 
 void frmBandWidth::lblAuto_Click() {
-  settings_.SaveSettings(CurrentSettings());
+  SaveCurrentSettings();
   ApplySettings(settings_.LoadSettings(Fit()));
 }
 

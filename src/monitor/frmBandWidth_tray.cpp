@@ -9,8 +9,6 @@ namespace lintrel {
 namespace {
 constexpr uint32_t kNotifyRecordSize = 88;  // the first, narrow form of the record
 constexpr uint32_t kTrayIconId = 1;
-constexpr uint32_t kCallbackMouseMove = 0x200;
-constexpr int kLeftButtonUp = 514, kLeftButtonDoubleClick = 515, kRightButtonUp = 517;
 }  // namespace
 
 void frmBandWidth::TrayOn() {
@@ -21,7 +19,7 @@ void frmBandWidth::TrayOn() {
   NotifyData_.hWnd = form_->Handle();
   NotifyData_.uID = kTrayIconId;
   NotifyData_.uFlags = NotifyIconData::kMessage | NotifyIconData::kIcon | NotifyIconData::kTip;
-  NotifyData_.uCallbackMessage = kCallbackMouseMove;
+  NotifyData_.uCallbackMessage = tray_event::kMouseMove;
   NotifyData_.hIcon = platform_.notifyIcon.ProgramIcon();
   std::memset(NotifyData_.szTip, ' ', sizeof NotifyData_.szTip);
   std::memcpy(NotifyData_.szTip, kProductName, std::strlen(kProductName) + 1);
@@ -37,9 +35,9 @@ void frmBandWidth::TrayOff() {
 void frmBandWidth::Form_MouseMove(int /*button*/, int /*shift*/, float x, float /*y*/) {
   if (form_->State() != kStateMinimised) return;
   const int event = static_cast<int>(std::nearbyint(x / platform_.ui.TwipsPerPixelX()));
-  if (event == kLeftButtonUp || event == kLeftButtonDoubleClick) {
+  if (event == tray_event::kLeftButtonUp || event == tray_event::kLeftButtonDoubleClick) {
     ShowRestored();
-  } else if (event == kRightButtonUp) {
+  } else if (event == tray_event::kRightButtonUp) {
     platform_.ui.SetForegroundWindow(form_->Handle());
     form_->PopupMenu(mnuTray);
   }

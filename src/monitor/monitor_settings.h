@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include "platform/ui.h"
 
 namespace lintrel {
 
@@ -12,9 +15,10 @@ struct MonitorSettings {
   bool transparent = false;     // the translucency box
 };
 
-// The screen and the window's outer size, twips: a loaded place keeps the window on the screen.
+// The monitors' work areas and the window's outer size, twips: a loaded place keeps the window
+// whole on a monitor.
 struct ScreenFit {
-  int screenWidth = 0, screenHeight = 0;
+  std::vector<TwipsRect> monitors;
   int windowWidth = 0, windowHeight = 0;
 };
 

@@ -14,6 +14,17 @@ constexpr const char* kRatePattern = "###,###,###,###,#0.#0 KB/s";
 constexpr const char* kKilobytesPattern = "0.#0 KBS ";
 constexpr const char* kBytesPattern = "0 BS ";
 
+// A KB pattern and the same in MB and in GB, for a figure whose text would not fit its label.
+struct LargerUnits {
+  const char* kilobytes;
+  std::array<const char*, 2> larger;
+};
+constexpr std::array<LargerUnits, 3> kLargerUnits = {{
+    {kTotalPattern, {"###,###,###,###,##0 MB", "###,###,###,###,##0 GB"}},
+    {kRatePattern, {"###,###,###,###,#0.#0 MB/s", "###,###,###,###,#0.#0 GB/s"}},
+    {kKilobytesPattern, {"0.#0 MBS ", "0.#0 GBS "}},
+}};
+
 // The bytes one counter moved between two readings. A 64-bit counter that reads lower was reset
 // (the interface went away and came back): nothing can be said, so 0. A 32-bit counter that
 // reads lower either wrapped (the difference modulo 2^32 is below 2^31) or was reset (0).
@@ -123,8 +134,29 @@ const std::string& TrafficSampler::Text(Figure figure, const char* caption, doub
     formatted.value = value;
     formatted.pattern = pattern;
     formatted.text = caption + FormatNumber(value, pattern, thousands_, decimal_);
+    const auto units = std::find_if(kLargerUnits.begin(), kLargerUnits.end(),
+                                    [&](const LargerUnits& u) { return u.kilobytes == pattern; });
+    if (fits_ && units != kLargerUnits.end()) {
+      double scaled = value;
+      for (const char* larger : units->larger) {
+        if (Fits(figure, formatted.text)) break;
+        scaled /= 1024;
+        formatted.text = caption + FormatNumber(scaled, larger, thousands_, decimal_);
+      }
+    }
   }
   return formatted.text;
+}
+
+// Trailing blanks show nothing: a text that fits but for them fits.
+bool TrafficSampler::Fits(Figure figure, const std::string& text) const {
+  const size_t end = text.find_last_not_of(' ');
+  return fits_(figure, text.substr(0, end == std::string::npos ? 0 : end + 1));
+}
+
+void TrafficSampler::FitTextsTo(FigureFits fits) {
+  fits_ = std::move(fits);
+  for (FormattedFigure& figure : formatted_) figure.pattern = nullptr;
 }
 
 void TrafficSampler::Forget() { state_.Previous.clear(); }

@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ struct SampleResult {
 // over the counters of the interfaces the chosen entry stands for.
 class TrafficSampler {
  public:
+  // The eight texts, in the order of SamplerTexts' members.
+  enum Figure { kRecv, kSent, kDSpeed, kUSpeed, kDownloadTop, kUploadTop, kDownloadAverage,
+                kUploadAverage, kFigures };
+  // Whether this text shows whole in the label of that figure.
+  using FigureFits = std::function<bool(Figure figure, const std::string& text)>;
+
   // A sampler of a new window starts from zero; a test may start it where a running one stands.
   explicit TrafficSampler(Locale& locale, SamplerState start = {});
 
@@ -59,13 +66,14 @@ class TrafficSampler {
   void Forget();
   // The tops go back to 0; no text changes until the next sample.
   void ResetTops();
+  // From the next sample on, a figure whose text in KB would not fit (its trailing blanks left
+  // out) shows the same pattern in MB, and where that would not fit either, in GB. Without this
+  // (the terminal view, which has the room) every figure is in KB.
+  void FitTextsTo(FigureFits fits);
 
   const SamplerState& State() const { return state_; }
 
  private:
-  // The eight texts, in the order of SamplerTexts' members.
-  enum Figure { kRecv, kSent, kDSpeed, kUSpeed, kDownloadTop, kUploadTop, kDownloadAverage,
-                kUploadAverage, kFigures };
   // A figure's text as last formatted, with what it was formatted from.
   struct FormattedFigure {
     double value = 0;
@@ -73,15 +81,18 @@ class TrafficSampler {
     std::string text;
   };
 
-  // The label's text for this number: the caption, then the number in the pattern. Formatted
-  // only when the number, the pattern or the separators changed since the figure's last text;
-  // on an idle line most figures stay as they were, tick after tick.
+  // The label's text for this number: the caption, then the number in the pattern, or in the
+  // pattern's larger units where it would not fit. Formatted only when the number, the pattern
+  // or the separators changed since the figure's last text; on an idle line most figures stay as
+  // they were, tick after tick.
   const std::string& Text(Figure figure, const char* caption, double value, const char* pattern);
+  bool Fits(Figure figure, const std::string& text) const;
 
   Locale& locale_;
   SamplerState state_;
   std::array<FormattedFigure, kFigures> formatted_;
   std::string thousands_, decimal_;  // the separators the formatted texts were written with
+  FigureFits fits_;
 };
 
 }  // namespace lintrel

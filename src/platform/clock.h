@@ -5,6 +5,7 @@
 
 namespace lintrel {
 
+// The time as the monitor's gate and rates need it. Each call reads the clock anew.
 class Clock {
  public:
   virtual ~Clock() = default;

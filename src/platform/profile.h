@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lintrel {
@@ -21,6 +22,20 @@ class ProfileFiles {
   virtual uint32_t GetString(const std::string& section, const std::string& key,
                              const std::string& defaultValue, char* buffer, uint32_t size,
                              const std::string& fileName) = 0;
+  // Reads several keys of one section, each as GetString would with an empty default into a
+  // buffer of `size`: the bytes it copied. By default it is those calls. A service that reads the
+  // whole file at each call reads it once for all of them.
+  virtual std::vector<std::string> GetStrings(const std::string& section,
+                                              const std::vector<std::string>& keys, uint32_t size,
+                                              const std::string& fileName) {
+    std::vector<std::string> values;
+    for (const std::string& key : keys) {
+      std::string value(size, '\0');
+      value.resize(GetString(section, key, "", value.data(), size, fileName));
+      values.push_back(std::move(value));
+    }
+    return values;
+  }
   // Creates the file, the section or the key as needed; false when nothing could be written.
   virtual bool WriteString(const std::string& section, const std::string& key,
                            const std::string& value, const std::string& fileName) = 0;

@@ -27,6 +27,12 @@ constexpr Rgb RgbFromHex(uint32_t rrggbb) {
           static_cast<uint8_t>(rrggbb)};
 }
 
+// A window's outer rectangle, or a screen's work area.
+struct TwipsRect {
+  int left = 0, top = 0, width = 0, height = 0;
+  friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
+};
+
 struct FontSpec {
   std::string face = "Arial";
   double points = 8.25;
@@ -35,8 +41,8 @@ struct FontSpec {
 
 enum class ControlKind {
   Label,         // static text; a click raises OnClick
-  DropDownList,  // choose-only drop-down list
-  CheckBox,      // check box without caption
+  DropDownList,  // choose-only drop-down list; the user's choice of an entry raises OnClick
+  CheckBox,      // check box without caption; the user's click or key raises OnClick
   Button,        // ordinary platform push button
   Image,         // a picture at its own size from the control's top-left corner, cut at its
                  // bounds; behind every other control
@@ -115,9 +121,14 @@ enum WindowState : int { kStateNormal = 0, kStateMinimised = 1 };
 class FormEvents {
  public:
   virtual ~FormEvents() = default;
+  // The user clicked the named control; the user's choice in a list and a click on a check box
+  // count as clicks.
   virtual void OnClick(const std::string& /*control*/) {}
+  // The named timer's interval ran out while it was on.
   virtual void OnTimer(const std::string& /*timer*/) {}
+  // The user chose the named item of a pop-up menu.
   virtual void OnMenu(const std::string& /*item*/) {}
+  // The window was minimised or restored, by the user or by SetState.
   virtual void OnResize() {}
   // Return true to refuse the close.
   virtual bool OnQueryUnload(int /*unloadMode*/) { return false; }
@@ -128,22 +139,39 @@ class FormEvents {
   virtual void OnContextMenu() {}
   // The window has just become the one with the user's input.
   virtual void OnActivate() {}
+  // The window's place changed: many times while the user drags it, and once for a move by the
+  // program.
+  virtual void OnMove() {}
+  // Another start of the program, which ended at once, asks the copy that runs to show itself.
+  virtual void OnShowRequest() {}
+  // Escape went down while the window, or a control of the program's own drawing on it, had the
+  // focus.
+  virtual void OnEscapeKey() {}
   // A close request was not refused and the window is gone for good: its Form answers nothing
   // any more. It arrives once the backend is done with the window, so the owner may destroy the
   // Form here.
   virtual void OnClosed() {}
+  // The monitors changed: one came or went, or a resolution, scale or work area changed. Only
+  // the monitors' areas tell what is left of the desktop; a window may now stand off every one.
+  virtual void OnDisplayChange() {}
 };
 
 class Form {
  public:
   virtual ~Form() = default;
 
+  // The window's handle, the same for as long as the form lives: what the tray record and the
+  // Ui's foreground, style and placement calls name it by.
   virtual WindowHandle Handle() = 0;
+  // The title bar's text (UTF-8).
   virtual void SetCaption(const std::string& text) = 0;
   virtual std::string Caption() = 0;
+  // Shows the window in the state it has (a window minimised while hidden comes back
+  // minimised); Hide takes it off the screen and the task bar, keeping its place.
   virtual void Show() = 0;
   virtual void Hide() = 0;
   virtual bool Visible() = 0;
+  // kStateNormal or kStateMinimised; another value changes nothing.
   virtual int State() = 0;
   virtual void SetState(int state) = 0;  // raises OnResize
   // Outer edges of the window, twips.
@@ -153,10 +181,15 @@ class Form {
   virtual int Width() = 0;
   virtual int Height() = 0;
 
-  // Labels and buttons.
+  // Labels and buttons: the text they show (UTF-8), as last set.
   virtual void SetText(const std::string& control, const std::string& text) = 0;
   virtual std::string Text(const std::string& control) = 0;
-  // Drop-down lists. ListIndex is -1 when nothing is selected.
+  // Labels: whether the text, drawn on one line in the label's font at the screen's DPI, is no
+  // wider than the label. Answered without changing what the label shows.
+  virtual bool TextFits(const std::string& control, const std::string& text) = 0;
+  // Drop-down lists, their entries in the order added. A list chooses nothing until told to:
+  // ListIndex is -1 when nothing is selected, and SetListIndex takes -1 or an entry's position
+  // (any other index changes nothing).
   virtual void ListClear(const std::string& control) = 0;
   virtual void ListAdd(const std::string& control, const std::string& text) = 0;
   virtual int ListCount(const std::string& control) = 0;
@@ -166,7 +199,7 @@ class Form {
   // Check boxes: 0 unchecked, 1 checked, 2 greyed.
   virtual int CheckValue(const std::string& control) = 0;
   virtual void SetCheckValue(const std::string& control, int value) = 0;
-  // Timers.
+  // Timers: the layout's, each on or off. Turning on a timer that is on starts its interval again.
   virtual void SetTimerEnabled(const std::string& timer, bool enabled) = 0;
   virtual bool TimerEnabled(const std::string& timer) = 0;
   // A timer's interval from now on; a timer that is on starts its interval again.
@@ -200,17 +233,32 @@ class Ui {
   virtual ~Ui() = default;
   // The window is made hidden, at its layout's place, and raises no event before this returns.
   virtual std::unique_ptr<Form> CreateForm(const FormSpec& layout, FormEvents& events) = 0;
+  // A modal message with the buttons asked for (kMbOkCancel, or 0 for OK alone); the answer is
+  // the button pressed (kIdOk, kIdCancel).
   virtual int MessageBox(const std::string& text, int buttons, const std::string& caption) = 0;
   // Lets every pending window message be handled.
   virtual void DoEvents() = 0;
   // Runs until the process ends; returns its exit status.
   virtual int RunMessageLoop() = 0;
 
-  virtual int ScreenWidthTwips() = 0;
-  virtual int ScreenHeightTwips() = 0;
+  // Between the copies of the program one user runs: the copy that holds the single-instance
+  // claim listens, and from then on every one of its forms hears OnShowRequest when a later
+  // start asks. A later start asks; false when no copy could be reached.
+  virtual void ListenForShowRequests() = 0;
+  virtual bool AskRunningCopyToShow() = 0;
+
   virtual int TwipsPerPixelX() = 0;
   virtual int TwipsPerPixelY() = 0;
+  // The work area (the screen without its task bars and panels) of the screen the window stands
+  // on most.
+  virtual TwipsRect WorkArea(WindowHandle window) = 0;
+  // Each monitor's work area, the primary monitor first, in the coordinates a form moves in: a
+  // monitor left of or above the primary one has negative places.
+  virtual std::vector<TwipsRect> MonitorAreasTwips() = 0;
 
+  // The window that has the user's input, which the core only compares with its forms'
+  // handles; and a request to give the input to one of the program's forms (false: no such form
+  // or the desktop refused).
   virtual WindowHandle GetForegroundWindow() = 0;
   virtual bool SetForegroundWindow(WindowHandle window) = 0;
 

@@ -12,13 +12,29 @@ namespace lintrel {
 //
 // Beside them the record carries the octet counts that totals and amounts use: the platform's
 // 64-bit counters where it has them for this interface, else the unsigned 32-bit ones, which wrap
-// every 4 GiB (OctetsAre64Bit tells which).
+// every 4 GiB (OctetsAre64Bit tells which). The packets (unicast and not), errors and discards
+// come the same way. Likewise the link speed that is shown: the platform's 64-bit speed where it
+// has one, else the row's 32-bit one, which stops at 4,294,967,295.
 class CInterface {
  public:
+  uint64_t Speed64() const { return speed64_; }
+  void Speed64(uint64_t value) { speed64_ = value; }
   uint64_t BytesReceived64() const { return bytesReceived64_; }
   void BytesReceived64(uint64_t value) { bytesReceived64_ = value; }
   uint64_t BytesSent64() const { return bytesSent64_; }
   void BytesSent64(uint64_t value) { bytesSent64_ = value; }
+  uint64_t PacketsReceived64() const { return packetsReceived64_; }
+  void PacketsReceived64(uint64_t value) { packetsReceived64_ = value; }
+  uint64_t PacketsSent64() const { return packetsSent64_; }
+  void PacketsSent64(uint64_t value) { packetsSent64_ = value; }
+  uint64_t IncomingErrors64() const { return incomingErrors64_; }
+  void IncomingErrors64(uint64_t value) { incomingErrors64_ = value; }
+  uint64_t OutgoingErrors64() const { return outgoingErrors64_; }
+  void OutgoingErrors64(uint64_t value) { outgoingErrors64_ = value; }
+  uint64_t DiscardedIncoming64() const { return discardedIncoming64_; }
+  void DiscardedIncoming64(uint64_t value) { discardedIncoming64_ = value; }
+  uint64_t DiscardedOutgoing64() const { return discardedOutgoing64_; }
+  void DiscardedOutgoing64(uint64_t value) { discardedOutgoing64_ = value; }
   bool OctetsAre64Bit() const { return octetsAre64Bit_; }
   void OctetsAre64Bit(bool value) { octetsAre64Bit_ = value; }
 
@@ -93,7 +109,14 @@ class CInterface {
   std::string interfaceDescription_;
   uint64_t bytesReceived64_ = 0;
   uint64_t bytesSent64_ = 0;
+  uint64_t packetsReceived64_ = 0;
+  uint64_t packetsSent64_ = 0;
+  uint64_t incomingErrors64_ = 0;
+  uint64_t outgoingErrors64_ = 0;
+  uint64_t discardedIncoming64_ = 0;
+  uint64_t discardedOutgoing64_ = 0;
   bool octetsAre64Bit_ = false;
+  uint64_t speed64_ = 0;
 };
 
 }  // namespace lintrel

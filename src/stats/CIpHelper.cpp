@@ -9,13 +9,10 @@
 
 #include "platform/if_row_layout.h"
 #include "stats/wide_text.h"
+#include "text/ole_date.h"
 
 namespace lintrel {
 namespace {
-
-// Day numbers of 1 January 100 and 31 December 9999, the range an OLE Automation date can hold.
-constexpr int32_t kFirstDay = -657434;
-constexpr int32_t kLastDay = 2958465;
 
 // How often a reading asks again for a table that grew beyond the buffer it was given. Each
 // try takes a fraction of a millisecond, so even links that come and go several times a second
@@ -70,12 +67,13 @@ void CIpHelper::RefreshInterfaces(CInterfaces& into) {
     lastError_ = kInvalidData;  // not even the count
   }
   lastReadingFailed_ = lastError_ != InterfaceTableService::kNoError;
+  lastFailure_ = lastError_ == InterfaceTableService::kNotSupported ? table_.LastFailure() : "";
   if (lastReadingFailed_) return;
 
   const size_t rowsInBuffer = (buffer_.size() - if_row::kTableHeaderSize) / if_row::kRowSize;
   const size_t rows = std::min<size_t>(if_row::ReadU32(buffer_.data()), rowsInBuffer);
   into.Reserve(static_cast<int32_t>(rows));
-  ReadOctets64();
+  ReadFigures64();
 
   for (size_t n = 0; n < rows; ++n) {
     const uint8_t* row = buffer_.data() + if_row::RowOffset(n);
@@ -99,7 +97,7 @@ void CIpHelper::RefreshInterfaces(CInterfaces& into) {
     record->UnicastPacketsReceived(ReadI32(row, if_row::kInUcastPkts));
     record->UnknownProtocolPackets(ReadI32(row, if_row::kInUnknownProtos));
     const int32_t lastChange = ReadI32(row, if_row::kLastChange);
-    if (lastChange >= kFirstDay && lastChange <= kLastDay) record->LastChange(lastChange);
+    if (WithinOleDates(lastChange)) record->LastChange(lastChange);
     record->MaximumTransmissionUnit(ReadI32(row, if_row::kMtu));
     record->OperationalStatus(ReadI32(row, if_row::kOperStatus));
     record->DiscardedOutgoingPackets(ReadI32(row, if_row::kOutDiscards));
@@ -112,7 +110,7 @@ void CIpHelper::RefreshInterfaces(CInterfaces& into) {
     record->InterfaceType(ReadI32(row, if_row::kType));
     record->InterfaceName(Utf8FromUtf16Le(row + if_row::kName, if_row::kNameUnits));
 
-    SetOctets(*record, row);
+    SetFigures64(*record, row);
 
     bytesReceived_ += record->BytesReceived64();
     bytesSent_ += record->BytesSent64();
@@ -139,29 +137,44 @@ uint32_t CIpHelper::FillBuffer() {
   return result;
 }
 
-void CIpHelper::ReadOctets64() {
-  if (table_.GetIfTable2(octets64_) != InterfaceTableService::kNoError) {
-    octets64_.clear();
+void CIpHelper::ReadFigures64() {
+  if (table_.GetIfTable2(figures64_) != InterfaceTableService::kNoError) {
+    figures64_.clear();
     return;
   }
-  std::sort(octets64_.begin(), octets64_.end(),
-            [](const IfOctets64& a, const IfOctets64& b) { return a.index < b.index; });
+  std::sort(figures64_.begin(), figures64_.end(),
+            [](const IfFigures64& a, const IfFigures64& b) { return a.index < b.index; });
 }
 
-void CIpHelper::SetOctets(CInterface& record, const uint8_t* row) const {
+void CIpHelper::SetFigures64(CInterface& record, const uint8_t* row) const {
   const uint32_t index = if_row::ReadU32(row + if_row::kIndex);
   const auto match = std::lower_bound(
-      octets64_.begin(), octets64_.end(), index,
-      [](const IfOctets64& octets, uint32_t wanted) { return octets.index < wanted; });
-  if (match != octets64_.end() && match->index == index) {
+      figures64_.begin(), figures64_.end(), index,
+      [](const IfFigures64& figures, uint32_t wanted) { return figures.index < wanted; });
+  if (match != figures64_.end() && match->index == index) {
     record.BytesReceived64(match->inOctets);
     record.BytesSent64(match->outOctets);
+    record.PacketsReceived64(match->inPackets);
+    record.PacketsSent64(match->outPackets);
+    record.IncomingErrors64(match->inErrors);
+    record.OutgoingErrors64(match->outErrors);
+    record.DiscardedIncoming64(match->inDiscards);
+    record.DiscardedOutgoing64(match->outDiscards);
     record.OctetsAre64Bit(true);
+    record.Speed64(match->speed);
     return;
   }
-  // No 64-bit counters for this interface: the row's own, which wrap every 4 GiB.
-  record.BytesReceived64(if_row::ReadU32(row + if_row::kInOctets));
-  record.BytesSent64(if_row::ReadU32(row + if_row::kOutOctets));
+  // No 64-bit figures for this interface: the row's own; its counters wrap every 4 GiB.
+  const auto field = [row](size_t offset) -> uint64_t { return if_row::ReadU32(row + offset); };
+  record.BytesReceived64(field(if_row::kInOctets));
+  record.BytesSent64(field(if_row::kOutOctets));
+  record.PacketsReceived64(field(if_row::kInUcastPkts) + field(if_row::kInNUcastPkts));
+  record.PacketsSent64(field(if_row::kOutUcastPkts) + field(if_row::kOutNUcastPkts));
+  record.IncomingErrors64(field(if_row::kInErrors));
+  record.OutgoingErrors64(field(if_row::kOutErrors));
+  record.DiscardedIncoming64(field(if_row::kInDiscards));
+  record.DiscardedOutgoing64(field(if_row::kOutDiscards));
+  record.Speed64(field(if_row::kSpeed));
 }
 
 }  // namespace lintrel

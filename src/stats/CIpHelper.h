@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/interface_table.h"
@@ -12,7 +13,7 @@ namespace lintrel {
 
 // Turns the platform's interface table into a fresh CInterfaces at every read of Interfaces, and
 // adds up the received and sent byte counters of every row on the way. Each record gets the
-// platform's 64-bit octet counters where it has them for its interface.
+// platform's 64-bit octet counters and speed where it has them for its interface.
 class CIpHelper {
  public:
   // locale.DecodeNarrow decodes the descriptions, which the table holds in the narrow code page.
@@ -36,6 +37,8 @@ class CIpHelper {
   // buffer of the size asked for could be had, kInvalidData for a table too short to hold its
   // own count; kNoError after a reading that was taken.
   uint32_t LastError() const { return lastError_; }
+  // The system's own words for the failure where the platform gives them, else empty.
+  const std::string& LastFailure() const { return lastFailure_; }
 
   static constexpr uint32_t kNotEnoughMemory = 8;
   static constexpr uint32_t kInvalidData = 13;
@@ -46,10 +49,10 @@ class CIpHelper {
   // that grew), a buffer of the size it asked for and a fill again. The result of the last call,
   // or kNotEnoughMemory or kInvalidData; kNoError when a call gave the table.
   uint32_t FillBuffer();
-  // The 64-bit counters of the reading just filled, sorted by interface index; empty when the
+  // The 64-bit figures of the reading just filled, sorted by interface index; empty when the
   // platform gave none.
-  void ReadOctets64();
-  void SetOctets(CInterface& record, const uint8_t* row) const;
+  void ReadFigures64();
+  void SetFigures64(CInterface& record, const uint8_t* row) const;
 
   InterfaceTableService& table_;
   Locale& locale_;
@@ -58,9 +61,10 @@ class CIpHelper {
   uint64_t bytesSent_ = 0;
   bool lastReadingFailed_ = false;
   uint32_t lastError_ = InterfaceTableService::kNoError;
+  std::string lastFailure_;
   // Kept between readings so that a reading allocates nothing for them once they have the size.
   std::vector<uint8_t> buffer_;
-  std::vector<IfOctets64> octets64_;
+  std::vector<IfFigures64> figures64_;
 };
 
 }  // namespace lintrel

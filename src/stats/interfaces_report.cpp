@@ -2,8 +2,6 @@
 #include "stats/interfaces_report.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "stats/CIpHelper.h"
 #include "stats/wide_text.h"
 #include "text/cut_at_null.h"
+#include "text/ole_date.h"
 
 namespace lintrel {
 namespace {
@@ -54,11 +53,10 @@ std::string OperText(int32_t status) {
 }
 
 // The largest unit that shows the speed exactly: "10 Gb/s", "2500 Mb/s"; "-" when unknown.
-std::string SpeedText(int32_t speed) {
-  const uint32_t bps = Unsigned(speed);
+std::string SpeedText(uint64_t bps) {
   if (bps == 0) return "-";
   const struct {
-    uint32_t size;
+    uint64_t size;
     const char* name;
   } units[] = {{1000000000u, "Gb/s"}, {1000000u, "Mb/s"}, {1000u, "kb/s"}, {1u, "b/s"}};
   for (const auto& unit : units) {
@@ -106,7 +104,7 @@ std::string InterfacesTable(const CInterfaces& reading) {
         TerminalText(CutAtNull(record->InterfaceDescription())),
         TypeText(record->InterfaceType()),
         Number(Unsigned(record->MaximumTransmissionUnit())),
-        SpeedText(record->Speed()),
+        SpeedText(record->Speed64()),
         record->AdapterAddress().empty() ? "-" : record->AdapterAddress(),
         AdminText(record->AdminStatus()),
         OperText(record->OperationalStatus()),
@@ -152,7 +150,7 @@ std::string InterfacesJson(const CInterfaces& reading) {
         {"InterfaceName", JsonString(TextField(r->InterfaceName()))},
         {"InterfaceIndex", number(r->InterfaceIndex())},
         {"InterfaceType", number(r->InterfaceType())},
-        {"Speed", number(r->Speed())},
+        {"Speed", Number(r->Speed64())},
         {"AdapterAddress", JsonString(r->AdapterAddress())},
         {"AdminStatus", number(r->AdminStatus())},
         {"OperationalStatus", number(r->OperationalStatus())},
@@ -185,7 +183,7 @@ std::string InterfacesJson(const CInterfaces& reading) {
   return text;
 }
 
-std::string ReadingErrorText(uint32_t error) {
+std::string ReadingErrorText(uint32_t error, const std::string& systemWords) {
   const char* cause = "a system error";
   switch (error) {
     case 5: cause = "access denied"; break;
@@ -199,23 +197,16 @@ std::string ReadingErrorText(uint32_t error) {
       cause = "the table kept growing while it was read";
       break;
   }
-  return "error " + std::to_string(error) + ", " + cause;
+  std::string text = "error " + std::to_string(error) + ", " + cause;
+  if (!systemWords.empty()) text += ": " + systemWords;
+  return text;
 }
 
 std::string IsoDateTime(double oleDate) {
-  using namespace std::chrono;
-  if (!std::isfinite(oleDate)) oleDate = 0.0;
-  const double wholeDays = std::trunc(oleDate);
-  const auto seconds = static_cast<int64_t>(std::llround(std::fabs(oleDate - wholeDays) * 86400.0));
-  // 1 January 1970 is OLE day 25,569.
-  const sys_days day{days{static_cast<int64_t>(wholeDays) - 25569}};
-  const year_month_day date{day + days{seconds / 86400}};
-  const int64_t timeOfDay = seconds % 86400;
+  const OleDateParts parts = SplitOleDate(oleDate);
   char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(timeOfDay / 3600), static_cast<int>(timeOfDay / 60 % 60),
-                static_cast<int>(timeOfDay % 60));
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", parts.year, parts.month,
+                parts.day, parts.hour, parts.minute, parts.second);
   return text;
 }
 

@@ -13,23 +13,22 @@ namespace lintrel {
 
 // A table with a heading line and one line per record: its position in the reading (what the
 // monitor window's list and --interface count by), index, description (up to its NUL), type,
-// MTU, speed, address, admin and operational status, bytes and packets in and out. The bytes are
-// the record's 64-bit counts.
+// MTU, speed, address, admin and operational status, bytes and packets in and out. The speed
+// and the bytes are the record's 64-bit figures.
 std::string InterfacesTable(const CInterfaces& reading);
 
 // A JSON array with one object per record: "Position" (from 1), the record's 22 property names,
-// then "BytesReceived" and "BytesSent", its 64-bit counts. LastChange is ISO 8601 local
+// then "BytesReceived" and "BytesSent", its 64-bit counts. "Speed" is the 64-bit speed. LastChange is ISO 8601 local
 // date-time text; the name and the description end before their first NUL and lose the blanks
 // after their last character.
 std::string InterfacesJson(const CInterfaces& reading);
 
-// Why a reading failed, from CIpHelper::LastError: "error 50, the system gives no interface
-// table to this program".
-std::string ReadingErrorText(uint32_t error);
+// Why a reading failed, from CIpHelper::LastError and LastFailure: "error 50, the system gives no
+// interface table to this program", then ": " and the system's words when it gave any.
+std::string ReadingErrorText(uint32_t error, const std::string& systemWords);
 
-// An OLE Automation date (days since 1899-12-30, the time of day as the fraction) as ISO 8601
-// text to the second, "1899-12-30T00:00:00". Negative dates count whole days backwards and take
-// the fraction as the time of that day, as OLE does.
+// An OLE Automation date as ISO 8601 text to the second, "1899-12-30T00:00:00", taken apart as
+// SplitOleDate does.
 std::string IsoDateTime(double oleDate);
 
 // Text as a quoted JSON string.

@@ -3,14 +3,15 @@
 
 #include <chrono>
 
+#include "text/ole_date.h"
+
 namespace lintrel {
 
 int64_t LocalSecondsOf(int year, unsigned month, unsigned day, int hour, int minute, int second) {
   using namespace std::chrono;
-  constexpr sys_days kZero = sys_days{std::chrono::year{1899} / December / 30};
   const year_month_day date{std::chrono::year{year}, std::chrono::month{month},
                             std::chrono::day{day}};
-  const int64_t days = (sys_days{date} - kZero).count();
+  const int64_t days = (sys_days{date} - kOleDayZero).count();
   return days * 86400 + hour * 3600 + minute * 60 + second;
 }
 

@@ -27,6 +27,15 @@ wait_until() {
   return 1
 }
 
+# Conditions for wait_until that run their command anew at each try.
+has_output() { [ -n "$("$@")" ]; }
+no_output() { [ -z "$("$@")" ]; }
+output_is() {
+  local wanted=$1
+  shift
+  [ "$("$@")" = "$wanted" ]
+}
+
 # Stops the given processes, the last one first; one that has not gone after 5 s is killed.
 stop_pids() {
   local i pid

@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "text/ascii_text.h"
+
 namespace lintrel::fake {
 
 namespace {
@@ -21,8 +23,6 @@ std::string Shown(const std::string& text) {
   }
   return shown;
 }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -128,9 +128,15 @@ bool FakeControlHost::FireTimer() {
 bool FakeControlHost::PressAccessKey(const std::string& key) {
   if (accessKey.empty() || key.size() != accessKey.size() || !events) return false;
   for (std::size_t i = 0; i < key.size(); ++i)
-    if (Lower(key[i]) != Lower(accessKey[i])) return false;
+    if (AsciiLower(key[i]) != AsciiLower(accessKey[i])) return false;
   GiveFocus();
   events->OnAccessKey();
+  return true;
+}
+
+bool FakeControlHost::PressKey(int keyCode) {
+  if (!focused || !events || (keyCode != kKeyReturn && keyCode != kKeySpace)) return false;
+  events->OnKeyDown(keyCode);
   return true;
 }
 

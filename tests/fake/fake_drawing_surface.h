@@ -104,6 +104,7 @@ class FakeControlHost : public CustomControlHost {
   DrawingSurface& Surface() override { return surface; }
   void SetEvents(CustomControlEvents* newEvents) override { events = newEvents; }
   void SetAccessKey(const std::string& key) override { accessKey = key; }
+  void SetFocus() override { GiveFocus(); }
   void StartTimer(int intervalMs) override;
   bool PointerOverControl() override { return pointerOver; }
 
@@ -115,6 +116,9 @@ class FakeControlHost : public CustomControlHost {
   // As the window routes a key pressed with Alt: only the control's own access key reaches it
   // (letters in either case), after the focus. Says whether it did.
   bool PressAccessKey(const std::string& key);
+  // A key down on the control: it reaches the control only while it has the focus, and only
+  // Return and Space do. Says whether it did.
+  bool PressKey(int keyCode);
 
   FakeDrawingSurface surface;
   CustomControlEvents* events = nullptr;

@@ -3,9 +3,10 @@
 
 namespace lintrel::fake {
 
-bool FakeProcess::AnotherCopyRunning() {
+CopyClaim FakeProcess::ClaimSingleCopy(std::string& why) {
   ++copyChecks;
-  return anotherCopy;
+  if (claim == CopyClaim::kRefused) why = refusal;
+  return claim;
 }
 
 void FakeProcess::Exit(int status) {

@@ -14,14 +14,15 @@ class FakeProcess : public Process {
   char PathSeparator() override { return separator; }
   std::string AutorunProgramName() override { return programName; }
   std::string CommandLineText() override { return commandText; }
-  bool AnotherCopyRunning() override;
+  CopyClaim ClaimSingleCopy(std::string& why) override;
   void Exit(int status) override;
 
   std::string folder = "C:\\Tools";
   char separator = '\\';
   std::string programName = "Lintrel.exe";
   std::string commandText;
-  bool anotherCopy = false;
+  CopyClaim claim = CopyClaim::kClaimed;
+  std::string refusal;  // the reason given with kRefused
 
   int copyChecks = 0;
   std::optional<int> exitStatus;

@@ -4,18 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/ascii_text.h"
+
 namespace lintrel {
-namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-}  // namespace
-
 uint32_t FakeProfileFiles::GetString(const std::string& section, const std::string& key,
                                      const std::string& defaultValue, char* buffer, uint32_t size,
                                      const std::string& fileName) {
@@ -49,7 +40,7 @@ std::string FakeProfileFiles::SettingsFilePath(const std::string& appPath) {
 
 void FakeProfileFiles::SetValue(const std::string& fileName, const std::string& section,
                                 const std::string& key, const std::string& value) {
-  files_[fileName][Lower(section)][Lower(key)] = value;
+  files_[fileName][AsciiLower(section)][AsciiLower(key)] = value;
 }
 
 std::optional<std::string> FakeProfileFiles::Value(const std::string& fileName,
@@ -57,9 +48,9 @@ std::optional<std::string> FakeProfileFiles::Value(const std::string& fileName,
                                                    const std::string& key) const {
   const auto file = files_.find(fileName);
   if (file == files_.end()) return std::nullopt;
-  const auto found = file->second.find(Lower(section));
+  const auto found = file->second.find(AsciiLower(section));
   if (found == file->second.end()) return std::nullopt;
-  const auto entry = found->second.find(Lower(key));
+  const auto entry = found->second.find(AsciiLower(key));
   if (entry == found->second.end()) return std::nullopt;
   return entry->second;
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "fake/fake_text_width.h"
+
 namespace lintrel::fake {
 
 FakeForm::FakeForm(FakeUi& ui, const FormSpec& layout, FormEvents& events, WindowHandle handle)
@@ -87,6 +89,11 @@ std::string FakeForm::Text(const std::string& control) {
   return texts_[control];
 }
 
+bool FakeForm::TextFits(const std::string& control, const std::string& text) {
+  const ControlSpec& label = Control(control, ControlKind::Label);
+  return ArialTextWidthTwips(text, label.font.points) <= Placement(control).width;
+}
+
 void FakeForm::ListClear(const std::string& control) {
   Control(control, ControlKind::DropDownList);
   lists_[control].clear();
@@ -163,6 +170,29 @@ bool FakeForm::FireTimer(const std::string& timer) {
 void FakeForm::Click(const std::string& control) {
   Control(control);
   events_.OnClick(control);
+}
+
+void FakeForm::Move(int left, int top) {
+  left_ = left, top_ = top;
+  events_.OnMove();
+}
+
+void FakeForm::ChooseEntry(const std::string& control, int index) {
+  Control(control, ControlKind::DropDownList);
+  if (index < 0 || index >= ListCount(control)) throw std::out_of_range("no such entry");
+  listIndexes_[control] = index;
+  events_.OnClick(control);
+}
+
+void FakeForm::ClickBox(const std::string& control) {
+  Control(control, ControlKind::CheckBox);
+  checks_[control] = checks_[control] == 1 ? 0 : 1;
+  events_.OnClick(control);
+}
+
+void FakeForm::Drag(const std::vector<std::pair<int, int>>& places) {
+  RequireOpen();
+  for (const auto& [left, top] : places) Move(left, top);
 }
 
 void FakeForm::ChooseMenu(const std::string& item) {
@@ -273,6 +303,18 @@ void FakeUi::Forget(FakeForm* form) { std::erase(forms, form); }
 int FakeUi::MessageBox(const std::string& text, int buttons, const std::string& caption) {
   questions.push_back({text, caption, buttons});
   return messageBoxAnswer;
+}
+
+// A handler may take a form away: ask by handle.
+void FakeUi::RaiseShowRequest() {
+  std::vector<WindowHandle> handles;
+  for (FakeForm* form : forms) handles.push_back(form->Handle());
+  for (WindowHandle handle : handles)
+    for (FakeForm* form : forms)
+      if (form->Handle() == handle && !form->Closed()) {
+        form->HearShowRequest();
+        break;
+      }
 }
 
 bool FakeUi::SetForegroundWindow(WindowHandle window) {

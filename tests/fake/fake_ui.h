@@ -2,7 +2,9 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fake/fake_drawing_surface.h"
@@ -29,13 +31,17 @@ class FakeForm : public Form {
   bool Visible() override { return visible_; }
   int State() override { return state_; }
   void SetState(int state) override;
-  void Move(int left, int top) override { left_ = left, top_ = top; }
+  // As the real windows do, a move by the program is heard too.
+  void Move(int left, int top) override;
   int Left() override { return left_; }
   int Top() override { return top_; }
   int Width() override { return width_; }
   int Height() override { return height_; }
   void SetText(const std::string& control, const std::string& text) override;
   std::string Text(const std::string& control) override;
+  // By the advance widths of Arial's printable ASCII characters at the label's point size
+  // (fake_text_width.h): the real backends answer by the font they draw with.
+  bool TextFits(const std::string& control, const std::string& text) override;
   void ListClear(const std::string& control) override;
   void ListAdd(const std::string& control, const std::string& text) override;
   int ListCount(const std::string& control) override;
@@ -59,6 +65,13 @@ class FakeForm : public Form {
   // The interval a timer runs at now: its layout's until the program sets another.
   int TimerInterval(const std::string& timer);
   void Click(const std::string& control);
+  // What the user does to a list or a check box: the new choice or value, then OnClick. A click
+  // on the box checks or unchecks it (a greyed box becomes checked).
+  void ChooseEntry(const std::string& control, int index);
+  void ClickBox(const std::string& control);
+  // The user drags the window by its title bar through the given places, each one a move.
+  void Drag(const std::vector<std::pair<int, int>>& places);
+  void HearShowRequest() { events_.OnShowRequest(); }
   void ChooseMenu(const std::string& item);
   // As the close box does: a request that is not refused takes the window away for good, and
   // its owner hears it last (it may destroy this form then); at the end of the session the
@@ -67,8 +80,10 @@ class FakeForm : public Form {
   void MouseMove(float x, float y = 0) { events_.OnMouseMove(0, 0, x, y); }
   // A right click on the window.
   void RightClick() { events_.OnContextMenu(); }
+  void DisplayChange() { events_.OnDisplayChange(); }
   // The user brings the window to the front.
   void Activate();
+  void PressEscape() { events_.OnEscapeKey(); }
   void SetOuterSize(int width, int height) { width_ = width, height_ = height; }
 
   // Where a control stands now, and its picture; a control moves only when the program moves it.
@@ -127,10 +142,23 @@ class FakeUi : public Ui {
   int MessageBox(const std::string& text, int buttons, const std::string& caption) override;
   void DoEvents() override { ++doEventsCalls; }
   int RunMessageLoop() override { return 0; }
-  int ScreenWidthTwips() override { return screenWidth; }
-  int ScreenHeightTwips() override { return screenHeight; }
+  void ListenForShowRequests() override { listening = true; }
+  bool AskRunningCopyToShow() override {
+    ++showRequestsSent;
+    return runningCopyAnswers;
+  }
+  // A later start's request, as every form of this copy hears it.
+  void RaiseShowRequest();
   int TwipsPerPixelX() override { return twipsPerPixel; }
   int TwipsPerPixelY() override { return twipsPerPixel; }
+  TwipsRect WorkArea(WindowHandle /*window*/) override {
+    return workArea ? *workArea : TwipsRect{0, 0, screenWidth, screenHeight};
+  }
+  // The monitors set, or one of the screen's size at the corner.
+  std::vector<TwipsRect> MonitorAreasTwips() override {
+    if (!monitors.empty()) return monitors;
+    return {{0, 0, screenWidth, screenHeight}};
+  }
   WindowHandle GetForegroundWindow() override { return foreground; }
   bool SetForegroundWindow(WindowHandle window) override;
   bool GetExtendedStyle(WindowHandle window, int32_t* style) override;
@@ -146,6 +174,8 @@ class FakeUi : public Ui {
   void Forget(FakeForm* form);
 
   int screenWidth = 15360, screenHeight = 11520, twipsPerPixel = 15;
+  std::optional<TwipsRect> workArea;  // none: the whole screen
+  std::vector<TwipsRect> monitors;
   WindowHandle foreground = 0;
   int messageBoxAnswer = kIdCancel;
   struct Question {
@@ -154,6 +184,9 @@ class FakeUi : public Ui {
   };
   std::vector<Question> questions;
   int doEventsCalls = 0;
+  bool listening = false;
+  int showRequestsSent = 0;
+  bool runningCopyAnswers = true;
   std::vector<FakeForm*> forms;
   int formsMade = 0;
   std::map<WindowHandle, FakeWindowStyle> styles;

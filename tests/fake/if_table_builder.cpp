@@ -89,7 +89,7 @@ uint32_t FakeInterfaceTable::Answer(uint8_t* buffer, uint32_t* size) {
   return kNoError;
 }
 
-uint32_t FakeInterfaceTable::GetIfTable2(std::vector<IfOctets64>& rows) {
+uint32_t FakeInterfaceTable::GetIfTable2(std::vector<IfFigures64>& rows) {
   rows.clear();
   if (!octets64) return kNotSupported;
   rows = *octets64;
@@ -102,7 +102,12 @@ void FakeInterfaceTable::SetRows(const std::vector<IfRowSpec>& rows) {
   for (const IfRowSpec& row : rows) {
     if (!row.octets64) continue;
     if (!octets64) octets64.emplace();
-    octets64->push_back({row.index, row.octets64->in, row.octets64->out});
+    const uint64_t inPackets = uint64_t{row.inUcastPkts} + row.inNUcastPkts;
+    octets64->push_back({row.index, row.octets64->in, row.octets64->out,
+                         row.octets64->speed.value_or(row.speed),
+                         row.octets64->inPackets.value_or(inPackets),
+                         uint64_t{row.outUcastPkts} + row.outNUcastPkts, row.inErrors,
+                         row.outErrors, row.inDiscards, row.outDiscards});
   }
 }
 
@@ -110,7 +115,7 @@ IfRowSpec Row64(std::string descr, uint32_t index, uint64_t inOctets, uint64_t o
   IfRowSpec row = DescribedRow(std::move(descr), static_cast<uint32_t>(inOctets),
                                static_cast<uint32_t>(outOctets));
   row.index = index;
-  row.octets64 = IfRowSpec::Octets64{inOctets, outOctets};
+  row.octets64 = IfRowSpec::Octets64{inOctets, outOctets, std::nullopt};
   return row;
 }
 

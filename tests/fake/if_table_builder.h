@@ -24,9 +24,12 @@ struct IfRowSpec {
            outQLen = 0;
   std::string descr;                // raw bytes of bDescr (at most 256), NUL-padded
   std::optional<int32_t> descrLen;  // default: descr.size() + 1, counting the NUL as Windows does
-  // The 64-bit octet counters that GetIfTable2 gives for this row's index; none when unset.
+  // The 64-bit figures that GetIfTable2 gives for this row's index; none when unset. Its packets
+  // (unicast and not), errors and discards are the row's own unless given.
   struct Octets64 {
     uint64_t in = 0, out = 0;
+    std::optional<uint64_t> speed = std::nullopt;  // default: the row's speed
+    std::optional<uint64_t> inPackets = std::nullopt;
   };
   std::optional<Octets64> octets64;
 };
@@ -57,8 +60,9 @@ class FakeInterfaceTable : public InterfaceTableService {
   };
 
   uint32_t GetIfTable(uint8_t* buffer, uint32_t* size, bool order) override;
-  uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override;
+  uint32_t GetIfTable2(std::vector<IfFigures64>& rows) override;
   void ReaderShowsDescriptions(bool shown) override { descriptionsShown = shown; }
+  std::string LastFailure() const override { return failure; }
 
   // The table of these rows, and their 64-bit counters (none at all, as on a platform without
   // them, when no row has any).
@@ -67,6 +71,8 @@ class FakeInterfaceTable : public InterfaceTableService {
   std::vector<uint8_t> table;
   // When set, every call returns this instead (50: the service cannot give the table).
   std::optional<uint32_t> failWith;
+  // What LastFailure says, whatever the calls returned.
+  std::string failure;
   // When set, the call of this number (counting `calls` from 0) and every later one return 50,
   // as when the platform stops giving the table in the middle of a tick.
   std::optional<size_t> failFromCall;
@@ -82,7 +88,7 @@ class FakeInterfaceTable : public InterfaceTableService {
   // stores the larger size and returns 122, as when links keep coming up during a reading.
   int growsBeforeFill = 0;
   // What GetIfTable2 gives; unset, it fails with 50 as a platform without 64-bit counters does.
-  std::optional<std::vector<IfOctets64>> octets64;
+  std::optional<std::vector<IfFigures64>> octets64;
   std::vector<Call> calls;
   bool descriptionsShown = true;
 

@@ -20,6 +20,7 @@ class RecordedControlEvents : public CustomControlEvents {
   void OnGotFocus() override { log.push_back("focus"); }
   void OnLostFocus() override { log.push_back("lost focus"); }
   void OnAccessKey() override { log.push_back("access key"); }
+  void OnKeyDown(int keyCode) override { log.push_back("key " + std::to_string(keyCode)); }
   void OnTimer() override { ++ticks; }
   void OnResize() override { log.push_back("resize"); }
 

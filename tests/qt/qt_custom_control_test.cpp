@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QTest>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,37 @@ TEST_F(QtCustomControl, ANewSizeIsANewImageWhichTheControlHearsOf) {
   EXPECT_EQ(Shown().pixel(59, 0), qRgb(1, 2, 3));
 }
 
+// On a scaled screen the kept image has the screen's own pixels: text drawn into it is as sharp
+// as the screen allows, not enlarged from logical pixels, whose every block would be flat.
+TEST_F(QtCustomControl, OnAScaledScreenTextIsDrawnAtTheScreensOwnPixels) {
+  const qreal ratio = widget().devicePixelRatioF();
+  if (ratio < 1.5) GTEST_SKIP() << "needs a device pixel ratio of 1.5 or more, here " << ratio;
+  surface.SetFont({"Arial", 9.75, true});
+  surface.FillRows(0, 40, 0, std::vector<Rgb>(20, Rgb{255, 255, 255}));
+  surface.SetTextColour(0x000000);
+  surface.DrawText("OK", {0, 2, 40, 20});
+  surface.SetFocusLines({{4, 4, 36, 4}});
+  Settle();
+  const QImage device = widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(device.width(), std::lround(40 * ratio));
+  // At 2, an image enlarged from logical pixels has every block of 2 x 2 device pixels flat.
+  if (ratio == 2) {
+    int uneven = 0;
+    for (int y = 0; y + 1 < device.height(); y += 2)
+      for (int x = 0; x + 1 < device.width(); x += 2) {
+        const QRgb first = device.pixel(x, y);
+        if (device.pixel(x + 1, y) != first || device.pixel(x, y + 1) != first ||
+            device.pixel(x + 1, y + 1) != first)
+          ++uneven;
+      }
+    EXPECT_GT(uneven, 10) << "the text is enlarged from logical pixels";
+  }
+  // The focus line still inverts whole logical pixels: the first, at (4, 4), and not the next.
+  const int at = static_cast<int>(std::lround(4 * ratio));
+  EXPECT_EQ(device.pixel(at, at), qRgb(0, 0, 0));
+  EXPECT_EQ(device.pixel(static_cast<int>(std::lround(5 * ratio)), at), qRgb(255, 255, 255));
+}
+
 TEST_F(QtCustomControl, ALeftPressFocusesTheControlAndMovesAndTheReleaseOffItStillArrive) {
   QTest::mouseMove(&widget(), QPoint(5, 6));
   QTest::mousePress(&widget(), Qt::LeftButton, {}, QPoint(5, 6));
@@ -203,9 +236,8 @@ TEST_F(QtCustomControl, TheAccessKeyWithAltAnywhereOrAloneOnTheControlFocusesItT
   Settle();
   EXPECT_EQ(events.log, (Log{"focus", "access key"}));
   events.log.clear();
-  // On the control itself the key alone, either case; no other key clicks it.
-  for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_H})
-    QTest::keyClick(&widget(), key);
+  // On the control itself the key alone, either case; no other letter reaches it.
+  QTest::keyClick(&widget(), Qt::Key_H);
   QTest::keyClick(&widget(), Qt::Key_G, Qt::ShiftModifier);
   Settle();
   EXPECT_EQ(events.log, Log{"access key"});
@@ -215,6 +247,30 @@ TEST_F(QtCustomControl, TheAccessKeyWithAltAnywhereOrAloneOnTheControlFocusesItT
   QTest::keyClick(&widget(), Qt::Key_G);
   Settle();
   EXPECT_TRUE(events.log.empty());
+}
+
+// Return and Space reach the focused control as a push button takes them, once a press; Escape
+// passes on to the window.
+TEST_F(QtCustomControl, ReturnAndSpaceReachTheFocusedControlAndEscapeTheWindow) {
+  QTest::keyClick(&Control(*form, "cmdOther"), Qt::Key_Return);
+  host.SetFocus();
+  Settle();
+  EXPECT_EQ(events.log, Log{"focus"}) << "Return on another control";
+  events.log.clear();
+  QTest::keyClick(&widget(), Qt::Key_Return);
+  QTest::keyClick(&widget(), Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(&widget(), Qt::Key_Space);
+  QTest::keyClick(&widget(), Qt::Key_Return, Qt::ControlModifier);
+  QTest::keyClick(&widget(), Qt::Key_Space, Qt::AltModifier);
+  QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+  QCoreApplication::sendEvent(&widget(), &repeated);
+  Settle();
+  EXPECT_EQ(events.log, (Log{"key 13", "key 13", "key 32"}));
+  EXPECT_EQ(formEvents.escapes, 0);
+  QTest::keyClick(&widget(), Qt::Key_Escape);
+  Settle();
+  EXPECT_EQ(formEvents.escapes, 1);
+  EXPECT_EQ(events.log.size(), 3u) << "Escape reached the control";
 }
 
 TEST_F(QtCustomControl, TheTimerTicksAndThePointerIsOverTheControlOnlyWhereItIs) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
+#include <filesystem>
 
 #include "qt_test_ui.h"
 
@@ -139,6 +142,50 @@ TEST_F(QtForms, ButtonAndLabelClicksReachTheOwnerByName) {
   QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(5, 5));
   QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(5, 200));
   EXPECT_EQ(events.clicks, (std::vector<std::string>{"cmdGo", "lblNote"}));
+}
+
+// The user's choices are heard as clicks, so that the program can save them as they are made;
+// what the program sets itself is not.
+TEST_F(QtForms, TheUsersChoiceInAListAndAClickOnABoxAreClicksAndTheProgramsAreNot) {
+  for (const char* entry : {"All Interfaces", "lo ", "eth0 "}) form->ListAdd("cmbChoice", entry);
+  form->Show();
+  form->SetListIndex("cmbChoice", 1);
+  form->SetCheckValue("chkOption", 1);
+  EXPECT_TRUE(events.clicks.empty());
+
+  auto& list = static_cast<QComboBox&>(Control(*form, "cmbChoice"));
+  list.setFocus();
+  QTest::keyClick(&list, Qt::Key_Down);
+  EXPECT_EQ(form->ListIndex("cmbChoice"), 2);
+  QTest::mouseClick(&Control(*form, "chkOption"), Qt::LeftButton);
+  QTest::keyClick(&Control(*form, "chkOption"), Qt::Key_Space);
+  EXPECT_EQ(events.clicks, (std::vector<std::string>{"cmbChoice", "chkOption", "chkOption"}));
+  EXPECT_EQ(form->CheckValue("chkOption"), 1);
+}
+
+TEST_F(QtForms, AMoveOfTheWindowIsHeard) {
+  form->Show();
+  ASSERT_TRUE(EventuallyTrue([&] { return form->Visible(); }));
+  const int before = events.moves;
+  form->Move(form->Left() + 450, form->Top() + 300);
+  EXPECT_TRUE(EventuallyTrue([&] { return events.moves > before; }));
+}
+
+TEST_F(QtForms, ALaterStartsRequestReachesEveryFormOfTheListeningCopy) {
+  char folder[] = "/tmp/lintrel-qt-run-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const char* old = std::getenv("XDG_RUNTIME_DIR");
+  const std::string oldRuntime = old ? old : "";
+  setenv("XDG_RUNTIME_DIR", folder, 1);
+  HeardEvents otherEvents;
+  auto other = TheUi().CreateForm(TestLayout(), otherEvents);
+
+  TheUi().ListenForShowRequests();
+  EXPECT_TRUE(TheUi().AskRunningCopyToShow());
+  EXPECT_TRUE(EventuallyTrue([&] { return events.showRequests == 1 && otherEvents.showRequests == 1; }));
+
+  if (old) setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1); else unsetenv("XDG_RUNTIME_DIR");
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(QtForms, ARightClickOnTheWindowItsLabelsOrItsPictureAsksForItsContextMenu) {

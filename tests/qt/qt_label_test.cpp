@@ -139,5 +139,54 @@ TEST(QtLabels, ANewTextRepaintsTheLabelAloneAndTheSameTextNothing) {
   EXPECT_EQ(form->Text("lblRecv"), "Received: 2 KB");
 }
 
+// The rightmost column of a label's picture that differs from the label's background.
+int RightmostInk(QLabel& label) {
+  QImage image(label.size(), QImage::Format_RGB32);
+  label.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  for (int x = image.width() - 1; x >= 0; --x)
+    for (int y = 0; y < image.height(); ++y)
+      if (image.pixel(x, y) != qRgb(0, 0, 0)) return x;
+  return -1;
+}
+
+// Whether a text fits is answered as the label lays it out: a text that fits leaves no ink past
+// the label's edge when drawn in a wider label, and one that does not fit has ink there. At the
+// font's size of 96 and of 192 dots per inch, with the label's size scaling with it.
+TEST(QtLabels, ATextFitsWhenDrawnItWouldShowWhole) {
+  const char* const texts[] = {
+      "Received: 1,099,511,627,776 KB", "Avg. download: 999,999.99 KB/s",
+      "Avg. download: 1,065,759.99 KB/s", "Top download: 1,065,759.99 KB/s",
+      "Down: 1432183.64 KBS",           "Avg. download: 12,207,031.25 KB/s",
+      "Avg. download: 11,920.93 MB/s",  "a line\nand a far longer line than the label is",
+  };
+  TheUi().Application();
+  int fitting = 0, cut = 0;
+  for (const int scale : {1, 2}) {
+    QFont font("Arial");
+    font.setPointSizeF(8.25 * scale);
+    for (const char* text : texts) {
+      SCOPED_TRACE(testing::Message() << text << " at " << 96 * scale << " dpi");
+      FormLabel label(nullptr, [] {});
+      Dress(label, font, Qt::AlignLeft, true);
+      const int width = kLabelSize.width() * scale;
+      label.resize(width, kLabelSize.height() * scale);
+      const bool fits = label.Fits(text);
+      label.resize(width * 2, kLabelSize.height() * scale);
+      label.SetText(text);
+      const int ink = RightmostInk(label);
+      if (fits) {
+        EXPECT_LT(ink, width);
+        ++fitting;
+      } else {
+        EXPECT_GE(ink, width - 2 * scale) << "its advance overruns, its ink ends well inside";
+        ++cut;
+      }
+      EXPECT_EQ(label.text(), QString::fromUtf8(text)) << "measuring changed nothing shown";
+    }
+  }
+  EXPECT_GT(fitting, 0);
+  EXPECT_GT(cut, 0);
+}
+
 }  // namespace
 }  // namespace lintrel::qt::test

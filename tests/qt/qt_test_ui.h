@@ -28,6 +28,9 @@ class HeardEvents : public FormEvents {
   }
   void OnActivate() override { ++activations; }
   void OnContextMenu() override { ++contextMenus; }
+  void OnMove() override { ++moves; }
+  void OnShowRequest() override { ++showRequests; }
+  void OnEscapeKey() override { ++escapes; }
   void OnClosed() override {
     ++closings;
     if (whenClosed) whenClosed();
@@ -36,7 +39,7 @@ class HeardEvents : public FormEvents {
   std::vector<std::string> clicks, timers, menus;
   std::vector<int> closeRequests;
   bool refuseClose = true;
-  int activations = 0, closings = 0, contextMenus = 0;
+  int activations = 0, closings = 0, contextMenus = 0, moves = 0, showRequests = 0, escapes = 0;
   std::function<void()> whenClosed;
 };
 

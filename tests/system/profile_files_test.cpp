@@ -283,6 +283,19 @@ TEST_F(ProfileFilesTest, SettingsReadBackWhatTheyWroteAtMost144Characters) {
   EXPECT_EQ(settings.ReadIniValue("General", "Missing"), "");
 }
 
+TEST_F(ProfileFilesTest, AReadOfSeveralKeysGivesWhatAReadOfEachGives) {
+  const fs::path file = folder_ / "Lintrel.ini";
+  WriteFile(file, "[General]\r\nBWTop=2400\r\nLong=" + kLongValue + "\r\n");
+  const std::vector<std::string> keys = {"BWTop", "Long", "Missing"};
+  std::vector<std::string> one;
+  for (const std::string& key : keys) {
+    char buffer[145];
+    one.emplace_back(buffer, profiles_->GetString("General", key, "", buffer, 145, file.string()));
+  }
+  EXPECT_EQ(one, (std::vector<std::string>{"2400", std::string(144, 'v'), ""}));
+  EXPECT_EQ(profiles_->GetStrings("General", keys, 145, file.string()), one);
+}
+
 #ifdef _WIN32
 
 TEST_F(ProfileFilesTest, TheSettingsFileLiesBesideTheProgram) {
@@ -431,6 +444,66 @@ TEST_F(ProfileFilesTest, AWriteKeepsTheFilesModeAndALinkToIt) {
                                                 fs::perms::group_read | fs::perms::others_read);
 }
 
+TEST_F(ProfileFilesTest, AWriteThroughALinkToAFileStillToBeMadeKeepsTheLink) {
+  const fs::path kept = folder_ / "dotfiles" / "Lintrel.ini";
+  const fs::path file = folder_ / "Lintrel.ini";
+  fs::create_symlink(kept, file);
+
+  EXPECT_TRUE(profiles_->WriteString("General", "BWTop", "2", file.string()))
+      << profiles_->LastWriteError();
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(fs::read_symlink(file), kept);
+  EXPECT_EQ(ReadFile(kept), "[General]\nBWTop=2\n");
+}
+
+TEST_F(ProfileFilesTest, TheKeysAfter63MebibytesOfEmptyLinesReadAndWrite) {
+  const fs::path file = folder_ / "Lintrel.ini";
+  const std::string empty(size_t{63} << 20, '\n');
+  WriteFile(file, empty + "[General]\nBWTop=100\nBWLeft=200\n");
+
+  const std::vector<std::string> read =
+      profiles_->GetStrings("General", {"BWTop", "BWLeft", "Transparent"}, 145, file.string());
+  EXPECT_EQ(read, (std::vector<std::string>{"100", "200", ""}));
+  EXPECT_TRUE(profiles_->WriteStrings("General", {{"BWTop", "5"}, {"Transparent", "True"}},
+                                      file.string()));
+  char left[16];
+  profiles_->GetString("General", "BWLeft", "", left, sizeof left, file.string());
+  EXPECT_STREQ(left, "200");
+  const std::string written = ReadFile(file);
+  EXPECT_TRUE(written.starts_with(empty));
+  EXPECT_EQ(written.substr(empty.size()), "[General]\nBWTop=5\nBWLeft=200\nTransparent=True\n");
+}
+
+// Two copies of the program, each saving its settings while the other does.
+TEST_F(ProfileFilesTest, TwoCopiesSavingAtOnceBothSave) {
+  const fs::path file = folder_ / "Lintrel.ini";
+  constexpr int kSaves = 300;
+  std::fflush(nullptr);  // the children must not write the test's buffered output again
+  pid_t children[2];
+  for (pid_t& child : children) {
+    child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      int failed = 0;
+      for (int save = 0; save < kSaves; ++save) {
+        const std::string number = std::to_string(save);
+        if (!profiles_->WriteStrings("General", {{"BWTop", number}, {"BWLeft", number}},
+                                     file.string())) {
+          if (failed++ == 0) std::cerr << profiles_->LastWriteError() << "\n";
+        }
+      }
+      _exit(failed == 0 ? 0 : 1);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed (above: why)";
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
+      << "no temporary file is left beside the settings file";
+}
+
 // How a file or folder stands: enough to tell that nothing replaced, changed or took it.
 struct Standing {
   ino_t inode;
@@ -503,6 +576,25 @@ TEST_F(ProfileFilesTest, NothingIsWrittenWhereTheUserMayNotWrite) {
          return folder / "Lintrel" / "Lintrel.ini";
        },
        "Lintrel", "a folder of another user"},
+      // Another user could have put anything there, a link to /etc/passwd among others.
+      {"a folder on the way that others may change", false,
+       [&](const fs::path& folder) {
+         fs::create_directories(folder / "open");
+         fs::permissions(folder / "open", fs::perms::all);
+         WriteFile(folder / "open" / "Lintrel.ini", before);
+         return folder / "open" / "Lintrel.ini";
+       },
+       "open", "a folder others may change"},
+      // Root with that user's environment, as sudo -E runs it: the link leads to a file of
+      // root's own, which the user it came from could not have written.
+      {"another user's link to a file of the running user's", true,
+       [&](const fs::path& folder) {
+         WriteFile(folder / "mine.ini", before);
+         fs::create_symlink(folder / "mine.ini", folder / "Lintrel.ini");
+         GiveAway(folder / "Lintrel.ini");
+         return folder / "Lintrel.ini";
+       },
+       "mine.ini", "a file that nobody, whose settings these are, may not write"},
       {"no settings folder yet, in a folder of another user", true,
        [&](const fs::path& folder) {
          fs::create_directories(folder / "config");

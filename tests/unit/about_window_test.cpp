@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,50 +60,13 @@ class AboutWindow : public ::testing::Test, public fake::FakePlatform {
   frmBandWidth monitor{platform, settings, skin};
 };
 
-TEST_F(AboutWindow, TheLayoutGivesItsPlaceLinesAndButtonAndNoMinimiseOrMaximise) {
-  const FormSpec layout = frmAbout::Layout();
-  EXPECT_EQ(layout.caption, "About");
-  EXPECT_EQ(layout.clientWidth, 4110);
-  EXPECT_EQ(layout.clientHeight, 1995);
-  EXPECT_TRUE(layout.centred);
-  EXPECT_FALSE(layout.minButton);
-  EXPECT_FALSE(layout.maxButton);
-  const struct {
-    const char* name;
-    ControlKind kind;
-    int left, top, width, height;
-    double points;
-    uint32_t colour;
-  } rows[] = {
-      {"IMGB", ControlKind::Image, 3720, 0, 375, 345, 0, 0},
-      {"lblApp", ControlKind::Label, 120, 120, 3885, 405, 14.25, 0xFFFF80},
-      {"lblVersion", ControlKind::Label, 120, 630, 3885, 375, 12, 0xFFFFFF},
-      {"Label3", ControlKind::Label, 90, 1080, 3915, 375, 12, 0xC0FFFF},
-      {"cmdOk", ControlKind::Custom, 960, 1560, 2145, 375, 0, 0},
-  };
-  ASSERT_EQ(layout.controls.size(), std::size(rows));
-  for (std::size_t i = 0; i < std::size(rows); ++i) {
-    const ControlSpec& control = layout.controls[i];
-    const auto& row = rows[i];
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(control.name, row.name);
-    EXPECT_EQ(control.kind, row.kind);
-    EXPECT_EQ(control.left, row.left);
-    EXPECT_EQ(control.top, row.top);
-    EXPECT_EQ(control.width, row.width);
-    EXPECT_EQ(control.height, row.height);
-    if (row.kind != ControlKind::Label) continue;
-    // The lines stand centred over the skin, in bold Arial of their own colour.
-    EXPECT_EQ(control.font.face, "Arial");
-    EXPECT_EQ(control.font.points, row.points);
-    EXPECT_TRUE(control.font.bold);
-    EXPECT_EQ(control.foreColour, RgbFromHex(row.colour));
-    EXPECT_EQ(control.align, TextAlign::Centre);
-    EXPECT_EQ(control.backStyle, BackStyle::Transparent);
+// Where the window's lines stand and how they look the end-to-end pictures show; no line sends
+// the reader to a web address.
+TEST_F(AboutWindow, NoLineNamesAWebAddress) {
+  for (const ControlSpec& control : frmAbout::Layout().controls) {
+    EXPECT_EQ(control.caption.find("www"), std::string::npos) << control.name;
+    EXPECT_EQ(control.caption.find("http"), std::string::npos) << control.name;
   }
-  // A neutral line in place of a web address.
-  EXPECT_EQ(layout.controls[3].caption.find("www"), std::string::npos);
-  EXPECT_EQ(layout.controls[3].caption.find("http"), std::string::npos);
 }
 
 TEST_F(AboutWindow, TheAboutButtonBuildsItOnceInTheSkinWithItsButtonLoadedAsStored) {
@@ -190,6 +154,29 @@ TEST_F(AboutWindow, OkHasNoAccessKeyAndOnlyItsClickHidesTheWindow) {
   ok().pointerOver = false;
   ok().FireTimer();
   ok().events->OnMouseUp(kLeftButton, 0, -300, 150);
+  EXPECT_TRUE(about().Visible());
+}
+
+// The keyboard as a dialog's: the window's activation gives OK the focus, Return and Space click
+// it, Escape leaves as OK does; each hides the window, which the next About shows again.
+TEST_F(AboutWindow, ReturnSpaceAndEscapeLeaveAsOkDoes) {
+  const std::function<void()> keys[] = {[this] { EXPECT_TRUE(ok().PressKey(kKeyReturn)); },
+                                        [this] { EXPECT_TRUE(ok().PressKey(kKeySpace)); },
+                                        [this] { about().PressEscape(); }};
+  for (const auto& press : keys) {
+    PressAbout();
+    about().Activate();
+    ASSERT_TRUE(ok().focused) << "the activation left OK without the focus";
+    EXPECT_EQ(ok().surface.ImagesDrawn().back(), "Selected");
+    press();
+    EXPECT_FALSE(about().Visible());
+    EXPECT_EQ(ok().accessKey, "") << "OK keeps the caption's access key rule: none";
+    ok().TakeFocus();
+  }
+  // Other keys reach the button too on some desktops: they click nothing.
+  PressAbout();
+  about().Activate();
+  for (const int key : {27, 9, 65, 79}) ok().events->OnKeyDown(key);
   EXPECT_TRUE(about().Visible());
 }
 

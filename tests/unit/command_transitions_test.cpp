@@ -18,6 +18,8 @@ namespace {
 //   down, up the left button; rdown, rup the right one
 //   focus, blur    the focus comes to the button or leaves it
 //   key      Alt and the caption's access key, g (the window gives the focus first)
+//   return, space  the key goes down on the button (the host passes it on only with the focus)
+//   escape   Escape reaches the button itself
 //   enable, disable   Enabled set; resize   the button's size changes
 class Bench : public testing_command::CommandBench {
  public:
@@ -43,6 +45,10 @@ class Bench : public testing_command::CommandBench {
         host.TakeFocus();
       } else if (event == "key") {
         host.PressAccessKey("g");
+      } else if (event == "return" || event == "space") {
+        host.PressKey(event == "return" ? kKeyReturn : kKeySpace);
+      } else if (event == "escape") {
+        command.OnKeyDown(27);
       } else if (event == "enable" || event == "disable") {
         command.SetEnabled(event == "enable");
       } else if (event == "resize") {
@@ -82,6 +88,13 @@ TEST(CommandTransitions, EachSequenceDrawsItsImagesRaisesItsClicksAndEndsInItsSt
        {"Selected", "Pressed", "HighLightSelect", "Selected"}, 1, Command::Selected},
       {"the access key of a focused button", {{"Caption", std::string("&Go")}}, "focus key",
        {"Selected", "Pressed", "HighLightSelect"}, 1, Command::HighLightSelect},
+      {"Return and Space click the focused button, as its access key does", {},
+       "focus return poll space escape",
+       {"Selected", "Pressed", "HighLightSelect", "Selected", "Pressed", "HighLightSelect"}, 2,
+       Command::HighLightSelect},
+      {"Return and Space without the focus", {}, "return space", {}, 0, Command::Normal},
+      {"Return and Space on a disabled button", {}, "focus disable return space",
+       {"Selected", "Disable"}, 0, Command::Disable},
       {"disabling a focused hovered button; it ignores everything until enabled",
        {{"Caption", std::string("&Go")}},
        "over focus disable over down up rdown rup blur focus key poll enable",

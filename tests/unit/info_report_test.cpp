@@ -39,10 +39,12 @@ TEST(InfoLine, ShowsEachValueFormWithItsEdgeValues) {
   } cases[] = {
       // Grouped: 0 is no text at all, the line ends with its label's blank.
       {1, [](CInterface&) {}, "Speed: "},
-      {1, [](CInterface& r) { r.Speed(999); }, "Speed: 999"},
-      {1, [](CInterface& r) { r.Speed(1000); }, "Speed: 1,000"},
-      {1, [](CInterface& r) { r.Speed(100000000); }, "Speed: 100,000,000"},
-      {1, [](CInterface& r) { r.Speed(-1); }, "Speed: 4,294,967,295"},  // unsigned, never -1
+      {1, [](CInterface& r) { r.Speed64(999); }, "Speed: 999"},
+      {1, [](CInterface& r) { r.Speed64(1000); }, "Speed: 1,000"},
+      {1, [](CInterface& r) { r.Speed64(100000000); }, "Speed: 100,000,000"},
+      // The speed line takes the 64-bit speed, past what the 32-bit field beside it holds.
+      {1, [](CInterface& r) { r.Speed(-1); }, "Speed: "},
+      {1, [](CInterface& r) { r.Speed64(10000000000); }, "Speed: 10,000,000,000"},
       // The byte lines take the 64-bit counts, not the 32-bit fields beside them.
       {4, [](CInterface& r) { r.OctetsReceived(5); }, "Bytes Received: "},
       {4, [](CInterface& r) { r.BytesReceived64(4294967295); }, "Bytes Received: 4,294,967,295"},
@@ -81,7 +83,7 @@ TEST(InfoLine, ShowsEachValueFormWithItsEdgeValues) {
 
   locale.thousands = "\u202F";
   CInterface record;
-  record.Speed(100000000);
+  record.Speed64(100000000);
   EXPECT_EQ(InfoLine(1, record, locale), "Speed: 100\u202F000\u202F000");
 }
 

@@ -74,15 +74,23 @@ TEST_F(InfoWindow, StartLoadsItHiddenOnceWithItsCaptionTheSharedSkinAndEmptyLine
   EXPECT_EQ(ui.formsMade, 3);  // the holder, the monitor window, the information window
 }
 
-TEST_F(InfoWindow, TheLayoutGivesTheWindowItsSizeColourAndNoMinimiseOrMaximise) {
-  const FormSpec layout = frmBWInfo::Layout();
-  EXPECT_EQ(layout.clientWidth, 4620);
-  EXPECT_EQ(layout.clientHeight, 3960);
-  EXPECT_FALSE(layout.minButton);
-  EXPECT_FALSE(layout.maxButton);
-  EXPECT_FALSE(layout.centred);
-  EXPECT_EQ(layout.backColour, RgbFromHex(0x00C0C0));
-  EXPECT_EQ(layout.caption, "");
+// The system's default place may lie under the monitor window, which stays above every other:
+// the information window first opens beside it, on the work area of its screen, and keeps the
+// place the user gives it afterwards.
+TEST_F(InfoWindow, ItFirstOpensBesideTheMonitorWindowWithinItsScreensWorkArea) {
+  ui.workArea = TwipsRect{0, 390, 15360, 11130};
+  monitorForm().Move(9000, 390);
+  monitorForm().Click(frmBandWidth::cmdInfo);
+  const int left = info().Left(), top = info().Top(), width = info().Width();
+  EXPECT_EQ(left, 9000 - width) << "to the left, the right side has no room";
+  EXPECT_EQ(top, 390);
+  EXPECT_TRUE(info().Visible());
+
+  info().RequestClose(kUnloadFormControlMenu);
+  info().Move(300, 6000);
+  monitorForm().Click(frmBandWidth::cmdInfo);
+  EXPECT_EQ(info().Left(), 300);
+  EXPECT_EQ(info().Top(), 6000);
 }
 
 TEST_F(InfoWindow, HiddenItReadsNothingAndWritesNothing) {

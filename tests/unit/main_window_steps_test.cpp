@@ -61,11 +61,64 @@ TEST_F(MainWindowSteps, TheLoopStartsWithTheWindowShownAtItsSavedPlaceSamplingAn
   EXPECT_TRUE(loopUi.topmost);
 }
 
-TEST_F(MainWindowSteps, ASecondCopyLoadsNoWindow) {
-  process.anotherCopy = true;
-  EXPECT_EQ(Main(platform), 0);
+TEST_F(MainWindowSteps, ASecondCopyLoadsNoWindowAndAsksTheRunningOneToShowItself) {
+  process.claim = CopyClaim::kAnotherCopy;
+  for (const bool answered : {true, false}) {
+    ui.runningCopyAnswers = answered;
+    EXPECT_EQ(Main(platform), 0);
+  }
+  EXPECT_EQ(ui.showRequestsSent, 2);
+  EXPECT_FALSE(ui.listening);
   EXPECT_TRUE(notifyIcon.calls.empty());
   EXPECT_TRUE(interfaceTable.calls.empty());
+}
+
+TEST_F(MainWindowSteps, WithNoSafePlaceForTheClaimTheProgramSaysWhyAndDoesNotStart) {
+  process.claim = CopyClaim::kRefused;
+  process.refusal = "/tmp/lintrel-1000 is a folder of user 1001 with mode 0777";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Main(platform), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "lintrel: cannot start: /tmp/lintrel-1000 is a folder of user 1001 with mode 0777\n");
+  EXPECT_EQ(ui.showRequestsSent, 0);
+  EXPECT_TRUE(ui.forms.empty());
+}
+
+// The copy that runs comes to the front, restored, when a later start asks: also from the tray,
+// and with no tray left to bring it back.
+class ShowRequestUi : public fake::FakeUi {
+ public:
+  explicit ShowRequestUi(fake::FakeNotifyIcon& tray) : tray_(tray) {}
+  int RunMessageLoop() override {
+    listeningAtLoop = listening;
+    fake::FakeForm& form = FormNamed(frmBandWidth::kName);
+    for (const bool trayLeft : {true, false}) {
+      tray_.available = trayLeft;
+      form.SetState(kStateMinimised);
+      form.Hide();
+      foreground = 0;
+
+      RaiseShowRequest();
+
+      shownRestoredInFront.push_back(form.Visible() && form.State() == kStateNormal &&
+                                     foreground == form.Handle());
+    }
+    return 0;
+  }
+  bool listeningAtLoop = false;
+  std::vector<bool> shownRestoredInFront;
+
+ private:
+  fake::FakeNotifyIcon& tray_;
+};
+
+TEST_F(MainWindowSteps, TheRunningCopyListensAndShowsItsWindowRestoredWhenAsked) {
+  ShowRequestUi showUi{notifyIcon};
+  Platform p{interfaceTable, registry, profiles,   process, clock,
+             locale,         showUi,   notifyIcon, pictures, usage};
+  Main(p);
+  EXPECT_TRUE(showUi.listeningAtLoop);
+  EXPECT_EQ(showUi.shownRestoredInFront, (std::vector<bool>{true, true}));
 }
 
 }  // namespace

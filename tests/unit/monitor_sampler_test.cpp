@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/settings.h"
 #include "fake/fake_platform.h"
+#include "fake/fake_text_width.h"
 #include "monitor/frmBandWidth.h"
 #include "monitor/translucency.h"
 
@@ -527,6 +529,85 @@ TEST_F(MonitorSampler, TheTickedBoxMakesTheWindowTranslucentWhileAnotherWindowIs
   ProcessedTick();
   EXPECT_EQ(alpha(), 255);
   EXPECT_FALSE(monitor.OpaqueActive());
+}
+
+// From an idle line to 100 Gb/s, with totals from nothing to a petabyte: every label's text
+// shows whole in its label at the window's font, and every text that would show whole in KB is
+// the KB text, as a sampler without labels (the terminal view's) writes it.
+TEST(MonitorFigures, EveryFigureFitsItsLabelAndThoseThatFitInKilobytesStayAsTheyWere) {
+  const uint64_t rates[] = {0,           1,           1023,          1024,
+                            1'000'000,   125'000'000, 1'023'999'000, 1'065'759'990,
+                            1'200'000'000, 1'250'000'000, 1'466'555'000, 12'500'000'000};
+  const uint64_t totals[] = {0,
+                             11'229'137ull * 1024,
+                             1'000'000'000'000,
+                             uint64_t{1} << 40,
+                             999'999'999'999'999,
+                             uint64_t{1} << 50};
+  const std::vector<std::string> labels(std::begin(kLabels), std::end(kLabels));
+  const FormSpec layout = frmBandWidth::Layout();
+  const ControlSpec figure =
+      *std::find_if(layout.controls.begin(), layout.controls.end(),
+                    [](const ControlSpec& c) { return c.name == frmBandWidth::lblRecv; });
+  const auto widthOf = [&](const std::string& text) {
+    return fake::ArialTextWidthTwips(text.substr(0, text.find_last_not_of(' ') + 1),
+                                     figure.font.points);
+  };
+  int larger = 0;
+  for (const uint64_t rate : rates) {
+    for (const uint64_t total : totals) {
+      const uint64_t start = total > 4 * rate ? total - 4 * rate : 0;
+      Meter meter({Eth(start, start / 3), Lo(0, 0)}, 0);
+      FakeLocale locale;
+      TrafficSampler kilobytes(locale);
+      for (uint64_t tick = 0; tick <= 4; ++tick) {
+        const uint64_t in = start + tick * rate, out = start / 3 + tick * rate;
+        meter.interfaceTable.SetRows({Eth(in, out), Lo(0, 0)});
+        meter.clock.Run(1000);
+        ASSERT_TRUE(meter.Tick());
+        const SamplerTexts expected = kilobytes.Sample({{2, in, out, true}}, 1000).texts;
+        const Texts shown = meter.Labels();
+        const Texts inKilobytes = {expected.Recv,
+                                   expected.Sent,
+                                   expected.DSpeed,
+                                   expected.USpeed,
+                                   expected.DownloadSpeedTop,
+                                   expected.UploadSpeedTop,
+                                   expected.DownloadSpeedAverage,
+                                   expected.UploadSpeedAverage};
+        for (size_t n = 0; n < labels.size(); ++n) {
+          const std::string where =
+              labels[n] + " at " + std::to_string(rate) + " B/s of " + std::to_string(total);
+          EXPECT_LE(widthOf(shown[n]), figure.width) << shown[n] << ", " << where;
+          if (widthOf(inKilobytes[n]) <= figure.width) {
+            EXPECT_EQ(shown[n], inKilobytes[n]) << where;
+          } else {
+            EXPECT_TRUE(shown[n].find(" MB") != std::string::npos ||
+                        shown[n].find(" GB") != std::string::npos)
+                << shown[n] << ", " << where;
+            ++larger;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(larger, 0) << "the table reaches no figure too wide for KB";
+}
+
+// The figures seen cut at about 1.4 GB/s over the loopback: the tops and averages come in MB,
+// the current amount, which fits, stays in KB.
+TEST(MonitorFigures, RatesPastAGigabyteASecondComeInMegabytesWhereKilobytesWouldNotFit) {
+  Meter meter({Eth(0, 0), Lo(0, 0)}, 0);
+  constexpr uint64_t kRate = 1'466'556'047;  // 1,432,183.64 KB a tick
+  for (uint64_t tick = 0; tick <= 40; ++tick) {
+    meter.interfaceTable.SetRows({Eth(tick * kRate, tick * 1024), Lo(0, 0)});
+    meter.clock.Run(1000);
+    ASSERT_TRUE(meter.Tick());
+  }
+  EXPECT_EQ(meter.Labels(), (Texts{"Received: 57,287,346 KB", "Sent: 40 KB",
+                                   "Down: 1432183.64 KBS ", "Up: 1.00 KBS ",
+                                   "Top download: 1,398.62 MB/s", "Top upload: 1.00 KB/s",
+                                   "Avg. download: 1,398.62 MB/s", "Avg upload: 1.00 KB/s"}));
 }
 
 // Every tick asks for the translucency again; only a change of it may reach the window.

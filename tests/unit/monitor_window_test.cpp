@@ -88,10 +88,9 @@ TEST_F(MonitorWindow, LoadLaysTheHoldersSkinOverTheWholeWindowBehindEveryControl
   EXPECT_EQ(pictures.decodes, 1);
 }
 
-TEST_F(MonitorWindow, LayoutGivesTheClientAreaAndAnEmptyCaptionUntilStart) {
+// Its size the end-to-end pictures carry; the minimise box is the way to the tray.
+TEST_F(MonitorWindow, LayoutOffersMinimiseNotMaximiseAndTheCaptionStaysEmptyUntilStart) {
   const FormSpec layout = frmBandWidth::Layout();
-  EXPECT_EQ(layout.clientWidth, 5055);
-  EXPECT_EQ(layout.clientHeight, 1500);
   EXPECT_TRUE(layout.minButton);
   EXPECT_FALSE(layout.maxButton);
   monitor.Load();
@@ -223,13 +222,68 @@ TEST_F(MonitorWindow, ExitAsksFirstAndCancelLeavesEverything) {
   EXPECT_FALSE(process.exitStatus.has_value());
 }
 
-TEST_F(MonitorWindow, ExitWithOkRemovesTheIconAndEndsWithoutSaving) {
+TEST_F(MonitorWindow, ExitWithOkSavesRemovesTheIconAndEnds) {
   LoadAndStart();
+  form().SetCheckValue(frmBandWidth::chkTransparent, 1);
+  form().SetListIndex(frmBandWidth::cmbInterfaces, 3);
   ui.messageBoxAnswer = kIdOk;
   form().ChooseMenu(frmBandWidth::mnuExit);
   EXPECT_FALSE(IconShown());
   EXPECT_EQ(process.exitStatus, 0);
-  EXPECT_FALSE(profiles.FileExists(kIni));
+  ASSERT_EQ(profiles.batches.size(), 1u);
+  EXPECT_EQ(profiles.Value(kIni, "General", "ConnectionIndex"), "3");
+  EXPECT_EQ(profiles.Value(kIni, "General", "Transparent"), "True");
+}
+
+// What the user changes is in the file at once, whatever way the program ends afterwards: one
+// batch of the four keys for each choice.
+TEST_F(MonitorWindow, ChoosingAnEntryOrClickingTheBoxSavesAtOnce) {
+  LoadAndStart();
+  form().ChooseEntry(frmBandWidth::cmbInterfaces, 2);
+  ASSERT_EQ(profiles.batches.size(), 1u);
+  EXPECT_EQ(profiles.Value(kIni, "General", "ConnectionIndex"), "2");
+  EXPECT_EQ(profiles.Value(kIni, "General", "Transparent"), "False");
+
+  form().ClickBox(frmBandWidth::chkTransparent);
+  ASSERT_EQ(profiles.batches.size(), 2u);
+  EXPECT_EQ(profiles.Value(kIni, "General", "Transparent"), "True");
+  form().ClickBox(frmBandWidth::chkTransparent);
+  ASSERT_EQ(profiles.batches.size(), 3u);
+  EXPECT_EQ(profiles.Value(kIni, "General", "Transparent"), "False");
+  EXPECT_EQ(profiles.Value(kIni, "General", "ConnectionIndex"), "2");
+}
+
+TEST_F(MonitorWindow, ADragIsSavedOnceWhenTheWindowHasStoodStillAndOnlyWhenItMoved) {
+  LoadAndStart();
+  std::vector<std::pair<int, int>> drag;
+  for (int step = 1; step <= 200; ++step) drag.emplace_back(15 * step, 30 * step);
+  form().Drag(drag);
+  EXPECT_TRUE(profiles.batches.empty()) << "saved while the window was still moving";
+  EXPECT_EQ(form().TimerInterval(frmBandWidth::tmrSavePlace), 500);
+  // Each move started the wait again: one wake is left for the whole drag.
+  EXPECT_EQ(form().timerStarts[frmBandWidth::tmrSavePlace], 200);
+
+  EXPECT_TRUE(form().FireTimer(frmBandWidth::tmrSavePlace));
+  ASSERT_EQ(profiles.batches.size(), 1u);
+  EXPECT_EQ(profiles.Value(kIni, "General", "BWLeft"), "3000");
+  EXPECT_EQ(profiles.Value(kIni, "General", "BWTop"), "6000");
+  EXPECT_FALSE(form().FireTimer(frmBandWidth::tmrSavePlace)) << "the wait did not end";
+
+  // Moved away and back, or moved by the program to where it stands: nothing new to write.
+  form().Drag({{4500, 4500}, {3000, 6000}});
+  EXPECT_TRUE(form().FireTimer(frmBandWidth::tmrSavePlace));
+  EXPECT_EQ(profiles.batches.size(), 1u);
+}
+
+TEST_F(MonitorWindow, TheSavedPlaceMovedToAtTheStartIsNotWrittenAgain) {
+  profiles.SetValue(kIni, "General", "BWLeft", "1500");
+  profiles.SetValue(kIni, "General", "BWTop", "750");
+  monitor.Load();
+  monitor.ApplySettings(settings.LoadSettings(monitor.Fit()));
+  form().Move(settings.SavedLeft, settings.SavedTop);
+  monitor.Start();
+  EXPECT_TRUE(form().FireTimer(frmBandWidth::tmrSavePlace));
+  EXPECT_TRUE(profiles.batches.empty());
 }
 
 TEST_F(MonitorWindow, TrayEventsActOnlyWhileTheWindowIsMinimised) {
@@ -291,6 +345,39 @@ TEST_F(MonitorWindow, TheTransparentLabelSavesThenLoadsTheSettings) {
   EXPECT_EQ(settings.SavedTop, 2400);
   EXPECT_EQ(settings.SavedLeft, 300);
   EXPECT_EQ(form().CheckValue(frmBandWidth::chkTransparent), 1);
+}
+
+TEST_F(MonitorWindow, AMonitorGoneWhileRunningBringsTheWindowBackAtOnceWithoutSaving) {
+  const TwipsRect left{0, 0, 28800, 16200}, right{28800, 0, 28800, 16200};
+  ui.monitors = {left, right};
+  LoadAndStart();
+  form().SetOuterSize(5145, 1830);
+  form().Move(40000, 3000);
+  form().DisplayChange();
+  EXPECT_EQ(form().Left(), 40000) << "a window on a monitor stays where it is";
+
+  ui.monitors = {left};
+  form().DisplayChange();
+  EXPECT_EQ(form().Left(), 28800 - 5145);
+  EXPECT_EQ(form().Top(), 3000);
+  form().FireTimer(frmBandWidth::tmrSavePlace);  // the end of the move, if it counted as one
+  EXPECT_FALSE(profiles.FileExists(kIni)) << "the user's saved place stays";
+}
+
+TEST_F(MonitorWindow, ARestoreFromTheTrayNeverShowsTheWindowOffTheScreen) {
+  LoadAndStart();
+  form().SetOuterSize(5145, 1830);
+  form().Move(20000, 3000);
+  form().SetState(kStateMinimised);
+  ui.screenWidth = 12000;  // the resolution lowered while the window waited in the tray
+  form().ChooseMenu(frmBandWidth::mnuRestore);
+  EXPECT_TRUE(form().Visible());
+  EXPECT_EQ(form().Left(), 12000 - 5145);
+
+  form().Move(20000, 3000);
+  form().SetState(kStateMinimised);
+  form().MouseMove(514.0f * ui.twipsPerPixel);
+  EXPECT_EQ(form().Left(), 12000 - 5145);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class SettingsTest : public ::testing::Test {
   }
 
   // A screen of 1024 x 768 pixels at 15 twips a pixel, a window of the monitor's outer size.
-  ScreenFit fit{15360, 11520, 5100, 1830};
+  ScreenFit fit{{{0, 0, 15360, 11520}}, 5100, 1830};
   FakeProfileFiles profiles;
   SettingsTestLocale locale;
   Settings settings{profiles, locale, kFile};
@@ -73,14 +73,27 @@ TEST_F(SettingsTest, LoadKeepsTheWindowOnTheScreen) {
   for (const auto& c : cases) {
     Store("BWTop", c.top);
     Store("BWLeft", c.left);
-    fit.screenWidth = c.screenWidth;
-    fit.screenHeight = c.screenHeight;
+    fit.monitors = {{0, 0, c.screenWidth, c.screenHeight}};
     const MonitorSettings loaded = settings.LoadSettings(fit);
     EXPECT_EQ(settings.SavedTop, c.expectedTop) << c.top << " on " << c.screenHeight;
     EXPECT_EQ(settings.SavedLeft, c.expectedLeft) << c.left << " on " << c.screenWidth;
     EXPECT_EQ(loaded.top, c.expectedTop);
     EXPECT_EQ(loaded.left, c.expectedLeft);
   }
+}
+
+TEST_F(SettingsTest, APlaceOnASecondMonitorStaysThereAndOneOnNoMonitorComesOntoTheNearest) {
+  fit.monitors = {{0, 0, 28800, 16200}, {28800, 0, 28800, 16200}};
+  Store("BWTop", "2400");
+  Store("BWLeft", "40000");
+  settings.LoadSettings(fit);
+  EXPECT_EQ(settings.SavedLeft, 40000);
+  EXPECT_EQ(settings.SavedTop, 2400);
+  fit.monitors = {{0, 0, 28800, 16200}, {-28800, -4000, 28800, 16200}};
+  Store("BWLeft", "-40000");
+  settings.LoadSettings(fit);
+  EXPECT_EQ(settings.SavedLeft, -28800);
+  EXPECT_EQ(settings.SavedTop, 2400);
 }
 
 TEST_F(SettingsTest, LoadReadsNumbersWithTheLocalesDecimalSeparator) {

@@ -119,7 +119,7 @@ TEST_F(StartupTest, AFailedWriteIntoTheOpenKeyEndsWithStatusOneAndClosesTheKey) 
 }
 
 TEST_F(StartupTest, ASecondCopyEndsAtOnceAndLoadsNothing) {
-  process.anotherCopy = true;
+  process.claim = CopyClaim::kAnotherCopy;
 
   EXPECT_EQ(RunMain(), 0);
 
@@ -132,7 +132,7 @@ TEST_F(StartupTest, ASecondCopyEndsAtOnceAndLoadsNothing) {
 }
 
 TEST_F(StartupTest, TheSwitchesStillWriteWhileACopyRuns) {
-  process.anotherCopy = true;
+  process.claim = CopyClaim::kAnotherCopy;
   for (const auto& [commandText, written] :
        {std::pair{"-installautorun", "C:\\Tools\\Lintrel.exe"}, {"-uninstallautorun", ""}}) {
     registry = {};

@@ -12,13 +12,15 @@ namespace lintrel {
 namespace {
 
 // A record as a busy Ethernet link reads after a few gigabytes: 32-bit counters past 2^31 are
-// negative, and the 64-bit count is past 2^32.
+// negative, and the 64-bit count is past 2^32. A 10 Gb/s link: its 32-bit speed stops at
+// 4,294,967,295, the 64-bit one is whole.
 std::shared_ptr<CInterface> BusyEthernet() {
   auto r = std::make_shared<CInterface>();
   r->InterfaceName("eth0" + std::string(252, '\0'));
   r->InterfaceIndex(2);
   r->InterfaceType(6);
-  r->Speed(1000000000);
+  r->Speed(-1);
+  r->Speed64(10000000000);
   r->AdapterAddress("02-0A-00-05-FF-10");
   r->AdminStatus(1);
   r->OperationalStatus(5);
@@ -50,6 +52,7 @@ std::shared_ptr<CInterface> QuietLoopback() {
   r->InterfaceType(24);
   r->MaximumTransmissionUnit(65536);
   r->Speed(2500000);
+  r->Speed64(2500000);
   r->AdminStatus(2);
   r->OperationalStatus(2);
   r->InterfaceDescription("Loopback \xC3\xA9");
@@ -65,7 +68,7 @@ TEST(InterfacesJson, GivesEveryPropertyUnsignedWithIsoDateAndEscapedTextsEndingA
   EXPECT_EQ(json.substr(json.find("\n  {\"Position\": 2")),
             "\n"
             "  {\"Position\": 2, \"InterfaceName\": \"eth0\", \"InterfaceIndex\": 2, "
-            "\"InterfaceType\": 6, \"Speed\": 1000000000, \"AdapterAddress\": \"02-0A-00-05-FF-10\", "
+            "\"InterfaceType\": 6, \"Speed\": 10000000000, \"AdapterAddress\": \"02-0A-00-05-FF-10\", "
             "\"AdminStatus\": 1, \"OperationalStatus\": 5, "
             "\"LastChange\": \"2000-01-01T12:00:00\", \"OctetsReceived\": 3000000000, "
             "\"UnicastPacketsReceived\": 4294967295, \"MaximumTransmissionUnit\": 1500, "
@@ -154,7 +157,7 @@ TEST(InterfacesTable, LinesUpOneRecordALineWith64BitBytesUnsignedPacketsAndReada
             "            Bytes in  Packets in  Bytes out  Packets out\n"
             "1      1  Loopback \xC3\xA9   loopback  65536  2500 kb/s  -                  down   "
             "disconnected           0           0          0            0\n"
-            "2      7  Intel \"PRO\"  ethernet   1500     1 Gb/s  02-0A-00-05-FF-10  up     "
+            "2      7  Intel \"PRO\"  ethernet   1500    10 Gb/s  02-0A-00-05-FF-10  up     "
             "operational   7294967296  4294967298          7           17\n");
 }
 
@@ -194,6 +197,21 @@ TEST(InterfacesTable, ShowsADescriptionWithControlsEscapedOnItsOwnLine) {
   EXPECT_NE(table.find("1      1  \\x1b]0;PWNED\\x07\\r\\nfake\xEF\xBF\xBD  loopback"),
             std::string::npos)
       << table;
+}
+
+TEST(ReadingErrorText, SaysTheNumberWhatItMeansAndTheSystemsOwnWordsWhenItGaveAny) {
+  const struct {
+    uint32_t error;
+    const char* words;
+    const char* text;
+  } cases[] = {
+      {50, "", "error 50, the system gives no interface table to this program"},
+      {50, "netlink socket: Too many open files",
+       "error 50, the system gives no interface table to this program: netlink socket: Too many "
+       "open files"},
+      {122, "", "error 122, the table kept growing while it was read"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadingErrorText(c.error, c.words), c.text) << c.words;
 }
 
 }  // namespace

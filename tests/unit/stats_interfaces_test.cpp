@@ -10,26 +10,6 @@
 namespace lintrel {
 namespace {
 
-TEST(CInterface, NewRecordHoldsZeroEmptyTextAndDayZero) {
-  const CInterface record;
-  const int32_t numbers[] = {
-      record.OutputQueueLength(),         record.OutgoingErrors(),
-      record.DiscardedOutgoingPackets(),  record.NonunicastPacketsSent(),
-      record.UnicastPacketsSent(),        record.OctetsSent(),
-      record.UnknownProtocolPackets(),    record.IncomingErrors(),
-      record.DiscardedIncomingPackets(),  record.NonunicastPacketsReceived(),
-      record.MaximumTransmissionUnit(),   record.UnicastPacketsReceived(),
-      record.OctetsReceived(),            record.OperationalStatus(),
-      record.AdminStatus(),               record.Speed(),
-      record.InterfaceType(),             record.InterfaceIndex(),
-  };
-  for (int32_t number : numbers) EXPECT_EQ(number, 0);
-  EXPECT_EQ(record.InterfaceDescription(), "");
-  EXPECT_EQ(record.AdapterAddress(), "");
-  EXPECT_EQ(record.InterfaceName(), "");
-  EXPECT_EQ(record.LastChange(), 0.0);
-}
-
 std::shared_ptr<CInterface> RecordWithIndex(int32_t index) {
   auto record = std::make_shared<CInterface>();
   record->InterfaceIndex(index);

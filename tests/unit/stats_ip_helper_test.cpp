@@ -271,26 +271,36 @@ TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSay
     int growsBeforeFill;
     size_t expectedCalls;
     uint32_t error;
+    // What the service says of its failure, and what the reader passes on of it: the words go
+    // with a table the service cannot give, and with nothing the reader found itself.
+    const char* failure;
+    const char* words;
   };
+  const char* const kWords = "netlink socket: Too many open files";
   const Case cases[] = {
-      {"not supported", 50u, std::nullopt, false, 0, 1, 50},
-      {"access denied", 5u, std::nullopt, false, 0, 1, 5},
-      {"more room asked for, of size 0", std::nullopt, 0u, true, 0, 1, CIpHelper::kInvalidData},
+      {"not supported", 50u, std::nullopt, false, 0, 1, 50, "", ""},
+      {"not supported, in the system's words", 50u, std::nullopt, false, 0, 1, 50, kWords, kWords},
+      {"access denied", 5u, std::nullopt, false, 0, 1, 5, kWords, ""},
+      {"more room asked for, of size 0", std::nullopt, 0u, true, 0, 1, CIpHelper::kInvalidData,
+       kWords, ""},
       {"grew at the fill into the kept buffer and at each of five tries after it", std::nullopt,
-       std::nullopt, false, 6, 6, 122},
+       std::nullopt, false, 6, 6, 122, kWords, ""},
   };
   for (const Case& c : cases) {
     table.table = oneRow;
     table.failWith.reset();
     table.reportedSize.reset();
     table.growsBeforeFill = 0;
+    table.failure = "an earlier failure";
     ASSERT_EQ(helper.Interfaces()->Count(), 1);  // a good reading first: its totals must go
     ASSERT_FALSE(helper.LastReadingFailed());
+    ASSERT_EQ(helper.LastFailure(), "");
     table.calls.clear();
     table.failWith = c.failWith;
     table.reportedSize = c.reportedSize;
     if (c.outgrowsBuffer) table.table = twoRows;
     table.growsBeforeFill = c.growsBeforeFill;
+    table.failure = c.failure;
 
     const auto collection = helper.Interfaces();
 
@@ -299,6 +309,7 @@ TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSay
     EXPECT_EQ(helper.BytesSent(), 0.0) << c.what;
     EXPECT_TRUE(helper.LastReadingFailed()) << c.what;
     EXPECT_EQ(helper.LastError(), c.error) << c.what;
+    EXPECT_EQ(helper.LastFailure(), c.words) << c.what;
     EXPECT_EQ(table.calls.size(), c.expectedCalls) << c.what;
   }
 
@@ -371,18 +382,22 @@ TEST(IpHelperReadings, AReadingFillsTheKeptBufferAndAsksForMoreRoomOnlyWhenTheTa
   }
 }
 
-TEST_F(IpHelperTest, The64BitCountersAreMatchedToTheRowsByIndexAndTheRowsCountersStayBeside) {
+TEST_F(IpHelperTest, The64BitFiguresAreMatchedToTheRowsByIndexAndTheRowsOwnStayBeside) {
   constexpr uint64_t k2To40 = uint64_t{1} << 40;
   std::vector<IfRowSpec> rows = {
       fake::Row64("eth0", 7, k2To40 + 5, 6'000'000'000),
-      fake::DescribedRow("tun0", 3'000'000'000u, 12),  // no 64-bit counters for this one
+      fake::DescribedRow("tun0", 3'000'000'000u, 12),  // no 64-bit figures for this one
       fake::Row64("lo", 1, 4'294'967'296 + 10, 20),
   };
+  rows[0].speed = 4'294'967'295u;  // a 10 Gb/s link: the row's speed stops at 32 bits
+  rows[0].octets64->speed = 10'000'000'000;
   rows[1].index = 9;
+  rows[1].speed = 100'000'000;
+  rows[2].speed = 1'000'000'000;
   table.SetRows(rows);
   // Given in another order than the rows, and with an interface the table does not list.
   std::reverse(table.octets64->begin(), table.octets64->end());
-  table.octets64->push_back({42, 1, 1});
+  table.octets64->push_back({42, 1, 1, 1});
 
   const auto reading = helper.Interfaces();
 
@@ -391,10 +406,12 @@ TEST_F(IpHelperTest, The64BitCountersAreMatchedToTheRowsByIndexAndTheRowsCounter
     uint64_t received, sent;
     bool wide;
     int32_t octetsReceived;
+    uint64_t speed64;
+    int32_t speed;
   } expected[] = {
-      {k2To40 + 5, 6'000'000'000, true, 5},
-      {3'000'000'000, 12, false, -1294967296},
-      {4'294'967'296 + 10, 20, true, 10},
+      {k2To40 + 5, 6'000'000'000, true, 5, 10'000'000'000, -1},
+      {3'000'000'000, 12, false, -1294967296, 100'000'000, 100'000'000},
+      {4'294'967'296 + 10, 20, true, 10, 1'000'000'000, 1'000'000'000},
   };
   for (int position = 1; position <= 3; ++position) {
     const auto& e = expected[position - 1];
@@ -403,6 +420,8 @@ TEST_F(IpHelperTest, The64BitCountersAreMatchedToTheRowsByIndexAndTheRowsCounter
     EXPECT_EQ(record->BytesSent64(), e.sent) << position;
     EXPECT_EQ(record->OctetsAre64Bit(), e.wide) << position;
     EXPECT_EQ(record->OctetsReceived(), e.octetsReceived) << position;
+    EXPECT_EQ(record->Speed64(), e.speed64) << position;
+    EXPECT_EQ(record->Speed(), e.speed) << position;
   }
   EXPECT_EQ(helper.BytesReceived(),
             static_cast<double>(k2To40 + 5 + 3'000'000'000 + 4'294'967'296 + 10));
@@ -413,6 +432,7 @@ TEST_F(IpHelperTest, The64BitCountersAreMatchedToTheRowsByIndexAndTheRowsCounter
   const auto narrow = helper.Interfaces();
   EXPECT_EQ(narrow->Item(1)->BytesReceived64(), 5u);
   EXPECT_FALSE(narrow->Item(1)->OctetsAre64Bit());
+  EXPECT_EQ(narrow->Item(1)->Speed64(), 4'294'967'295u);
   EXPECT_EQ(helper.BytesReceived(), 5.0 + 3'000'000'000 + 10);
 }
 

@@ -297,5 +297,80 @@ TEST(TrafficSampler, EachInterfaceIsComparedWithItsOwnPreviousCounters) {
   }
 }
 
+// Labels that hold this many characters each, trailing blanks included in nothing the sampler
+// asks about; which figures were asked about, in order.
+struct CharacterLabels {
+  size_t capacity;
+  std::vector<std::string>* asked;
+  bool operator()(TrafficSampler::Figure /*figure*/, const std::string& text) const {
+    asked->push_back(text);
+    return text.size() <= capacity;
+  }
+};
+
+TEST(TrafficSampler, AFigureThatWouldNotFitItsLabelComesInTheNextUnitThatDoes) {
+  // 2 TiB received and 3 GiB a tick: every figure but the bytes in KB, MB and GB.
+  constexpr uint64_t kTotal = uint64_t{2} << 40, kAmount = uint64_t{3} << 30;
+  const struct {
+    size_t capacity;
+    const char* recv;
+    const char* down;
+    const char* top;
+  } cases[] = {
+      {40, "Received: 2,147,483,648 KB", "Down: 3145728.00 KBS ",
+       "Top download: 3,145,728.00 KB/s"},
+      {27, "Received: 2,147,483,648 KB", "Down: 3145728.00 KBS ", "Top download: 3,072.00 MB/s"},
+      {24, "Received: 2,097,152 MB", "Down: 3145728.00 KBS ", "Top download: 3.00 GB/s"},
+      // "Down: 3145728.00 KBS" is 20 characters without its trailing blank: it fits 20.
+      {20, "Received: 2,048 GB", "Down: 3145728.00 KBS ", "Top download: 3.00 GB/s"},
+      {19, "Received: 2,048 GB", "Down: 3072.00 MBS ", "Top download: 3.00 GB/s"},
+      // Where not even GB fits, GB it is: the largest unit there is.
+      {5, "Received: 2,048 GB", "Down: 3.00 GBS ", "Top download: 3.00 GB/s"},
+  };
+  for (const auto& c : cases) {
+    FakeLocale locale;
+    SamplerState start;
+    start.Previous = One(kTotal - kAmount, 0);
+    TrafficSampler sampler(locale, start);
+    std::vector<std::string> asked;
+    sampler.FitTextsTo(CharacterLabels{c.capacity, &asked});
+    const SampleResult result = sampler.Sample(One(kTotal, 0), 1000);
+    EXPECT_EQ(result.texts.Recv, c.recv) << c.capacity;
+    EXPECT_EQ(result.texts.DSpeed, c.down) << c.capacity;
+    EXPECT_EQ(result.texts.DownloadSpeedTop, c.top) << c.capacity;
+    EXPECT_EQ(result.texts.USpeed, "Up: 0 BS ") << "bytes are never in a larger unit";
+    for (const std::string& text : asked) EXPECT_NE(text.back(), ' ') << text;
+  }
+}
+
+TEST(TrafficSampler, WithoutLabelsToFitEveryFigureStaysInKilobytes) {
+  FakeLocale locale;
+  SamplerState start;
+  start.Previous = One(0, 0);
+  TrafficSampler sampler(locale, start);
+  constexpr uint64_t kPetabyte = uint64_t{1} << 50;
+  const SampleResult result = sampler.Sample(One(kPetabyte, kPetabyte), 1000);
+  EXPECT_EQ(result.texts.Recv, "Received: 1,099,511,627,776 KB");
+  EXPECT_EQ(result.texts.DSpeed, "Down: 1099511627776.00 KBS ");
+  EXPECT_EQ(result.texts.DownloadSpeedAverage, "Avg. download: 549,755,813,888.00 KB/s");
+}
+
+// The unit is chosen when a figure is formatted: an unchanged figure keeps its text and asks
+// nothing; labels set anew are asked again at the next sample.
+TEST(TrafficSampler, AnUnchangedFigureKeepsItsUnitUntilTheLabelsAreSetAnew) {
+  FakeLocale locale;
+  SamplerState start;
+  start.Previous = One(uint64_t{5} << 30, 0);
+  TrafficSampler sampler(locale, start);
+  std::vector<std::string> asked;
+  sampler.FitTextsTo(CharacterLabels{21, &asked});
+  EXPECT_EQ(sampler.Sample(One(uint64_t{5} << 30, 0), 1000).texts.Recv, "Received: 5,120 MB");
+  asked.clear();
+  EXPECT_EQ(sampler.Sample(One(uint64_t{5} << 30, 0), 1000).texts.Recv, "Received: 5,120 MB");
+  EXPECT_EQ(asked, std::vector<std::string>{}) << "nothing changed, nothing is measured";
+  sampler.FitTextsTo(CharacterLabels{40, &asked});
+  EXPECT_EQ(sampler.Sample(One(uint64_t{5} << 30, 0), 1000).texts.Recv, "Received: 5,242,880 KB");
+}
+
 }  // namespace
 }  // namespace lintrel

@@ -89,7 +89,10 @@ class Win32CustomControl : public ::testing::Test {
     Settle();
   }
 
-  FormEvents formEvents;
+  struct : FormEvents {
+    int escapes = 0;
+    void OnEscapeKey() override { ++escapes; }
+  } formEvents;
   RecordedEvents events;
   std::unique_ptr<lintrel::Form> form = TheUi().CreateForm(CustomLayout(), formEvents);
   CustomControlHost& host = form->CustomControl("cmdOwn");
@@ -214,6 +217,30 @@ TEST_F(Win32CustomControl, TheMessageLoopRoutesTheAccessKeyAsADialogRoutesItsMne
   events.log.clear();
   Post(Child(L"Button"), WM_SYSCHAR, L'g');
   EXPECT_TRUE(events.log.empty()) << "a key taken back still reached the control";
+}
+
+// Return and Space reach the focused control as a push button takes them, once a press; Escape
+// on the control or on the form itself is the form's.
+TEST_F(Win32CustomControl, ReturnAndSpaceReachTheFocusedControlAndEscapeTheWindow) {
+  constexpr LPARAM kRepeated = LPARAM{1} << 30;
+  host.SetFocus();
+  Settle();
+  EXPECT_EQ(GetFocus(), Own());
+  EXPECT_EQ(events.log, Log{"focus"});
+  events.log.clear();
+  Post(Own(), WM_KEYDOWN, VK_RETURN);
+  Post(Own(), WM_KEYDOWN, VK_SPACE);
+  Post(Own(), WM_KEYDOWN, VK_SPACE, kRepeated);
+  Post(Own(), WM_KEYDOWN, 'H');
+  EXPECT_EQ(events.log, (Log{"key 13", "key 32"}));
+  EXPECT_EQ(formEvents.escapes, 0);
+  Post(Own(), WM_KEYDOWN, VK_ESCAPE);
+  EXPECT_EQ(formEvents.escapes, 1);
+  SetFocus(Form());
+  Post(Form(), WM_KEYDOWN, VK_ESCAPE);
+  Post(Form(), WM_KEYDOWN, VK_ESCAPE, kRepeated);
+  EXPECT_EQ(formEvents.escapes, 2);
+  EXPECT_EQ(events.log, (Log{"key 13", "key 32", "lost focus"}));
 }
 
 TEST_F(Win32CustomControl, ANewSizeIsANewImageWhichTheControlHearsOf) {

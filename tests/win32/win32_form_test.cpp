@@ -7,9 +7,12 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/desktop.h"
 #include "platform/win32/desktop/dib_picture.h"
+#include "platform/win32/desktop/form_window.h"
 #include "platform/win32/desktop/windows_api.h"
 #include "win32_test_ui.h"
 
@@ -24,7 +27,8 @@ constexpr Rgb kYellow{255, 255, 0};
 
 struct HeardEvents : FormEvents {
   bool refuse = false;
-  int closed = 0, activated = 0, ticks = 0, contextMenus = 0;
+  int closed = 0, activated = 0, ticks = 0, contextMenus = 0, moves = 0, showRequests = 0;
+  std::vector<std::string> clicks;
   std::function<void()> whenClosed;
   bool OnQueryUnload(int /*unloadMode*/) override { return refuse; }
   void OnClosed() override {
@@ -34,6 +38,9 @@ struct HeardEvents : FormEvents {
   void OnActivate() override { ++activated; }
   void OnTimer(const std::string& /*timer*/) override { ++ticks; }
   void OnContextMenu() override { ++contextMenus; }
+  void OnMove() override { ++moves; }
+  void OnShowRequest() override { ++showRequests; }
+  void OnClick(const std::string& control) override { clicks.push_back(control); }
 };
 
 // A picture whose every pixel tells where it is: red from x, green from y, blue the tag.
@@ -157,10 +164,96 @@ FormSpec PlainLayout() {
   layout.clientHeight = 1500;
   layout.controls = {PlacedControl("IMGB", ControlKind::Image, 0, 0, 375, 345),
                      PlacedControl("lblOne", ControlKind::Label, 0, 0, 600, 285),
-                     PlacedControl("cmdGo", ControlKind::Button, 0, 300, 315, 315)};
+                     PlacedControl("cmdGo", ControlKind::Button, 0, 300, 315, 315),
+                     PlacedControl("cmbChoice", ControlKind::DropDownList, 0, 700, 1500, 345)};
   layout.timers = {{"tmrSlow", 60000}};
   return layout;
 }
+
+// A figure of the monitor window: 2475 x 285 twips, Arial 8.25 pt, yellow on black, on a black
+// form.
+class Win32LabelFit : public ::testing::Test {
+ protected:
+  static FormSpec Layout() {
+    FormSpec layout;
+    layout.name = "frmFigure";
+    layout.clientWidth = 5055;
+    layout.clientHeight = 600;
+    layout.backColour = kBlack;
+    ControlSpec figure = PlacedControl("lblFigure", ControlKind::Label, 0, 0, 2475, 285);
+    figure.foreColour = kYellow;
+    figure.backColour = kBlack;
+    layout.controls = {figure};
+    return layout;
+  }
+  void SetUp() override {
+    form->Move(1500, 1500);
+    form->Show();
+    Settle();
+  }
+
+  // The rightmost column of the client area's top 19 rows that is not black, as the screen
+  // shows it; -1 when all is black.
+  int RightmostInk() {
+    HWND window = reinterpret_cast<HWND>(form->Handle());
+    RECT client{};
+    GetClientRect(window, &client);
+    HDC screen = GetDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, client.right, -19, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ before = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, client.right, 19, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    int rightmost = -1;
+    const auto* pixel = static_cast<const uint32_t*>(bits);
+    for (int y = 0; y < 19; ++y)
+      for (int x = 0; x < client.right; ++x)
+        if ((pixel[y * client.right + x] & 0xFFFFFF) != 0 && x > rightmost) rightmost = x;
+    SelectObject(memory, before);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+    return rightmost;
+  }
+
+  HeardEvents events;
+  std::unique_ptr<Form> form = TheUi().CreateForm(Layout(), events);
+};
+
+// Whether a text fits is answered as the static control draws it: a text that fits leaves no
+// ink past the label's edge when drawn in a wider label, and one that does not has ink there.
+TEST_F(Win32LabelFit, ATextFitsWhenDrawnItWouldShowWhole) {
+  const char* const texts[] = {
+      "Received: 1,099,511,627,776 KB",   "Avg. download: 999,999.99 KB/s",
+      "Avg. download: 1,065,759.99 KB/s", "Top download: 1,065,759.99 KB/s",
+      "Down: 1432183.64 KBS",             "Avg. download: 12,207,031.25 KB/s",
+      "Avg. download: 11,920.93 MB/s",
+  };
+  const int width = 2475 / TheUi().TwipsPerPixelX();
+  int fitting = 0, cut = 0;
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    form->MoveControl("lblFigure", 0, 0, 2475, 285);
+    const bool fits = form->TextFits("lblFigure", text);
+    form->MoveControl("lblFigure", 0, 0, 4950, 285);
+    form->SetText("lblFigure", text);
+    Settle();
+    const int ink = RightmostInk();
+    if (fits) {
+      EXPECT_LT(ink, width);
+      ++fitting;
+    } else {
+      EXPECT_GE(ink, width - 2) << "its advance overruns, its ink ends well inside";
+      ++cut;
+    }
+  }
+  EXPECT_GT(fitting, 0);
+  EXPECT_GT(cut, 0);
+}
+
 
 class Win32Events : public ::testing::Test {
  protected:
@@ -208,7 +301,7 @@ TEST_F(Win32Events, ActivationIsHeardAndTheControlsAreNamedInTheLayoutsOrder) {
   SetForegroundWindow(Window());
   Settle();
   EXPECT_GE(events.activated, 1);
-  EXPECT_EQ(form->ControlNames(), (std::vector<std::string>{"IMGB", "lblOne", "cmdGo"}));
+  EXPECT_EQ(form->ControlNames(), (std::vector<std::string>{"IMGB", "lblOne", "cmdGo", "cmbChoice"}));
 }
 
 TEST_F(Win32Events, ARightClickOnTheClientAreaOrALabelOrTheMenuKeyAsksForTheContextMenu) {
@@ -235,6 +328,32 @@ TEST_F(Win32Events, ARightClickOnTheClientAreaOrALabelOrTheMenuKeyAsksForTheCont
   SendMessageW(Window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Window()),
                onScreen(Window(), -40, 20));
   EXPECT_EQ(events.contextMenus, 3);
+}
+
+// What the program saves as it changes: the place, the user's choice in a list.
+TEST_F(Win32Events, AMoveAndTheUsersChoiceInAListAreHeardAndTheProgramsChoiceIsNot) {
+  form->Show();
+  Settle();
+  const int before = events.moves;
+  form->Move(3000, 1500);
+  EXPECT_GT(events.moves, before);
+
+  for (const char* entry : {"All Interfaces", "lo ", "eth0 "}) form->ListAdd("cmbChoice", entry);
+  form->SetListIndex("cmbChoice", 0);
+  EXPECT_TRUE(events.clicks.empty());
+  const HWND list = FindWindowExW(Window(), nullptr, L"COMBOBOX", nullptr);
+  ASSERT_NE(list, nullptr);
+  SetFocus(list);
+  SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+  Settle();
+  EXPECT_EQ(form->ListIndex("cmbChoice"), 1);
+  EXPECT_EQ(events.clicks, std::vector<std::string>{"cmbChoice"});
+}
+
+TEST_F(Win32Events, ALaterStartsRequestIsHeardByTheForm) {
+  PostMessageW(Window(), win32::ShowRequestMessage(), 0, 0);
+  Settle();
+  EXPECT_EQ(events.showRequests, 1);
 }
 
 TEST_F(Win32Events, ARunningTimerTakesItsNewIntervalAtOnce) {

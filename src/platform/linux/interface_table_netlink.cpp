@@ -25,41 +25,37 @@ namespace {
 
 constexpr uint32_t kInvalidParameter = 87;
 
-// The negotiated speed in Mb/s through the ethtool ioctl, 0 when the driver does not know it.
-// Like /sys/class/net/<link>/speed, only a link that is up has one.
-uint32_t SpeedMbps(int socket, const std::string& name, uint32_t linkFlags) {
-  if (!(linkFlags & IFF_UP) || name.size() >= IFNAMSIZ) return 0;
-  ethtool_cmd command{};
-  command.cmd = ETHTOOL_GSET;
-  ifreq request{};
-  std::memcpy(request.ifr_name, name.c_str(), name.size() + 1);
-  request.ifr_data = reinterpret_cast<char*>(&command);
-  if (ioctl(socket, SIOCETHTOOL, &request) != 0) return 0;
-  const uint32_t speed = ethtool_cmd_speed(&command);
-  return speed == static_cast<uint32_t>(SPEED_UNKNOWN) ? 0 : speed;
-}
+// How often one reading dumps the links and their counters again while the two dumps name
+// different links. Each time the links changed in the moment between two dumps; a reading that
+// still finds them apart says so, and the reader asks again.
+constexpr int kCounterAttempts = 3;
 
 }  // namespace
 
 // The announcement socket is opened first, so that no change made after the first full dump
 // can pass unheard.
-NetlinkInterfaceTable::NetlinkInterfaceTable() : announcements_(RTMGRP_LINK), requests_(0) {}
+NetlinkInterfaceTable::NetlinkInterfaceTable()
+    : announcements_(NETLINK_ROUTE, RTMGRP_LINK), requests_(NETLINK_ROUTE, 0) {}
 
 uint32_t NetlinkInterfaceTable::GetIfTable(uint8_t* table, uint32_t* size, bool /*order*/) {
   if (size == nullptr) return kInvalidParameter;
-  if (!announcements_.IsOpen() || !requests_.IsOpen()) return kNotSupported;
-  countersCurrent_ = false;
+  if (!announcements_.IsOpen() || !requests_.IsOpen()) return Unsupported();
   // A fill call right after a size call belongs to the same reading: the rows were brought up to
   // date a moment ago, and one look for changes per reading is enough.
   const bool sameReading = table != nullptr && sizeCallJustMade_;
   sizeCallJustMade_ = false;
-  if (!sameReading && !RefreshLinks()) return kNotSupported;
+  if (!sameReading && !RefreshLinks()) return Unsupported();
   if (table == nullptr || *size < if_row::TableSize(links_.size())) {
     sizeCallJustMade_ = true;
     *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
     return kInsufficientBuffer;
   }
-  if (!countersCurrent_ && !ReadCounters()) return kNotSupported;
+  const uint32_t counters = ReadCounters();
+  if (counters == kNotSupported) return Unsupported();
+  if (counters != kNoError) {
+    *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
+    return counters;
+  }
   // The counters may have shown a link that appeared after the size call.
   if (*size < if_row::TableSize(links_.size())) {
     *size = static_cast<uint32_t>(if_row::TableSize(links_.size()));
@@ -69,13 +65,15 @@ uint32_t NetlinkInterfaceTable::GetIfTable(uint8_t* table, uint32_t* size, bool 
   lastReading_.clear();
   for (size_t n = 0; n < links_.size(); ++n) {
     std::memcpy(table + if_row::RowOffset(n), links_[n].row.data(), if_row::kRowSize);
-    if (links_[n].octets64) lastReading_.push_back(*links_[n].octets64);
+    if (!links_[n].octets64) continue;
+    lastReading_.push_back(*links_[n].octets64);
+    lastReading_.back().speed = links_[n].speed;
   }
   readingMade_ = true;
   return kNoError;
 }
 
-uint32_t NetlinkInterfaceTable::GetIfTable2(std::vector<IfOctets64>& rows) {
+uint32_t NetlinkInterfaceTable::GetIfTable2(std::vector<IfFigures64>& rows) {
   if (!readingMade_) {
     rows.clear();
     return kNotSupported;
@@ -92,7 +90,7 @@ bool NetlinkInterfaceTable::RefreshLinks() {
     linksOutOfDate_ = true;
   }
   if (!linksOutOfDate_ && descriptionsShown_ && !AskForDownLinks()) linksOutOfDate_ = true;
-  return !linksOutOfDate_ || ReadLinks();
+  return !linksOutOfDate_ || ReadLinks(false);
 }
 
 void NetlinkInterfaceTable::TakeAnnouncement(const nlmsghdr& message) {
@@ -142,32 +140,37 @@ bool NetlinkInterfaceTable::TakeLink(const LinkFacts& link) {
   bool wireless = known && at->wireless;
   if (!known || at->name != link.name) {
     if (!sysfs_.Check(link)) return false;
-    wireless = sysfs_.IsWireless(link.name);
+    wireless = sysfs_.IsWireless(link);
   }
-  IfRow row = RowOf(link, wireless);
-  const bool up = (link.flags & IFF_UP) != 0;
+  Link taken = LinkOf(link, wireless, SpeedOfLink(link));
   if (!known) {
-    Link& added = *links_.insert(at, Link{link.index, link.name, up, wireless, row, 0, {}});
-    if (link.stats) TakeStats(*link.stats, added);
+    links_.insert(at, std::move(taken));
     return true;
   }
   // An answer without counters leaves those of the row, which the next counters dump renews.
   if (!link.stats) {
     std::copy(at->row.begin() + if_row::kInOctets, at->row.begin() + if_row::kOutQLen,
-              row.begin() + if_row::kInOctets);
+              taken.row.begin() + if_row::kInOctets);
+    taken.countersRead = at->countersRead;
+    taken.octets64 = at->octets64;
   }
-  at->name = link.name;
-  at->up = up;
-  at->wireless = wireless;
-  at->row = row;
-  if (link.stats) TakeStats(*link.stats, *at);
+  *at = std::move(taken);
   return true;
 }
 
-bool NetlinkInterfaceTable::ReadLinks() {
+bool NetlinkInterfaceTable::ReadLinks(bool withCounters) {
   std::vector<LinkFacts> facts;
-  ifinfomsg request{};
-  request.ifi_family = AF_UNSPEC;
+  struct {
+    ifinfomsg link;
+    rtattr maskHeader;
+    uint32_t mask;
+  } request{};
+  request.link.ifi_family = AF_UNSPEC;
+  request.maskHeader.rta_len = RTA_LENGTH(sizeof request.mask);
+  request.maskHeader.rta_type = IFLA_EXT_MASK;
+  // Only a mask that is not 0 makes the kernel size the dump's datagrams for the largest link.
+  // Kernels without a statistics dump (before 4.7) have no alternative names either.
+  request.mask = withCounters ? 0 : RTEXT_FILTER_SKIP_STATS;
   const bool done =
       requests_.Dump(RTM_GETLINK, &request, sizeof request, [&](const nlmsghdr& message) {
         if (message.nlmsg_type != RTM_NEWLINK) return;
@@ -180,6 +183,17 @@ bool NetlinkInterfaceTable::ReadLinks() {
             [](const LinkFacts& a, const LinkFacts& b) { return a.index < b.index; });
   // Once sysfs was seen to show this namespace it does for good; until then each dump looks.
   if (!sysfs_.ShowsTheseLinks()) sysfs_.Update(facts);
+  // One dump of every link's speed, where the kernel has one, in place of an ioctl per link.
+  const std::optional<std::vector<EthtoolSpeeds::Speed>> speeds = speeds_.Dump();
+  auto speedOf = [&](const LinkFacts& link) -> uint32_t {
+    if (!speeds) return SpeedOfLink(link);
+    // The dump came after the links': a link it leaves out has no speed, or is gone already.
+    const auto at = std::lower_bound(
+        speeds->begin(), speeds->end(), link.index,
+        [](const EthtoolSpeeds::Speed& speed, int32_t index) { return speed.index < index; });
+    const bool known = at != speeds->end() && at->index == link.index;
+    return known && (link.flags & IFF_UP) ? at->mbps : 0;
+  };
   std::vector<Link> links;
   links.reserve(facts.size());
   for (const LinkFacts& link : facts) {
@@ -188,20 +202,33 @@ bool NetlinkInterfaceTable::ReadLinks() {
     const Link* known = Find(link.index);
     const bool wireless = known != nullptr && known->name == link.name
                               ? known->wireless
-                              : sysfs_.IsWireless(link.name);
-    Link& added = links.emplace_back(Link{link.index, link.name, (link.flags & IFF_UP) != 0,
-                                          wireless, RowOf(link, wireless), 0, {}});
-    if (link.stats) TakeStats(*link.stats, added);
+                              : sysfs_.IsWireless(link);
+    links.push_back(LinkOf(link, wireless, speedOf(link)));
   }
   links_ = std::move(links);
   // A dump that the kernel's own changes interrupted may mix old and new; the next call reads
   // again.
   linksOutOfDate_ = requests_.LastDumpInterrupted();
-  countersCurrent_ = true;
   return true;
 }
 
-bool NetlinkInterfaceTable::ReadCounters() {
+uint32_t NetlinkInterfaceTable::ReadCounters() {
+  for (int attempt = 0; attempt < kCounterAttempts; ++attempt) {
+    switch (DumpCounters()) {
+      case CountersDump::kSameLinks:
+        return kNoError;
+      // Kernels before 4.7 have no statistics dump; the full one carries the counters too.
+      case CountersDump::kFailed:
+        return ReadLinks(true) ? kNoError : kNotSupported;
+      case CountersDump::kOtherLinks:
+        if (!ReadLinks(false)) return kNotSupported;
+        break;
+    }
+  }
+  return kInsufficientBuffer;
+}
+
+NetlinkInterfaceTable::CountersDump NetlinkInterfaceTable::DumpCounters() {
   ++countersDump_;
   size_t linksRead = 0;
   bool unknownLink = false;
@@ -219,9 +246,14 @@ bool NetlinkInterfaceTable::ReadCounters() {
           ++linksRead;
         }
       });
-  // Kernels before 4.7 have no statistics dump; the full one carries the counters too.
-  if (!done || unknownLink || linksRead != links_.size()) return ReadLinks();
-  return true;
+  if (!done) return CountersDump::kFailed;
+  return unknownLink || linksRead != links_.size() ? CountersDump::kOtherLinks
+                                                   : CountersDump::kSameLinks;
+}
+
+uint32_t NetlinkInterfaceTable::Unsupported() {
+  failure_ = announcements_.IsOpen() ? requests_.LastFailure() : announcements_.LastFailure();
+  return kNotSupported;
 }
 
 NetlinkInterfaceTable::Link* NetlinkInterfaceTable::TakeCounters(const nlmsghdr& message) {
@@ -235,12 +267,37 @@ NetlinkInterfaceTable::Link* NetlinkInterfaceTable::TakeCounters(const nlmsghdr&
 
 void NetlinkInterfaceTable::TakeStats(const rtnl_link_stats64& stats, Link& link) {
   WriteCounters(stats, link.row);
-  link.octets64 = IfOctets64{static_cast<uint32_t>(link.index), stats.rx_bytes, stats.tx_bytes};
+  // The speed is the link's own, set with the reading (lastReading_).
+  link.octets64 = IfFigures64{static_cast<uint32_t>(link.index), stats.rx_bytes, stats.tx_bytes, 0,
+                              stats.rx_packets, stats.tx_packets, stats.rx_errors,
+                              stats.tx_errors, stats.rx_dropped, stats.tx_dropped};
 }
 
-IfRow NetlinkInterfaceTable::RowOf(const LinkFacts& link, bool wireless) const {
-  return RowFromLink(link, LinkExtras{wireless, SpeedMbps(requests_.Descriptor(), link.name,
-                                                           link.flags)});
+uint32_t NetlinkInterfaceTable::SpeedOfLink(const LinkFacts& link) const {
+  // Like /sys/class/net/<link>/speed, only a link that is up has one.
+  if (!(link.flags & IFF_UP) || link.name.size() >= IFNAMSIZ) return 0;
+  ethtool_cmd command{};
+  command.cmd = ETHTOOL_GSET;
+  ifreq request{};
+  std::memcpy(request.ifr_name, link.name.c_str(), link.name.size() + 1);
+  request.ifr_data = reinterpret_cast<char*>(&command);
+  if (ioctl(requests_.Descriptor(), SIOCETHTOOL, &request) != 0) return 0;
+  const uint32_t speed = ethtool_cmd_speed(&command);
+  return speed == static_cast<uint32_t>(SPEED_UNKNOWN) ? 0 : speed;
+}
+
+NetlinkInterfaceTable::Link NetlinkInterfaceTable::LinkOf(const LinkFacts& link, bool wireless,
+                                                          uint32_t speedMbps) const {
+  Link made{link.index,
+            link.name,
+            (link.flags & IFF_UP) != 0,
+            wireless,
+            RowFromLink(link, LinkExtras{wireless, speedMbps}),
+            uint64_t{speedMbps} * 1000000u,
+            0,
+            {}};
+  if (link.stats) TakeStats(*link.stats, made);
+  return made;
 }
 
 std::vector<NetlinkInterfaceTable::Link>::iterator NetlinkInterfaceTable::LowerBound(

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "platform/interface_table.h"
+#include "platform/linux/ethtool_speeds.h"
 #include "platform/linux/netlink_link_row.h"
-#include "platform/linux/netlink_route_socket.h"
+#include "platform/linux/netlink_socket.h"
 #include "platform/linux/sysfs_links.h"
 
 namespace lintrel {
@@ -26,6 +27,14 @@ namespace lintrel {
 // dump, the cheapest way the kernel hands them out. A reading thus returns what a fresh full dump
 // would, at about the cost of the counters and of the links that are down, and holds no file but
 // its two sockets.
+//
+// The full dump asks for the links without their counters (IFLA_EXT_MASK), which also makes the
+// kernel size its datagrams for the largest link: without a mask it leaves out a link whose
+// message alone does not fit (one with hundreds of alternative names). The statistics dump that
+// follows must then name the same links, or the links are read again. What the link messages
+// lack comes at the same scale: the speeds of all links from one ethtool dump (an ioctl per
+// announced link), and from sysfs only whether a link that may be one is wireless; the others,
+// veth links for one, are known from their kind alone.
 class NetlinkInterfaceTable : public InterfaceTableService {
  public:
   NetlinkInterfaceTable();
@@ -35,11 +44,12 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   // does. 50 when netlink cannot be used. Rows come in the order of their index, whatever
   // `order` says.
   uint32_t GetIfTable(uint8_t* table, uint32_t* size, bool order) override;
-  // The 64-bit octet counters of the reading the last successful fill call wrote, from the same
-  // dump as its rows; 50 before the first such reading.
-  uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override;
+  // The 64-bit octet counters and speeds of the reading the last successful fill call wrote, from
+  // the same dumps as its rows; 50 before the first such reading.
+  uint32_t GetIfTable2(std::vector<IfFigures64>& rows) override;
   // While no descriptions are shown, the links that are down are not asked for.
   void ReaderShowsDescriptions(bool shown) override { descriptionsShown_ = shown; }
+  std::string LastFailure() const override { return failure_; }
 
  private:
   struct Link {
@@ -48,8 +58,9 @@ class NetlinkInterfaceTable : public InterfaceTableService {
     bool up;
     bool wireless;
     IfRow row;
+    uint64_t speed;  // bits per second, 0 when unknown; the row's is cut to 32 bits
     uint32_t countersRead;  // the counters dump that last gave this link's counters
-    std::optional<IfOctets64> octets64;  // none until a dump gave its 64-bit statistics
+    std::optional<IfFigures64> octets64;  // none until a dump gave its 64-bit statistics
   };
 
   // Brings the rows up to date: the announcements first, then the links that are down; a full
@@ -61,30 +72,40 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   // Writes what the kernel says of one link into its row, or adds the row of a new link. False
   // when only a full dump can tell what sysfs shows.
   bool TakeLink(const LinkFacts& link);
-  // A full RTM_GETLINK dump: every row anew, counters included.
-  bool ReadLinks();
-  // An RTM_GETSTATS dump into the rows' counters; falls back to ReadLinks when the set of links
-  // changed or the kernel cannot dump statistics on their own.
-  bool ReadCounters();
+  // A full RTM_GETLINK dump: every row anew, with the counters only when asked for (for kernels
+  // that cannot dump statistics on their own).
+  bool ReadLinks(bool withCounters);
+  // The rows' counters from an RTM_GETSTATS dump, the links read again as long as it names
+  // others than the rows. kNoError; kInsufficientBuffer when the links kept changing between
+  // the two dumps; kNotSupported when netlink failed.
+  uint32_t ReadCounters();
+  enum class CountersDump { kSameLinks, kOtherLinks, kFailed };
+  CountersDump DumpCounters();
+  // kNotSupported, with the cause noted for LastFailure.
+  uint32_t Unsupported();
   // Writes the counters of one RTM_NEWSTATS message into its link's row; the link, or null for
   // one the rows do not know.
   Link* TakeCounters(const nlmsghdr& message);
   static void TakeStats(const rtnl_link_stats64& stats, Link& link);
-  IfRow RowOf(const LinkFacts& link, bool wireless) const;
+  // The link's entry as this message states it, counters included when it carries them.
+  Link LinkOf(const LinkFacts& link, bool wireless, uint32_t speedMbps) const;
+  // The link's negotiated speed in Mb/s through the ethtool ioctl, 0 when it has none.
+  uint32_t SpeedOfLink(const LinkFacts& link) const;
   std::vector<Link>::iterator LowerBound(int32_t index);
   Link* Find(int32_t index);
 
-  NetlinkRouteSocket announcements_;
-  NetlinkRouteSocket requests_;
+  NetlinkSocket announcements_;
+  NetlinkSocket requests_;
   SysfsLinks sysfs_;
+  EthtoolSpeeds speeds_;
   std::vector<Link> links_;  // in index order
   bool linksOutOfDate_ = true;
   bool descriptionsShown_ = true;
-  bool countersCurrent_ = false;  // this call's full dump already read the counters
   bool sizeCallJustMade_ = false;
   uint32_t countersDump_ = 0;
-  std::vector<IfOctets64> lastReading_;  // the 64-bit counters of the last table written
+  std::vector<IfFigures64> lastReading_;  // the 64-bit counters of the last table written
   bool readingMade_ = false;
+  std::string failure_;
 };
 
 }  // namespace lintrel

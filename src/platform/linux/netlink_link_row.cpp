@@ -52,7 +52,22 @@ uint32_t U32Of(const rtattr* attribute) {
   return value;
 }
 
+// IFLA_INFO_KIND among the attributes nested in IFLA_LINKINFO; empty when it has none.
+std::string_view KindOf(const rtattr* linkInfo) {
+  std::string_view kind;
+  int length = static_cast<int>(RTA_PAYLOAD(linkInfo));
+  for (const auto* nested = static_cast<const rtattr*>(RTA_DATA(linkInfo)); RTA_OK(nested, length);
+       nested = RTA_NEXT(nested, length)) {
+    if (nested->rta_type == IFLA_INFO_KIND) kind = TextOf(nested);
+  }
+  return kind;
+}
+
 }  // namespace
+
+bool MayBeWireless(const LinkFacts& link) {
+  return link.arphrdType == ARPHRD_ETHER && (link.kind.empty() || link.kind == "virt_wifi");
+}
 
 uint32_t IanaInterfaceType(uint16_t arphrdType, bool wireless) {
   switch (arphrdType) {
@@ -133,6 +148,9 @@ std::optional<LinkFacts> ParseLinkMessage(const nlmsghdr& message) {
         break;
       case IFLA_OPERSTATE:
         if (RTA_PAYLOAD(attribute) >= 1) link.operState = data[0];
+        break;
+      case IFLA_LINKINFO:
+        link.kind = KindOf(attribute);
         break;
       case IFLA_STATS64:
         link.stats.emplace();

@@ -23,6 +23,7 @@ struct LinkFacts {
   uint32_t flags = 0;  // IFF_*
   std::string name;
   std::string alias;
+  std::string kind;  // IFLA_INFO_KIND: "veth", "bridge"...; empty for a device's own driver
   std::vector<uint8_t> address;
   uint32_t mtu = 0;
   bool mtuGiven = false;  // every message that states a link's attributes gives its MTU
@@ -30,6 +31,12 @@ struct LinkFacts {
   uint8_t operState = 0;  // IF_OPER_*
   std::optional<rtnl_link_stats64> stats;
 };
+
+// Whether the link may be a Wi-Fi one, which only sysfs tells. Wireless drivers make their links
+// themselves, with no kind, and with an Ethernet framing unless they are monitors (whose own
+// ARPHRD type says wireless already); the one kind of link `ip link add` makes wireless is
+// virt_wifi's.
+bool MayBeWireless(const LinkFacts& link);
 
 // What a link's row needs that the kernel does not put in the link message.
 struct LinkExtras {

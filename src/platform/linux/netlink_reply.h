@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace lintrel {
 
@@ -36,6 +37,10 @@ bool WalkMessages(const unsigned char* datagram, size_t length, OnMessage&& onMe
   return true;
 }
 
+// The errno an NLMSG_ERROR message (one whole message, as WalkMessages hands them out) gives,
+// the kernel's negative code turned positive; 0 when it is too short to hold one.
+int ErrnoOfAnswer(const nlmsghdr& message);
+
 // How far one datagram took the answer to a dump request.
 struct DumpWalk {
   enum Result {
@@ -45,6 +50,7 @@ struct DumpWalk {
   };
   Result result = kMore;
   bool interrupted = false;  // a message said the kernel's list changed while it was dumped
+  int error = 0;  // the errno of the kernel's NLMSG_ERROR, when it carried one
 };
 
 // Walks one received datagram of the answer to the request numbered `sequence` (see
@@ -58,8 +64,13 @@ DumpWalk WalkDumpDatagram(const unsigned char* datagram, size_t length, uint32_t
   const bool whole = WalkMessages(datagram, length, [&](const nlmsghdr& message) {
     if (message.nlmsg_seq != sequence) return true;
     if (message.nlmsg_flags & NLM_F_DUMP_INTR) walk.interrupted = true;
-    if (message.nlmsg_type == NLMSG_DONE || message.nlmsg_type == NLMSG_ERROR) {
-      walk.result = message.nlmsg_type == NLMSG_DONE ? DumpWalk::kDone : DumpWalk::kError;
+    if (message.nlmsg_type == NLMSG_DONE) {
+      walk.result = DumpWalk::kDone;
+      return false;
+    }
+    if (message.nlmsg_type == NLMSG_ERROR) {
+      walk.result = DumpWalk::kError;
+      walk.error = ErrnoOfAnswer(message);
       return false;
     }
     onMessage(message);
@@ -84,5 +95,20 @@ std::optional<LinkStatistics> ParseStatsMessage(const nlmsghdr& message);
 // whole message, as WalkMessages hands them out) says there is no such link; none for any other
 // answer.
 std::optional<int32_t> GoneLinkOfAnswer(const nlmsghdr& message);
+
+// What one answer of the ethtool generic-netlink family's link-modes dump (a whole message, as
+// WalkDumpDatagram hands them out) says: the link, and its speed in Mb/s as its driver gives it
+// (SPEED_UNKNOWN, 0xFFFFFFFF, for none), when the answer carries one.
+struct LinkSpeed {
+  int32_t index = 0;
+  std::optional<uint32_t> speedMbps;
+};
+
+// None when the message is too short for its generic-netlink header or names no link.
+std::optional<LinkSpeed> ParseLinkModesMessage(const nlmsghdr& message);
+
+// The number of the generic-netlink family of this name, when the message (one whole message of
+// the controller's dump of families) describes that family; none for any other message.
+std::optional<uint16_t> FamilyNumberOf(const nlmsghdr& message, std::string_view name);
 
 }  // namespace lintrel

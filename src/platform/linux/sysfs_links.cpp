@@ -44,17 +44,17 @@ bool ShowsLink(const LinkFacts& link) {
 void SysfsLinks::Update(const std::vector<LinkFacts>& links) {
   showsTheseLinks_ = CountLinkEntries() == links.size();
   for (size_t i = 0; showsTheseLinks_ && i < links.size(); ++i) {
-    showsTheseLinks_ = ShowsLink(links[i]);
+    showsTheseLinks_ = !MayBeWireless(links[i]) || ShowsLink(links[i]);
   }
 }
 
 bool SysfsLinks::Check(const LinkFacts& link) const {
-  return !showsTheseLinks_ || ShowsLink(link);
+  return !showsTheseLinks_ || !MayBeWireless(link) || ShowsLink(link);
 }
 
-bool SysfsLinks::IsWireless(const std::string& name) const {
-  if (!showsTheseLinks_) return false;
-  const std::string folder = kLinks + name;
+bool SysfsLinks::IsWireless(const LinkFacts& link) const {
+  if (!showsTheseLinks_ || !MayBeWireless(link)) return false;
+  const std::string folder = kLinks + link.name;
   return access((folder + "/phy80211").c_str(), F_OK) == 0 ||
          access((folder + "/wireless").c_str(), F_OK) == 0;
 }

@@ -12,6 +12,8 @@ namespace lintrel {
 // Sysfs shows the links of the network namespace it was mounted in. A process that entered a
 // namespace of its own without mounting sysfs anew sees another namespace's links there, so the
 // links are checked against the dump first and nothing is taken from a sysfs that shows others.
+// Only the links that may be wireless (MayBeWireless) are ever asked about, and only they are
+// checked one by one: thousands of veth links cost one look at the folder.
 class SysfsLinks {
  public:
   // Takes the links of a new full dump.
@@ -23,9 +25,9 @@ class SysfsLinks {
 
   // False when sysfs shows another namespace's links.
   bool ShowsTheseLinks() const { return showsTheseLinks_; }
-  // Whether the named link is a Wi-Fi one (cfg80211 and wireless-extension drivers both show
-  // it); false when sysfs shows another namespace's links.
-  bool IsWireless(const std::string& name) const;
+  // Whether the link is a Wi-Fi one (cfg80211 and wireless-extension drivers both show it);
+  // false when sysfs shows another namespace's links.
+  bool IsWireless(const LinkFacts& link) const;
 
  private:
   bool showsTheseLinks_ = false;

@@ -127,12 +127,21 @@ void CustomWidget::focusOutEvent(QFocusEvent* /*event*/) {
   Raise("the lost-focus handler", [&] { events_->OnLostFocus(); });
 }
 
-// No other key clicks the control: Space and Enter pass it by.
+// Return and Space as a push button takes them; every other key passes on to the window
+// (Escape among them).
 void CustomWidget::keyPressEvent(QKeyEvent* event) {
   const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
   if (plain && !accessKey_.isEmpty() &&
       event->text().compare(accessKey_, Qt::CaseInsensitive) == 0) {
     AccessKeyPressed();
+    return;
+  }
+  const int key = event->key();
+  const int code = key == Qt::Key_Return || key == Qt::Key_Enter ? kKeyReturn
+                   : key == Qt::Key_Space                        ? kKeySpace
+                                                                 : 0;
+  if (plain && code != 0) {
+    if (!event->isAutoRepeat()) Raise("the key-down handler", [&] { events_->OnKeyDown(code); });
     return;
   }
   QWidget::keyPressEvent(event);

@@ -22,6 +22,7 @@ class CustomWidget : public QWidget, public CustomControlHost {
   DrawingSurface& Surface() override { return surface_; }
   void SetEvents(CustomControlEvents* events) override { events_ = events; }
   void SetAccessKey(const std::string& key) override;
+  void SetFocus() override { setFocus(Qt::OtherFocusReason); }
   void StartTimer(int intervalMs) override;
   bool PointerOverControl() override;
 

@@ -39,29 +39,42 @@ void FormLabel::changeEvent(QEvent* event) {
     laidOut_ = false;
 }
 
+void FormLabel::LayOut() {
+  LayOut(layout_, text());
+  laidOut_ = true;
+}
+
 // The lines as QPainter::drawText lays out a label's plain text: line breaks kept, no wrapping,
 // each line on a whole pixel below the one before.
-void FormLabel::LayOut() {
-  QString lines = text();
+void FormLabel::LayOut(QTextLayout& layout, QString lines) const {
   lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
-  layout_.setText(lines);
-  layout_.setFont(QFont(font(), this));
+  layout.setText(lines);
+  layout.setFont(QFont(font(), this));
   QTextOption option;
   option.setWrapMode(QTextOption::ManualWrap);
   option.setTextDirection(layoutDirection());
-  layout_.setTextOption(option);
-  layout_.setCacheEnabled(true);
-  const qreal leading = QFontMetricsF(layout_.font()).leading();
+  layout.setTextOption(option);
+  layout.setCacheEnabled(true);
+  const qreal leading = QFontMetricsF(layout.font()).leading();
   qreal height = -leading;
-  layout_.beginLayout();
-  for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLineWidth(kUnwrappedWidth);
     height = std::ceil(height + leading);
     line.setPosition(QPointF(0, height));
     height += line.ascent() + line.descent();
   }
-  layout_.endLayout();
-  laidOut_ = true;
+  layout.endLayout();
+}
+
+bool FormLabel::Fits(const std::string& text) const {
+  QTextLayout layout;
+  LayOut(layout, QString::fromStdString(text));
+  const qreal width = contentsRect().width();
+  for (int n = 0; n < layout.lineCount(); ++n) {
+    if (layout.lineAt(n).horizontalAdvance() > width) return false;
+  }
+  return true;
 }
 
 // The text in the colour and at the place QLabel's own drawing gives it: QLabel's frame is none,

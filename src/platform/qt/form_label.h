@@ -18,6 +18,8 @@ class FormLabel : public QLabel {
 
   // UTF-8, as the form has it.
   void SetText(const std::string& text);
+  // Whether the text, laid out as the label draws it, is no wider than the label.
+  bool Fits(const std::string& text) const;
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -27,6 +29,8 @@ class FormLabel : public QLabel {
 
  private:
   void LayOut();
+  // Lays out these lines as the label draws its own.
+  void LayOut(QTextLayout& layout, QString lines) const;
 
   std::function<void()> onClick_;
   bool pressed_ = false;

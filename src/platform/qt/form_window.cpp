@@ -6,12 +6,15 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
 #include "platform/qt/handler_call.h"
+#include "platform/qt/platform_choice.h"
 
 namespace lintrel::qt {
 
@@ -74,6 +77,7 @@ void FormWindow::HideKeepingPlace() {
 }
 
 void FormWindow::MoveFrame(QPoint topLeft) {
+  placed_ = topLeft;
   if (hiddenFrame_) {
     hiddenFrame_->frame.moveTopLeft(topLeft);
     return;
@@ -86,7 +90,10 @@ void FormWindow::MoveFrame(QPoint topLeft) {
   move(topLeft);
 }
 
+// Wayland tells no client where its window stands: the place last given stands for it, so that
+// a save keeps the place the settings hold rather than one the program never learnt.
 QRect FormWindow::Frame() {
+  if (OnWayland()) return QRect(placed_.value_or(QPoint()), frameGeometry().size());
   if (hiddenFrame_) return hiddenFrame_->frame;
   return isVisible() ? FrameNow().frame : frameGeometry();
 }
@@ -99,8 +106,10 @@ X11Frame FormWindow::FrameNow() {
                                             frameGeometry().bottom() - geometry().bottom())};
 }
 
+// Wayland lets no client keep its window above others (the program said so at its start).
 void FormWindow::KeepAbove() {
   keptAbove_ = true;
+  if (OnWayland()) return;
   winId();  // the native window, made now if the window was never shown
   if (KeepAboveOnX11(*windowHandle(), isVisible())) return;
   windowHandle()->setFlags(windowHandle()->flags() | Qt::WindowStaysOnTopHint);
@@ -163,9 +172,23 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
                    static_cast<float>(at.y() * twipsPerPixelY_));
 }
 
+void FormWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  CallHandler("the move handler", [&] { events_.OnMove(); });
+}
+
 void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
   CallHandler("the context-menu handler", [&] { events_.OnContextMenu(); });
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (!event->isAutoRepeat()) CallHandler("the Escape handler", [&] { events_.OnEscapeKey(); });
 }
 
 void FormCheckBox::nextCheckState() {

@@ -42,9 +42,12 @@ class FormWindow : public QWidget {
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   // Reaches the window from its labels and pictures too, which take no context menu of their
   // own and pass it on.
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Escape, on the window or passed on by a control that does not take it.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   X11Frame FrameNow();
@@ -56,6 +59,8 @@ class FormWindow : public QWidget {
   bool settingState_ = false;  // while ApplyState changes the state
   // Where the frame stood when the window was hidden, or was moved to since.
   std::optional<X11Frame> hiddenFrame_;
+  // The place the program last gave the frame.
+  std::optional<QPoint> placed_;
   bool keptAbove_ = false;
 };
 

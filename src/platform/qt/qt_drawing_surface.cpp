@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/qt/qt_pictures.h"
@@ -36,16 +37,29 @@ QColor FromColourRef(uint32_t colour) {
   return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-// Every other pixel of the line from its start, its end left out, each channel inverted.
+// A logical pixel's edge on the device's pixels.
+int ToDevice(int logical, qreal ratio) { return static_cast<int>(std::lround(logical * ratio)); }
+
+QSize DeviceSize(QSize logical, qreal ratio) {
+  return {ToDevice(logical.width(), ratio), ToDevice(logical.height(), ratio)};
+}
+
+// Every other logical pixel of the line from its start, its end left out, each channel of every
+// device pixel in it inverted.
 void InvertDotted(QImage& image, const PixelLine& line) {
+  const qreal ratio = image.devicePixelRatio();
   const int dx = (line.x1 > line.x0) - (line.x1 < line.x0);
   const int dy = (line.y1 > line.y0) - (line.y1 < line.y0);
   const int length = std::max(std::abs(line.x1 - line.x0), std::abs(line.y1 - line.y0));
   for (int i = 0; i < length; i += 2) {
     const int x = line.x0 + dx * i, y = line.y0 + dy * i;
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
-    auto* pixel = reinterpret_cast<QRgb*>(image.scanLine(y)) + x;
-    *pixel = (~*pixel & 0x00FFFFFF) | 0xFF000000;
+    for (int row = std::max(ToDevice(y, ratio), 0);
+         row < std::min(ToDevice(y + 1, ratio), image.height()); ++row) {
+      auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(row));
+      for (int column = std::max(ToDevice(x, ratio), 0);
+           column < std::min(ToDevice(x + 1, ratio), image.width()); ++column)
+        pixels[column] = (~pixels[column] & 0x00FFFFFF) | 0xFF000000;
+    }
   }
 }
 
@@ -66,9 +80,13 @@ void QtDrawingSurface::SetStyle(BackStyle style) {
   widget_.update();
 }
 
+// At the screen's device pixel ratio, so that text and stretched copies are drawn at the
+// screen's own pixels rather than enlarged from logical ones.
 QImage& QtDrawingSurface::Image() {
-  if (image_.size() != widget_.size()) {
-    image_ = QImage(widget_.size(), QImage::Format_RGB32);
+  const qreal ratio = widget_.devicePixelRatioF();
+  if (image_.size() != DeviceSize(widget_.size(), ratio) || image_.devicePixelRatio() != ratio) {
+    image_ = QImage(DeviceSize(widget_.size(), ratio), QImage::Format_RGB32);
+    image_.setDevicePixelRatio(ratio);
     // Text of a given point size is as many pixels high as the windows' twips say.
     image_.setDotsPerMeterX(static_cast<int>(1440.0 / twipsPerPixelX_ / 0.0254 + 0.5));
     image_.setDotsPerMeterY(static_cast<int>(1440.0 / twipsPerPixelY_ / 0.0254 + 0.5));
@@ -79,15 +97,19 @@ QImage& QtDrawingSurface::Image() {
 
 void QtDrawingSurface::Clear() { Image().fill(widget_.palette().color(QPalette::Button)); }
 
+// Each row of logical pixels covers the device rows from its top edge to the next one's.
 void QtDrawingSurface::FillRows(int left, int right, int top, const std::vector<Rgb>& rows) {
   QImage& image = Image();
-  const int from = std::max(left, 0), to = std::min(right, image.width());
+  const qreal ratio = image.devicePixelRatio();
+  const int from = std::max(ToDevice(left, ratio), 0);
+  const int to = std::min(ToDevice(right, ratio), image.width());
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-    const int y = top + i;
-    if (y < 0 || y >= image.height()) continue;
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     const QRgb colour = qRgb(rows[i].red, rows[i].green, rows[i].blue);
-    std::fill(line + from, line + std::max(from, to), colour);
+    const int bottom = std::min(ToDevice(top + i + 1, ratio), image.height());
+    for (int y = std::max(ToDevice(top + i, ratio), 0); y < bottom; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      std::fill(line + from, line + std::max(from, to), colour);
+    }
   }
 }
 

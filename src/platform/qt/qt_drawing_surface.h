@@ -9,8 +9,8 @@
 
 namespace lintrel::qt {
 
-// A custom control's surface: an image of the widget's size in logical pixels, which the widget
-// shows whenever it paints, so that a covered and uncovered control shows what was last drawn.
+// A custom control's surface: an image of the widget's size at the screen's device pixel ratio
+// (the program draws in logical pixels), which the widget shows whenever it paints, so that a covered and uncovered control shows what was last drawn.
 class QtDrawingSurface : public DrawingSurface {
  public:
   QtDrawingSurface(QWidget& widget, int twipsPerPixelX, int twipsPerPixelY);

@@ -10,6 +10,7 @@
 #include "platform/qt/custom_widget.h"
 #include "platform/qt/form_label.h"
 #include "platform/qt/handler_call.h"
+#include "platform/qt/platform_choice.h"
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_ui.h"
 
@@ -125,6 +126,7 @@ QtForm::QtForm(QtUi& ui, const FormSpec& layout, FormEvents& events)
       menu->addAction(FromUtf8(item.caption))->setObjectName(FromUtf8(item.name));
     }
     menus_[menuSpec.name] = menu;
+    if (!trayMenu_) trayMenu_ = menu;
   }
 
   if (layout.centred) {
@@ -153,6 +155,10 @@ void QtForm::AddControl(const ControlSpec& control) {
     case ControlKind::DropDownList: {
       auto* list = new QComboBox(window_.get());
       list->setEditable(false);
+      // The user's choice only: a choice the program makes is no click.
+      QObject::connect(list, &QComboBox::activated, window_.get(), [this, name = control.name] {
+        CallHandler("the click handler", [&] { events_.OnClick(name); });
+      });
       SetColours(*list, control, {QPalette::ButtonText, QPalette::Text, QPalette::WindowText},
                  {QPalette::Button, QPalette::Base, QPalette::Window});
       widget = list;
@@ -161,6 +167,9 @@ void QtForm::AddControl(const ControlSpec& control) {
     case ControlKind::CheckBox: {
       auto* box = new FormCheckBox(window_.get());
       box->setAutoFillBackground(true);
+      QObject::connect(box, &QCheckBox::clicked, window_.get(), [this, name = control.name] {
+        CallHandler("the click handler", [&] { events_.OnClick(name); });
+      });
       SetColours(*box, control, {QPalette::WindowText}, {QPalette::Window});
       widget = box;
       break;
@@ -261,6 +270,11 @@ std::string QtForm::Text(const std::string& control) {
   return {};
 }
 
+bool QtForm::TextFits(const std::string& control, const std::string& text) {
+  auto* label = Find<FormLabel>(control);
+  return label && label->Fits(text);
+}
+
 void QtForm::ListClear(const std::string& control) {
   if (auto* list = Find<QComboBox>(control)) list->clear();
 }
@@ -347,9 +361,12 @@ void QtForm::SetTimerInterval(const std::string& timer, int intervalMs) {
 void QtForm::PopupMenu(const std::string& menu) {
   const auto found = menus_.find(menu);
   if (found == menus_.end()) return Misnamed("menu", menu);
-  QAction* chosen = found->second->exec(QCursor::pos());
+  QAction* chosen = found->second->exec(ui_.PopupPlace());
   if (!chosen) return;
-  const std::string item = chosen->objectName().toStdString();
+  ChooseMenuItem(chosen->objectName().toStdString());
+}
+
+void QtForm::ChooseMenuItem(const std::string& item) {
   CallHandler("the menu handler", [&] { events_.OnMenu(item); });
 }
 
@@ -381,6 +398,12 @@ CustomControlHost& QtForm::CustomControl(const std::string& control) {
   return *custom;
 }
 
+QScreen* QtForm::Screen() const { return window_->screen(); }
+
+void QtForm::HearShowRequest() {
+  CallHandler("the show-request handler", [&] { events_.OnShowRequest(); });
+}
+
 int32_t QtForm::ExtendedStyle() const { return extendedStyle_ | (topmost_ ? kExStyleTopmost : 0); }
 
 // As on Windows, the topmost bit follows the placement only, never a style write.
@@ -389,8 +412,9 @@ void QtForm::SetExtendedStyle(int32_t style) {
   if (!(style & kExStyleLayered)) SetOpacity(1.0);
 }
 
+// Wayland has no window opacity a client may set.
 bool QtForm::SetAlpha(uint8_t alpha) {
-  if (!(extendedStyle_ & kExStyleLayered)) return false;
+  if (!(extendedStyle_ & kExStyleLayered) || OnWayland()) return false;
   SetOpacity(alpha / 255.0);
   return true;
 }
@@ -408,8 +432,10 @@ void QtForm::MakeTopmost() {
   window_->KeepAbove();
 }
 
-// Qt keeps the activation of a hidden window until it is shown.
+// Qt keeps the activation of a hidden window until it is shown. Wayland lets no client take the
+// input for itself.
 void QtForm::SetForeground() {
+  if (OnWayland()) return;
   window_->raise();
   window_->activateWindow();
 }
@@ -418,6 +444,10 @@ bool QtForm::RequestClose(int unloadMode) {
   bool refused = false;
   CallHandler("the close-request handler", [&] { refused = events_.OnQueryUnload(unloadMode); });
   return refused;
+}
+
+void QtForm::DisplayChanged() {
+  CallHandler("the display-change handler", [&] { events_.OnDisplayChange(); });
 }
 
 void QtForm::DeliverMouseMove(int button, int shift, float x, float y) {

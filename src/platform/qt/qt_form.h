@@ -39,6 +39,7 @@ class QtForm : public Form {
 
   void SetText(const std::string& control, const std::string& text) override;
   std::string Text(const std::string& control) override;
+  bool TextFits(const std::string& control, const std::string& text) override;
   void ListClear(const std::string& control) override;
   void ListAdd(const std::string& control, const std::string& text) override;
   int ListCount(const std::string& control) override;
@@ -65,6 +66,16 @@ class QtForm : public Form {
   void SetForeground();
   // A close request from outside the window, such as the end of the session; true when refused.
   bool RequestClose(int unloadMode);
+  void DisplayChanged();
+  // The window's first pop-up menu in the layout's order, which its tray icon offers; none when
+  // it has none.
+  const QMenu* TrayMenu() const { return trayMenu_; }
+  // A command of one of its menus chosen from outside the window, such as from a tray's own menu.
+  void ChooseMenuItem(const std::string& item);
+  // The screen the window stands on.
+  QScreen* Screen() const;
+  // A later start of the program asks this copy to show itself.
+  void HearShowRequest();
   // A mouse move that did not come from the mouse: the tray's notifications.
   void DeliverMouseMove(int button, int shift, float x, float y);
 
@@ -88,6 +99,7 @@ class QtForm : public Form {
   std::unordered_map<std::string, QWidget*> controls_;
   std::unordered_map<std::string, QTimer*> timers_;
   std::map<std::string, QMenu*> menus_;
+  QMenu* trayMenu_ = nullptr;
   // Windows keeps the extended style on the window; here it lives beside it.
   int32_t extendedStyle_ = 0;
   bool topmost_ = false;

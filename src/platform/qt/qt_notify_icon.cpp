@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/qt_notify_icon.h"
 
+#include <QDBusConnection>
+#include <QMenu>
 #include <cstring>
+#include <vector>
 
+#include "platform/qt/platform_choice.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_ui.h"
 
@@ -10,8 +14,10 @@ namespace lintrel::qt {
 
 namespace {
 
-constexpr uint32_t kWmMouseMove = 0x200;
-constexpr int kWmLButtonUp = 0x202, kWmLButtonDblClk = 0x203, kWmRButtonUp = 0x205;
+// The product's name, as the item's id and title (the icon's tip comes from the record).
+constexpr const char* kItemName = "Quen Lintrel";
+// The icon's name in the icon theme, as the package installs it.
+constexpr const char* kThemeIconName = "lintrel";
 
 // The tip ends at its first NUL, or at the end of its field when it holds none.
 QString TipText(const NotifyIconData& data) {
@@ -23,14 +29,23 @@ QString TipText(const NotifyIconData& data) {
 int EventNumber(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
     case QSystemTrayIcon::Trigger:
-      return kWmLButtonUp;
+      return tray_event::kLeftButtonUp;
     case QSystemTrayIcon::DoubleClick:
-      return kWmLButtonDblClk;
+      return tray_event::kLeftButtonDoubleClick;
     case QSystemTrayIcon::Context:
-      return kWmRButtonUp;
+      return tray_event::kRightButtonUp;
     default:
       return 0;
   }
+}
+
+// The window's tray menu as the item's menu carries it.
+std::vector<DbusMenu::Item> MenuItems(const QMenu* menu) {
+  std::vector<DbusMenu::Item> items;
+  if (!menu) return items;
+  for (const QAction* action : menu->actions())
+    items.push_back({action->objectName().toStdString(), action->text(), action->isSeparator()});
+  return items;
 }
 
 }  // namespace
@@ -47,47 +62,102 @@ bool QtNotifyIcon::ShellNotifyIcon(uint32_t message, const NotifyIconData& data)
 
 // As Shell_NotifyIcon: one icon per window and id, and only icons the program has.
 bool QtNotifyIcon::Add(const NotifyIconData& data) {
-  const auto key = std::make_pair(data.hWnd, data.uID);
+  const Key key{data.hWnd, data.uID};
   if (icons_.count(key)) return false;
   if ((data.uFlags & NotifyIconData::kIcon) && data.hIcon != ProgramIcon()) return false;
+  if (!watcher_) {
+    watcher_ = std::make_unique<QDBusServiceWatcher>(
+        SniTray::kWatcher, QDBusConnection::sessionBus(),
+        QDBusServiceWatcher::WatchForOwnerChange);
+    QObject::connect(watcher_.get(), &QDBusServiceWatcher::serviceOwnerChanged, watcher_.get(),
+                     [this](const QString&, const QString&, const QString& newOwner) {
+                       if (!newOwner.isEmpty()) WatcherChanged();
+                     });
+  }
+  Icon icon;
+  if (data.uFlags & NotifyIconData::kTip) icon.tip = TipText(data);
+  icon.callback = (data.uFlags & NotifyIconData::kMessage) &&
+                  data.uCallbackMessage == tray_event::kMouseMove;
+  Icon& added = icons_.emplace(key, std::move(icon)).first->second;
+  // The X11 tray is for X11 windows only: on Wayland the icon waits for a watcher.
+  if ((!SniTray::WatcherPresent() || !ShowAsItem(key, added)) && !OnWayland())
+    ShowOnXEmbed(key, added);
+  return true;
+}
 
-  auto icon = std::make_unique<QSystemTrayIcon>();
-  if (data.uFlags & NotifyIconData::kIcon) icon->setIcon(ui_.ProgramIcon());
-  if (data.uFlags & NotifyIconData::kTip) icon->setToolTip(TipText(data));
-  if ((data.uFlags & NotifyIconData::kMessage) && data.uCallbackMessage == kWmMouseMove) {
+void QtNotifyIcon::ShowOnXEmbed(const Key& key, Icon& icon) {
+  icon.xembed = std::make_unique<QSystemTrayIcon>(ui_.ProgramIcon());
+  icon.xembed->setToolTip(icon.tip);
+  if (icon.callback) {
     // Queued, as Windows posts the callback: the handler may open a menu or end the program,
     // which must not happen inside the tray's own mouse handling.
     QObject::connect(
-        icon.get(), &QSystemTrayIcon::activated, icon.get(),
-        [this, window = data.hWnd](QSystemTrayIcon::ActivationReason reason) {
-          Deliver(window, reason);
+        icon.xembed.get(), &QSystemTrayIcon::activated, icon.xembed.get(),
+        [this, window = key.first](QSystemTrayIcon::ActivationReason reason) {
+          Deliver(window, EventNumber(reason));
         },
         Qt::QueuedConnection);
   }
   // Shown now if the desktop has a tray, else as soon as one appears.
-  icon->show();
-  icons_.emplace(key, std::move(icon));
+  icon.xembed->show();
+}
+
+bool QtNotifyIcon::ShowAsItem(const Key& key, Icon& icon) {
+  const WindowHandle window = key.first;
+  std::vector<int> sizes(std::begin(kIconSizes), std::end(kIconSizes));
+  SniLook look{kItemName, kItemName, icon.tip, kThemeIconName,
+               SniTray::Pixmaps(ui_.ProgramIcon(), sizes)};
+  SniItem::Clicks clicks;
+  if (icon.callback) {
+    clicks.activate = [this, window](QPoint) { Deliver(window, tray_event::kLeftButtonUp); };
+    clicks.contextMenu = [this, window](QPoint place) {
+      Deliver(window, tray_event::kRightButtonUp, place);
+    };
+  } else {
+    clicks.activate = clicks.contextMenu = [](QPoint) {};
+  }
+  const QtForm* form = ui_.FindForm(window);
+  auto tray = std::make_unique<SniTray>(
+      std::move(look), std::move(clicks), MenuItems(form ? form->TrayMenu() : nullptr),
+      [this, window](const std::string& item) {
+        if (QtForm* chooser = ui_.FindForm(window)) chooser->ChooseMenuItem(item);
+      });
+  if (!tray->Exported()) return false;
+  icon.sni = std::move(tray);
   return true;
 }
 
+// A watcher that takes the name (a tray started after the program, or one that restarted) knows
+// no item yet: each icon is announced to it, or moves over from the X11 tray.
+void QtNotifyIcon::WatcherChanged() {
+  for (auto& [key, icon] : icons_) {
+    if (icon.sni) {
+      icon.sni->Register();
+    } else if (ShowAsItem(key, icon)) {
+      icon.xembed.reset();
+    }
+  }
+}
+
 bool QtNotifyIcon::Delete(const NotifyIconData& data) {
-  const auto found = icons_.find(std::make_pair(data.hWnd, data.uID));
+  const auto found = icons_.find({data.hWnd, data.uID});
   if (found == icons_.end()) return false;
-  found->second->hide();
+  if (found->second.xembed) found->second.xembed->hide();
   icons_.erase(found);
   return true;
 }
 
-void QtNotifyIcon::Deliver(WindowHandle window, QSystemTrayIcon::ActivationReason reason) {
-  const int number = EventNumber(reason);
+void QtNotifyIcon::Deliver(WindowHandle window, int number, std::optional<QPoint> place) {
   QtForm* form = ui_.FindForm(window);
   if (number == 0 || !form) return;
+  if (place) ui_.SetNextPopupPlace(*place);
   form->DeliverMouseMove(0, 0, static_cast<float>(number * ui_.TwipsPerPixelX()), 0);
+  ui_.SetNextPopupPlace(std::nullopt);
 }
 
 bool QtNotifyIcon::Available() {
   ui_.Application();
-  return QSystemTrayIcon::isSystemTrayAvailable();
+  return SniTray::WatcherPresent() || (!OnWayland() && QSystemTrayIcon::isSystemTrayAvailable());
 }
 
 // The program has one icon; its handle is the address of the one QIcon that holds it.

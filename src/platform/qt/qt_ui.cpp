@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/qt_ui.h"
 
+#include <QCursor>
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
@@ -8,11 +9,14 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
+#include <unistd.h>
+
+#include "platform/linux/runtime_folder.h"
+#include "platform/linux/show_requests.h"
 #include "platform/qt/display_check.h"
 #include "platform/qt/file_limit.h"
+#include "platform/qt/platform_choice.h"
 #include "platform/qt/qt_form.h"
 
 // Qt's resources in a static library register only when something names them.
@@ -22,21 +26,7 @@ namespace lintrel::qt {
 
 namespace {
 
-bool Set(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value;
-}
-
-// Wayland lets no client place its own window or keep it above the others, which the saved
-// position and the topmost placement need; XWayland does both. Native Wayland stays the fallback
-// for a session without XWayland, where the program would otherwise not start at all. A platform
-// the user chose wins.
-void PreferXcbOnWayland() {
-  if (Set("QT_QPA_PLATFORM")) return;
-  const char* session = std::getenv("XDG_SESSION_TYPE");
-  const bool wayland = Set("WAYLAND_DISPLAY") || (session && std::strcmp(session, "wayland") == 0);
-  if (wayland) setenv("QT_QPA_PLATFORM", "xcb;wayland", 1);
-}
+constexpr const char* kDesktopFileName = "io.github.lintrel.Lintrel";
 
 int TwipsPerPixel(qreal dotsPerInch) {
   if (dotsPerInch <= 0) return 15;
@@ -47,16 +37,22 @@ int TwipsPerPixel(qreal dotsPerInch) {
 
 QtUi::QtUi(int& argc, char** argv) : argc_(argc), argv_(argv) {}
 
-QtUi::~QtUi() = default;
+QtUi::~QtUi() {
+  showRequests_.reset();
+  if (showSocket_ >= 0) close(showSocket_);
+}
 
 QApplication& QtUi::Application() {
   if (application_) return *application_;
-  PreferXcbOnWayland();
+  ChoosePlatform();
   // First: the display check itself opens a connection.
   EndUnlessEnoughFilesMayOpen();
   EndUnlessDisplayReachable(argc_, argv_);
   application_ = std::make_unique<QApplication>(argc_, argv_);
   RegisterResources();
+  // The Wayland app id, and what docks and trays match with the desktop entry.
+  QGuiApplication::setDesktopFileName(kDesktopFileName);
+  if (OnWayland()) TellOfWaylandLimits();
   // The monitor window hides into the tray; that is no reason to end.
   QApplication::setQuitOnLastWindowClosed(false);
   // The end of the user's session asks every form, as Windows does with its end-session query.
@@ -70,6 +66,7 @@ QApplication& QtUi::Application() {
     EndOfSession();
     QApplication::quit();
   });
+  screenWatch_ = std::make_unique<ScreenWatch>([this] { DisplayChanged(); });
   // Starting with the session is the program's own autorun setting, not the session's.
   QObject::connect(
       application_.get(), &QGuiApplication::saveStateRequest,
@@ -88,9 +85,22 @@ bool QtUi::EndOfSession() {
   return refused;
 }
 
+// A handler may take a form away: ask by handle.
+void QtUi::DisplayChanged() {
+  std::vector<WindowHandle> handles;
+  for (QtForm* form : forms_) handles.push_back(form->Handle());
+  for (WindowHandle handle : handles)
+    if (QtForm* form = FindForm(handle)) form->DisplayChanged();
+}
+
 const QIcon& QtUi::ProgramIcon() {
   Application();
-  if (!programIcon_) programIcon_ = std::make_unique<QIcon>(":/lintrel.png");
+  if (!programIcon_) {
+    // Every size installed, so that a tray, a task bar or a scaled screen picks the nearest
+    // rather than enlarging the 32-pixel one.
+    programIcon_ = std::make_unique<QIcon>();
+    for (int size : kIconSizes) programIcon_->addFile(QString(":/icons/lintrel-%1.png").arg(size));
+  }
   return *programIcon_;
 }
 
@@ -129,14 +139,29 @@ void QtUi::DoEvents() {
 
 int QtUi::RunMessageLoop() { return Application().exec(); }
 
-int QtUi::ScreenWidthTwips() {
+// Without a place to listen the program runs as before: a later start then just ends.
+void QtUi::ListenForShowRequests() {
   Application();
-  return QGuiApplication::primaryScreen()->geometry().width() * TwipsPerPixelX();
+  if (showSocket_ >= 0) return;
+  std::string why;
+  const std::string folder = PrivateRuntimeFolder(why);
+  if (folder.empty() || (showSocket_ = OpenShowRequestSocket(folder)) < 0) return;
+  showRequests_ = std::make_unique<QSocketNotifier>(showSocket_, QSocketNotifier::Read);
+  QObject::connect(showRequests_.get(), &QSocketNotifier::activated, [this] {
+    if (!TakeShowRequests(showSocket_)) return;
+    // A handler may take a form away: ask by handle.
+    std::vector<WindowHandle> handles;
+    for (QtForm* form : forms_) handles.push_back(form->Handle());
+    for (WindowHandle handle : handles)
+      if (QtForm* form = FindForm(handle)) form->HearShowRequest();
+  });
 }
 
-int QtUi::ScreenHeightTwips() {
-  Application();
-  return QGuiApplication::primaryScreen()->geometry().height() * TwipsPerPixelY();
+// Needs no display: the running copy shows the window on its own.
+bool QtUi::AskRunningCopyToShow() {
+  std::string why;
+  const std::string folder = PrivateRuntimeFolder(why);
+  return !folder.empty() && SendShowRequest(folder);
 }
 
 int QtUi::TwipsPerPixelX() {
@@ -147,6 +172,38 @@ int QtUi::TwipsPerPixelX() {
 int QtUi::TwipsPerPixelY() {
   Application();
   return TwipsPerPixel(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+}
+
+TwipsRect QtUi::WorkArea(WindowHandle window) {
+  Application();
+  const QtForm* form = FindForm(window);
+  const QScreen* screen = form ? form->Screen() : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  const QRect area = screen->availableGeometry();
+  const int x = TwipsPerPixelX(), y = TwipsPerPixelY();
+  return {area.x() * x, area.y() * y, area.width() * x, area.height() * y};
+}
+
+// Qt's logical pixels, the units forms are placed in, at the primary screen's twips per pixel.
+std::vector<TwipsRect> QtUi::MonitorAreasTwips() {
+  Application();
+  const int x = TwipsPerPixelX(), y = TwipsPerPixelY();
+  std::vector<TwipsRect> areas;
+  const auto add = [&](const QScreen* screen) {
+    const QRect area = screen->availableGeometry();
+    areas.push_back({area.x() * x, area.y() * y, area.width() * x, area.height() * y});
+  };
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary) add(primary);
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen != primary) add(screen);
+  return areas;
+}
+
+// A host's place of (0, 0) is no place: some hosts send it when they know none.
+QPoint QtUi::PopupPlace() const {
+  if (popupPlace_ && !popupPlace_->isNull()) return *popupPlace_;
+  return QCursor::pos();
 }
 
 // 0 while another program's window has the input.

@@ -5,8 +5,9 @@
 # its OK button's pixels read from the screen in each look the pointer and the keyboard reach
 # (Selected with the focus, HighLightSelect with the pointer over it as well, Normal without
 # either, HighLight with the pointer alone, Pressed while the left button is held); the release
-# hides the window, and A shows the same window with the same lines; the close box destroys it
-# and A builds a new one that looks the same.
+# hides the window, and A shows the same window with the same lines; Return, Space and Escape
+# hide it as OK does, Alt+O does not; the close box destroys it and A builds a new one that
+# looks the same.
 source "$(dirname "$0")/lib.sh"
 
 readonly images="$LINTREL_SOURCE/assets/button"
@@ -54,14 +55,18 @@ expect_about_window() {
   skin_shows 8 42 259 25 FFFFFF
 }
 
+# A window shown again repaints its lines a moment after their texts change: the skin is waited
+# for.
 skin_shows() {
+  wait_until 5 _skin_is "$@" || fail "the skin is not what shows at $1,$2 ${3}x$4"
+}
+_skin_is() {
   local left=$1 top=$2 width=$3 height=$4 text=${5:-} x y
   read -r x y _ <<<"$(client_geometry "$ABOUT")"
   /usr/bin/python3 "$LINTREL_SOURCE/tests/e2e/linux/screen_shot.py" \
     $((x + left)) $((y + top)) "$width" "$height" |
     /usr/bin/python3 "$LINTREL_SOURCE/tests/e2e/linux/skin_pixels.py" "$skin" "$left" "$top" \
-      ${text:+"$text"} >/dev/null ||
-    fail "the skin is not what shows at $left,$top ${width}x$height"
+      ${text:+"$text"} >/dev/null
 }
 
 desktop_start
@@ -78,8 +83,8 @@ expect_about_window
 first=$ABOUT
 xprop -id "$ABOUT" WM_TRANSIENT_FOR | grep -F 'not found' >/dev/null ||
   fail "the about window has an owner"
-window_property "$ABOUT" _NET_WM_ICON | grep -F 'Icon (32 x 32)' >/dev/null ||
-  fail "the window carries no 32 x 32 icon"
+[ "$(icon_sizes "$ABOUT")" = "$WINDOW_ICON_SIZES" ] ||
+  fail "the window carries its icon at $(icon_sizes "$ABOUT") pixels"
 IFS=', ' read -r _ functions decorations _ <<<"$(window_property "$ABOUT" _MOTIF_WM_HINTS)"
 if [ $((functions & 0x19)) -ne 0 ] || [ $((decorations & 0x61)) -ne 0 ]; then
   fail "a minimise or maximise button asked for: functions $functions, decorations $decorations"
@@ -117,6 +122,22 @@ press_about_button
 pointer_away
 expect_about_window
 [ "$ABOUT" = "$first" ] || fail "A built a new window after OK"
+
+note "Return, Space and Escape leave the window as OK does; Alt+O, with no access key, does not"
+about_active() { [ "$(active_window)" = "$ABOUT" ]; }
+for key in Return space Escape; do
+  # The keyboard's keys go to the window with the input, as a user's do.
+  wait_until 5 about_active || fail "the about window does not have the input"
+  expect_look Selected 1 0
+  xdotool key alt+o
+  sleep 0.5
+  [ "$(about_window)" = "$ABOUT" ] || fail "Alt+O hid the window"
+  xdotool key "$key"
+  wait_until 5 no_output about_window || fail "$key did not hide the window"
+  press_about_button
+  pointer_away
+  expect_about_window
+done
 
 note "the close box destroys the window; A builds a new one that looks the same"
 title_button "$ABOUT" close

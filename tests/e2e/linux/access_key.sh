@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The program's own push button on a real window answers its access key: a test window holds one
 # captioned "&Go" beside an ordinary button. Alt+G clicks it wherever the focus is in the window,
-# G alone while the button has the focus, in either case; Space, Return and other keys do not;
-# the button shows its focused look after the key, with the G underlined in its caption.
+# G alone while the button has the focus, in either case; Space and Return click it while it has
+# the focus, as a push button takes them, and other keys do not; the button shows its focused
+# look after the key, with the G underlined in its caption.
 source "$(dirname "$0")/lib.sh"
 
 readonly host="$LINTREL_BUILD/tests/e2e/lintrel_command_host"
@@ -43,9 +44,13 @@ wait_until 5 clicks_are 2 || fail "G gave $(clicks) clicks in all"
 xdotool key --window "$GO" shift+g
 wait_until 5 clicks_are 3 || fail "Shift+G gave $(clicks) clicks in all"
 
-note "no other key clicks it"
-xdotool key --window "$GO" space Return alt+h h
+note "Space and Return click the focused button, other keys do not"
+xdotool key --window "$GO" space
+wait_until 5 clicks_are 4 || fail "Space gave $(clicks) clicks in all"
+xdotool key --window "$GO" Return
+wait_until 5 clicks_are 5 || fail "Return gave $(clicks) clicks in all"
+xdotool key --window "$GO" alt+h h
 sleep 1
-clicks_are 3 || fail "other keys gave $(clicks) clicks in all"
+clicks_are 5 || fail "other keys gave $(clicks) clicks in all"
 
 echo "PASS: access key"

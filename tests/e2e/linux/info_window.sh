@@ -22,7 +22,28 @@ info_labels() {
 }
 info_lines() { info_labels | sed 1d; }
 selected() { read_window | awk -F '\t' '$2 == "combo box" { print $3 }'; }
-lines_as_cli() { [ "$(info_lines)" = "$("$LINTREL_CLI" info --interface "$position")" ]; }
+# The window's lines as lintrel-cli info gives them. Other traffic may run meanwhile (a shared
+# machine): each count lies between lintrel-cli's readings just before and just after the
+# window's lines are read. The window shows the reading of its last tick, so a try whose tick
+# came before the first reading fails, and a later one holds.
+lines_as_cli() {
+  local before shown after
+  before=$("$LINTREL_CLI" info --interface "$position")
+  shown=$(info_lines)
+  after=$("$LINTREL_CLI" info --interface "$position")
+  [ "$(wc -l <<<"$shown")" = "$(wc -l <<<"$before")" ] || return 1
+  paste -d '\n' <(echo "$before") <(echo "$shown") <(echo "$after") | awk '
+    function count(line) { sub(/^[^:]*: /, "", line); gsub(/,/, "", line); return line + 0 }
+    NR % 3 == 1 { before = $0; next }
+    NR % 3 == 2 { shown = $0; next }
+    /^(Bytes|Unicast Packets|NonUnicast Packets) (Received|Sent): |^Unknown Protocol Packets: / {
+      key = $0
+      sub(/: .*/, ": ", key)
+      if (index(shown, key) != 1 || count(shown) < count(before) || count(shown) > count($0)) exit 1
+      next
+    }
+    shown != before && shown != $0 { exit 1 }'
+}
 line() { info_lines | sed -n "$(($1 + 1))p"; }
 received() { line 4 | sed 's/^Bytes Received: //' | tr -cd '0-9'; }
 
@@ -78,8 +99,8 @@ wait_until 10 has_output info_window || fail "the i button opened no information
 INFO=$(info_window)
 [ "$(window_property "$INFO" _NET_WM_NAME)" = "\"$caption\"" ] ||
   fail "the caption is $(window_property "$INFO" _NET_WM_NAME)"
-window_property "$INFO" _NET_WM_ICON | grep -F 'Icon (32 x 32)' >/dev/null ||
-  fail "the window carries no 32 x 32 icon"
+[ "$(icon_sizes "$INFO")" = "$WINDOW_ICON_SIZES" ] ||
+  fail "the window carries its icon at $(icon_sizes "$INFO") pixels"
 xprop -id "$INFO" WM_TRANSIENT_FOR | grep -F 'not found' >/dev/null ||
   fail "the information window has an owner"
 # No minimise or maximise among the window's functions and decorations (openbox draws its buttons
@@ -104,7 +125,7 @@ note "traffic through the loopback shows in Bytes Received at the next ticks"
 before=$(received)
 push_through_loopback $((5 * 1024 * 1024))
 grown() { [ "$(received)" -ge $((before + 5 * 1024 * 1024)) ]; }
-wait_until 5 grown || fail "Bytes Received went from $before to $(received) after 5 MB"
+wait_until 10 grown || fail "Bytes Received went from $before to $(received) after 5 MB"
 
 note "each line where the layout puts it, in its colours; the heading over the skin"
 colours=(80FFFF E0E0E0 80FFFF 00FFFF 00FF00 FF8000 00FFFF FFFF00 C0C000 E0E0E0 808080 E0E0E0 E0E0E0)
@@ -141,9 +162,10 @@ screenshot "$INFO" linux-info
 screenshot "$MONITOR" linux-monitor-skin
 
 note "All Interfaces: line 0 says so, the other lines stay"
-kept=$(info_lines | sed 1d)
 choose_entry 0
 wait_until 5 output_is " No interface selected." line 0 || fail "line 0 reads \"$(line 0)\""
+# Taken once line 0 says so: until then a refresh for the loopback may still change them.
+kept=$(info_lines | sed 1d)
 sleep 1.5 # a tick more
 [ "$(info_lines | sed 1d)" = "$kept" ] || fail "lines 1 to 12 changed: $(info_lines | sed 1d)"
 

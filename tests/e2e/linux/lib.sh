@@ -26,18 +26,20 @@ trap _stop_started EXIT
 
 track_pid() { _started_pids+=("$1"); }
 
-# Conditions for wait_until that run their command anew at each try.
-has_output() { [ -n "$("$@")" ]; }
-no_output() { [ -z "$("$@")" ]; }
-output_is() {
-  local wanted=$1
-  shift
-  [ "$("$@")" = "$wanted" ]
-}
-
-# A fresh desktop: Xvfb on a free display at 96 dots per inch, openbox, and (unless --no-tray)
-# trayer as the tray at the bottom edge. Sets DISPLAY, and HOME / XDG_* to a scratch folder.
+# A fresh desktop: Xvfb on a free display at 96 dots per inch (or --dpi N, which the X resources
+# tell the toolkit too; E2E_SCREEN its size, 1280x1024 unless set), openbox, and (unless
+# --no-tray) trayer as the tray at the bottom edge. Sets DISPLAY, and HOME / XDG_* to a scratch
+# folder.
 desktop_start() {
+  local tray=1 dpi=96
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --no-tray) tray=0 ;;
+      --dpi) dpi=$2 && shift ;;
+      *) fail "desktop_start: no option $1" ;;
+    esac
+    shift
+  done
   mkdir -p "$LINTREL_BUILD/e2e-tmp" "$SHOTS"
   E2E_HOME=$(mktemp -d "$LINTREL_BUILD/e2e-tmp/home.XXXXXX")
   export HOME="$E2E_HOME"
@@ -52,12 +54,16 @@ desktop_start() {
 
   local fifo="$E2E_HOME/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$fifo" \
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024}x24" -dpi "$dpi" -nolisten tcp -noreset 3>"$fifo" \
     >"$E2E_HOME/xvfb.log" 2>&1 &
-  track_pid $!
+  XVFB_PID=$!
+  track_pid "$XVFB_PID"
   local number
   read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
   export DISPLAY=":$number"
+  # As a desktop's settings tell it to the toolkits: the X resources on the root window.
+  [ "$dpi" = 96 ] || xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER \
+    "Xft.dpi:	$dpi" || fail "the X resources took no DPI"
 
   openbox --sm-disable >"$E2E_HOME/openbox.log" 2>&1 &
   track_pid $!
@@ -65,14 +71,15 @@ desktop_start() {
 
   _accessibility_start
 
-  [ "${1:-}" = --no-tray ] || tray_start
+  [ "$tray" = 0 ] || tray_start
   note "desktop on $DISPLAY"
 }
 
 tray_start() {
   trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
     --SetPartialStrut true >"$E2E_HOME/trayer.log" 2>&1 &
-  track_pid $!
+  TRAYER_PID=$!
+  track_pid "$TRAYER_PID"
   wait_until 20 tray_owner || fail "trayer did not take the tray"
 }
 
@@ -91,6 +98,45 @@ _accessibility_start() {
 
 _wm_running() {
   xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' >/dev/null
+}
+
+# A Wayland session as its user runs one: every program of it runs as "nobody" (compositors
+# refuse root), E2E_HOME (under /tmp, which that user may reach) is its runtime folder, home and
+# logs, with a session bus of its own and USER_LINTREL the program. SESSION_ENV holds the
+# variables of the desktop that every program of the session gets.
+user_session_start() {
+  E2E_HOME=$(mktemp -d /tmp/lintrel-session.XXXXXX)
+  chown nobody:nogroup "$E2E_HOME"
+  chmod 700 "$E2E_HOME"
+  mkdir -p "$SHOTS"
+  as_user dbus-daemon --session --fork --print-address=1 --print-pid=2 \
+    >"$E2E_HOME/bus.address" 2>"$E2E_HOME/bus.pid" || fail "no session bus"
+  track_pid "$(cat "$E2E_HOME/bus.pid")"
+  SESSION_BUS=$(cat "$E2E_HOME/bus.address")
+  # A copy the user may run wherever the build lies (a clone in root's home, say).
+  install -m 755 "$LINTREL" "$E2E_HOME/lintrel"
+  USER_LINTREL="$E2E_HOME/lintrel"
+}
+
+# Runs a program of the session. In a subshell, such as "(as_user ...) &", the program takes the
+# subshell's place, so that $! is its own id.
+as_user() {
+  local run=()
+  [ "$BASH_SUBSHELL" -gt 0 ] && run=(exec)
+  "${run[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH=/usr/bin:/bin \
+    HOME="$E2E_HOME" XDG_RUNTIME_DIR="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/config" \
+    XDG_SESSION_TYPE=wayland "${SESSION_ENV[@]}" \
+    ${SESSION_BUS:+DBUS_SESSION_BUS_ADDRESS="$SESSION_BUS"} "$@"
+}
+
+# Writes standard input to a file of the session's home, as its user.
+in_home() { as_user sh -c "cat >'$E2E_HOME/$1'"; }
+
+# The settings file of a session's user, with the place at left, top (twips).
+user_settings() {
+  as_user mkdir -p "$E2E_HOME/config/Lintrel"
+  printf '[General]\nBWTop=%s\nBWLeft=%s\nConnectionIndex=0\nTransparent=False\n' "$2" "$1" |
+    in_home config/Lintrel/Lintrel.ini
 }
 
 # Starts the program in the background; its process id in LINTREL_PID.
@@ -150,6 +196,14 @@ frame_geometry() {
 window_property() {
   xprop -id "$1" "$2" | sed -n 's/.*= //p'
 }
+
+# The sizes of the icons a window carries for the window manager, "16 32 ..." (Qt's X11 backend
+# leaves out those above 128 pixels).
+icon_sizes() {
+  xprop -id "$1" _NET_WM_ICON | sed -n 's/^.*Icon (\([0-9]*\) x [0-9]*).*/\1/p' | tr '\n' ' ' |
+    sed 's/ $//'
+}
+WINDOW_ICON_SIZES="16 32 48 64 128"
 
 # The managed windows from bottom to top, as decimal ids (as xdotool prints them).
 stacking_order() {
@@ -238,6 +292,11 @@ settings_file() { echo "$XDG_CONFIG_HOME/Lintrel/Lintrel.ini"; }
 # One key of the settings file's General section.
 setting() {
   sed -n "/^\[General\]/,/^\[/s/^$1=//p" "$(settings_file)" | tr -d '\r'
+}
+
+# True once the settings file holds the frame's place (left and top in pixels) as twips.
+saved_place_is() {
+  [ -e "$(settings_file)" ] && [ "$(setting BWLeft) $(setting BWTop)" = "$(($1 * 15)) $(($2 * 15))" ]
 }
 
 # Presses a button of openbox's title bar, close or minimise, where its default theme draws it.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The end of the log-on without a session manager: the desktop sends SIGTERM. The program saves
-# its settings with the window's real place, takes its icon from the tray and ends, as it does
-# when Windows ends the session; the usage it recorded reaches its database.
+# its settings with the window's real place once more, takes its icon from the tray and ends, as
+# it does when Windows ends the session; the usage it recorded reaches its database.
 source "$(dirname "$0")/lib.sh"
 desktop_start
 lintrel_start
@@ -11,7 +11,9 @@ wait_until 10 has_output tray_icons || fail "no icon in the tray"
 
 drag_window "$MONITOR" 120 80
 read -r left top _ <<<"$(frame_geometry "$MONITOR")"
-[ ! -e "$(settings_file)" ] || fail "settings written before the session ended"
+wait_until 5 saved_place_is "$left" "$top" || fail "the drag to $left $top was not saved"
+# Gone, so that only the save on the way out can bring it back.
+rm "$(settings_file)"
 
 kill -TERM "$LINTREL_PID"
 wait_until 10 eval '! kill -0 "$LINTREL_PID" 2>/dev/null' || fail "the program did not end"

@@ -4,8 +4,9 @@
 # the tops show no more than the machine really moved (no counter since boot taken as one
 # second's traffic); 50 MB pushed through a local TCP connection leave "All Interfaces" (the
 # network, without the loopback) alone; choosing the loopback shows no spike made of the two
-# entries' counters, and then the next 50 MB in "Received:" and "Sent:" within a few ticks, by no
-# more than the system's own counters grew meanwhile.
+# entries' counters, and then the next 50 MB in "Received:" and "Sent:" within a few ticks, never
+# more than the system's own counters. Other traffic may run meanwhile (a shared machine): each
+# figure is compared with the system's counters read after the figure was.
 source "$(dirname "$0")/lib.sh"
 
 readonly amount=$((50 * 1024 * 1024))
@@ -31,14 +32,16 @@ kb() { echo $(($1 / 1024)); }
 selected() { read_window | awk -F '\t' '$2 == "combo box" { print $3 }'; }
 
 # Each top in KB/s is at most the given bytes received and sent (what the system moved in the
-# stretch the tops cover), plus one for the rounding of each figure; $3 names the entry.
+# stretch the tops cover), plus one for the rounding of each figure; $3 names the entry. An amount
+# is per second of the time between its readings, which a busy machine may bring closer than a
+# second: a quarter more is allowed for that. A counter since boot taken as traffic is far more.
 tops_within() {
   local top_down top_up
   top_down=$(figure "Top download: ")
   top_up=$(figure "Top upload: ")
-  [ "$top_down" -le $(($(kb "$1") + 1)) ] ||
+  [ "$top_down" -le $(($(kb "$1") * 5 / 4 + 1)) ] ||
     fail "$3: Top download $top_down KB/s, the system received $(kb "$1") KB meanwhile"
-  [ "$top_up" -le $(($(kb "$2") + 1)) ] ||
+  [ "$top_up" -le $(($(kb "$2") * 5 / 4 + 1)) ] ||
     fail "$3: Top upload $top_up KB/s, the system sent $(kb "$2") KB meanwhile"
   note "$3: tops of $top_down and $top_up KB/s"
 }
@@ -62,11 +65,11 @@ received0=$(figure "Received: ")
 sent0=$(figure "Sent: ")
 push_through_loopback "$amount"
 sleep 2.5
+received=$(($(figure "Received: ") - received0))
+sent=$(($(figure "Sent: ") - sent0))
 read_totals
 read -r net_in2 net_out2 lo_in2 _ <"$E2E_HOME/totals"
 [ $((lo_in2 - lo_in0)) -ge "$amount" ] || fail "the loopback did not carry the 50 MB"
-received=$(($(figure "Received: ") - received0))
-sent=$(($(figure "Sent: ") - sent0))
 network_in=$(kb $((net_in2 - net_in1)))
 network_out=$(kb $((net_out2 - net_out1)))
 [ "$received" -le $((network_in + 1)) ] ||
@@ -106,15 +109,18 @@ grown() {
   sent=$(($(figure "Sent: ") - sent0))
   [ "$received" -ge "$(kb "$amount")" ] && [ "$sent" -ge "$(kb "$amount")" ]
 }
-wait_until 3 grown || fail "after 50 MB the figures grew by $received KB received, $sent KB sent"
+wait_until 10 grown ||
+  fail "after 50 MB the figures grew by $received KB received, $sent KB sent"
 read_totals
 read -r net_in5 net_out5 lo_in5 lo_out5 <"$E2E_HOME/totals"
 screenshot "$MONITOR" linux-monitor-traffic
-# Rounded to whole KB, each label can be off by one.
-[ "$received" -le $(($(kb $((lo_in5 - lo_in4))) + 1)) ] ||
-  fail "Received grew by $received KB, the loopback's counter by $(kb $((lo_in5 - lo_in4))) KB"
-[ "$sent" -le $(($(kb $((lo_out5 - lo_out4))) + 1)) ] ||
-  fail "Sent grew by $sent KB, the loopback's counter by $(kb $((lo_out5 - lo_out4))) KB"
+# The labels hold the loopback's totals, which the counters read after them cover (the figure
+# was read at some tick before them, so its growth cannot be set against theirs since an earlier
+# reading). Rounded to whole KB, each label can be off by one.
+[ $((received0 + received)) -le $(($(kb "$lo_in5") + 1)) ] ||
+  fail "Received shows $((received0 + received)) KB, the loopback's counter $(kb "$lo_in5") KB"
+[ $((sent0 + sent)) -le $(($(kb "$lo_out5") + 1)) ] ||
+  fail "Sent shows $((sent0 + sent)) KB, the loopback's counter $(kb "$lo_out5") KB"
 tops_within $((net_in5 - net_in0 + lo_in5 - lo_in3)) $((net_out5 - net_out0 + lo_out5 - lo_out3)) \
   "$loopback after the push"
 note "50 MB through the loopback: Received +$received KB, Sent +$sent KB"

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The real program's translucency: with its box ticked the monitor window turns translucent
 # (alpha 120 of 255) while another program's window has the input, opaque again once it has the
-# input itself, and it stays above the other window all the while. A click on the box's caption
-# saves the settings.
+# input itself, and it stays above the other window all the while. A click on the box saves the
+# settings, and so does a click on the box's caption.
 source "$(dirname "$0")/lib.sh"
 desktop_start
 lintrel_start
@@ -30,6 +30,7 @@ xdotool windowactivate --sync "$MONITOR"
 # chkTransparent: 3390, 90, 195, 165; its middle.
 click_at_twips $((3390 + 195 / 2)) $((90 + 165 / 2))
 wait_until 5 box_checked || fail "a click on the box did not tick it"
+wait_until 5 output_is True setting Transparent || fail "the ticked box was not saved"
 sleep 1.5
 is_opaque || fail "translucent while it has the input: $(opacity)"
 
@@ -43,6 +44,7 @@ wait_until 2 is_opaque || fail "not opaque again once it has the input: $(opacit
 screenshot "$MONITOR" linux-monitor-translucency-box
 
 # lblAuto: 3330, 60, 1305, 285; its caption stands at the right end, clear of the box.
+rm "$(settings_file)"
 click_at_twips $((3330 + 1305 - 150)) $((60 + 285 / 2))
 wait_until 5 test -e "$(settings_file)" || fail "a click on the caption saved nothing"
 [ "$(setting Transparent)" = True ] || fail "saved translucency $(setting Transparent)"

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The real program's life in the tray: the icon's tip; the minimise button and the close box hide
 # the window, the close box writing the settings; a left click on the tray icon brings it back;
-# the icon's menu restores it, or ends the program only after OK (without saving); and the next
+# the icon's menu restores it, or ends the program only after OK, saving once more; and the next
 # start comes up at the saved place.
 source "$(dirname "$0")/lib.sh"
 desktop_start
@@ -97,9 +97,11 @@ kill -0 "$LINTREL_PID" || fail "the close box ended the program"
 restore_from_tray "$place"
 note "close box: hidden, settings written for $place; a left click on the icon restores"
 
-# Moved again, so that a save on the way out would show.
+# Moved again: saved once it stands still.
 drag_window "$MONITOR" 100 60
-saved=$(cat "$(settings_file)")
+read -r left top _ <<<"$(frame_geometry "$MONITOR")"
+place="$left $top"
+wait_until 5 saved_place_is "$left" "$top" || fail "the drag to $place was not saved"
 title_button "$MONITOR" minimise
 wait_until 10 hidden || fail "the minimise button did not hide the window"
 
@@ -119,14 +121,16 @@ kill -0 "$LINTREL_PID" || fail "Cancel ended the program"
 hidden || fail "Cancel showed the window"
 [ "$(tray_icons | wc -l)" -eq 1 ] || fail "Cancel removed the tray icon"
 
+# Gone, so that only the save on the way out can bring it back.
+rm "$(settings_file)"
 answer_exit_question Return
 wait_until 10 no_output ps -o pid= -p "$LINTREL_PID" || fail "OK did not end the program"
 status=0
 wait "$LINTREL_PID" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 wait_until 5 no_output tray_icons || fail "the tray icon stayed after the program ended"
-[ "$(cat "$(settings_file)")" = "$saved" ] || fail "Exit wrote the settings"
-note "Exit: Cancel keeps it running, OK ends it with its icon, nothing saved"
+saved_place_is "$left" "$top" || fail "Exit did not save the place $place"
+note "Exit: Cancel keeps it running, OK saves and ends it with its icon"
 
 lintrel_start
 wait_for_monitor

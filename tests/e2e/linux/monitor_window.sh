@@ -11,8 +11,8 @@ wait_for_monitor
 caption=$(window_property "$MONITOR" _NET_WM_NAME)
 [ "$caption" = '"Quen Lintrel"' ] || fail "caption is $caption"
 
-window_property "$MONITOR" _NET_WM_ICON | grep -F 'Icon (32 x 32)' >/dev/null ||
-  fail "the window carries no 32 x 32 icon"
+[ "$(icon_sizes "$MONITOR")" = "$WINDOW_ICON_SIZES" ] ||
+  fail "the window carries its icon at $(icon_sizes "$MONITOR") pixels"
 
 # The layout's client area is 5055 x 1500 twips; the desktop has 96 dots per inch, 15 twips a pixel.
 read -r _ _ width height <<<"$(client_geometry "$MONITOR")"

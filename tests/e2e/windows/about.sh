@@ -2,12 +2,15 @@
 # SPDX-License-Identifier: MIT
 # The about window of the real program under Wine: "A" opens it centred, with its caption, no
 # minimise or maximise box, the product name and version over the skin; its OK button, a window
-# of the program's own class, read from the screen in each look the pointer reaches (Normal;
-# HighLight with the pointer over it; Pressed while the left button is held; Selected once the
-# pointer has left with the button still held, the release there clicking nothing;
-# HighLightSelect with the pointer back over it; Normal again once another window has the input);
-# a click on it hides the window, and "A" shows the same window with the same lines; the close
-# box destroys it and "A" builds a new one that looks the same.
+# of the program's own class, read from the screen in each look the pointer and the keyboard
+# reach (Selected with the focus the window's activation gives it; Normal once another window
+# has the input, HighLight with the pointer over it then; Pressed while the left button is held;
+# Selected once the pointer has left with the button still held, the release there clicking
+# nothing; HighLightSelect with the pointer back over it);
+# a click on it hides the window, and "A" shows the same window with the same lines; once the
+# window has the input (its activation gives OK the focus), Return, Space and Escape hide it as
+# OK does and Alt+O does not; the close box destroys it and "A" builds a new one that looks the
+# same.
 source "$(dirname "$0")/common.bash"
 
 ABOUT="About"
@@ -79,9 +82,14 @@ middle_y=$(($(info_of "$ABOUT" top) + $(info_of "$ABOUT" height) / 2))
 import -frame -window "$(client_window)" "$SHOTS/windows-about.png"
 
 note "the OK button in each look"
+# The window took the input and gave the button the focus.
+expect_look Selected 1 0
+driver hold 3 &
+track $!
 expect_look Normal 0 0
 pointer_on_ok
 expect_look HighLight 0 1
+wait "$!" || true
 xdotool mousedown 1
 expect_look Pressed 1 1
 pointer_away
@@ -93,10 +101,6 @@ pointer_on_ok
 expect_look HighLightSelect 1 0
 pointer_away
 expect_look Selected 1 0
-driver hold 3 &
-track $!
-expect_look Normal 0 0
-wait "$!" || true
 
 note "a click on OK hides the window; A shows the same window with the same lines"
 pointer_on_ok
@@ -108,6 +112,19 @@ driver click "$MONITOR" Button A
 expect_about_window
 [ "$(info_of "$ABOUT" window)" = "$first" ] || fail "A made the window anew after OK"
 
+note "Return, Space and Escape leave the window as OK does; Alt+O, with no access key, does not"
+for key in Return space Escape; do
+  driver activate "$ABOUT" >/dev/null
+  expect_look Selected 1 0
+  xdotool key alt+o
+  sleep 0.5
+  [ "$(info_of "$ABOUT" visible)" = 1 ] || fail "Alt+O hid the window"
+  xdotool key "$key"
+  driver wait "$ABOUT" 5 hidden >/dev/null || fail "$key did not hide the window"
+  driver click "$MONITOR" Button A
+  expect_about_window
+done
+
 note "the close box destroys the window; A builds a new one that looks the same"
 driver syscommand "$ABOUT" close
 driver wait "$ABOUT" 5 gone >/dev/null || fail "the close box left the window"
@@ -116,6 +133,6 @@ driver wait "$MONITOR" 1 visible >/dev/null || fail "the monitor window went wit
 driver click "$MONITOR" Button A
 expect_about_window
 [ "$(info_of "$ABOUT" window)" != "$first" ] || fail "the closed window came back"
-expect_look Normal 0 0
+expect_look Selected 1 0
 
 echo "PASS: about window"

@@ -3,8 +3,9 @@
 # The program's own push button on a real window under Wine answers its access key as a dialog's
 # button does: a test window holds one captioned "&Go" beside an ordinary button. Alt+G clicks it
 # wherever the focus is in the window; G alone while the focus is on a control that takes no
-# typing, the Go button itself or the other button, in either case; Space, Return and other keys
-# do not; the button shows its focused look after the key.
+# typing, the Go button itself or the other button, in either case; Space and Return click it
+# while it has the focus, as a push button takes them, and other keys do not; the button shows
+# its focused look after the key.
 source "$(dirname "$0")/common.bash"
 
 HOST="$LINTREL_BUILD/tests/e2e/lintrel_command_host.exe"
@@ -42,15 +43,19 @@ wait_until 5 clicks_are 2 || fail "G gave $(clicks) clicks in all"
 press shift+g
 wait_until 5 clicks_are 3 || fail "Shift+G gave $(clicks) clicks in all"
 
-note "no other key clicks it"
-press space Return alt+h h
+note "Space and Return click the focused button, other keys do not"
+press space
+wait_until 5 clicks_are 4 || fail "Space gave $(clicks) clicks in all"
+press Return
+wait_until 5 clicks_are 5 || fail "Return gave $(clicks) clicks in all"
+press alt+h h
 sleep 1
-clicks_are 3 || fail "other keys gave $(clicks) clicks in all"
+clicks_are 5 || fail "other keys gave $(clicks) clicks in all"
 
 note "G alone with the focus on the other button, which takes no typing"
 driver click "$GO" Button Other
 sleep 0.5
 press g
-wait_until 5 clicks_are 4 || fail "G on the other button gave $(clicks) clicks in all"
+wait_until 5 clicks_are 6 || fail "G on the other button gave $(clicks) clicks in all"
 
 echo "PASS: access key"

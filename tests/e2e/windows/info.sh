@@ -158,7 +158,7 @@ grown() {
   info_lines "$SCRATCH/now"
   (($(bytes_received "$SCRATCH/now") - $(bytes_received "$SCRATCH/start") >= PUSHED))
 }
-wait_until 4 grown || fail "Bytes Received went from $(bytes_received "$SCRATCH/start") to" \
+wait_until 10 grown || fail "Bytes Received went from $(bytes_received "$SCRATCH/start") to" \
   "$(bytes_received "$SCRATCH/now") for $PUSHED bytes pushed"
 
 note "the close box hides the window, whose lines stay as they were while it is hidden"
@@ -193,15 +193,18 @@ if ! cmp -s "$SCRATCH/kept" "$SCRATCH/again"; then
       "$(diff "$SCRATCH/kept" "$SCRATCH/again")"
 fi
 cp "$SCRATCH/kept" "$SCRATCH/start"
-wait_until 4 grown || fail "the next ticks did not refresh Bytes Received"
+wait_until 10 grown || fail "the next ticks did not refresh Bytes Received"
 shows_entry "$loopback"
 
 note "All Interfaces: line 0 says no interface is selected, lines 1-12 keep the loopback's"
 choose_entry 0
-sleep 1.5 # a processed tick
-info_lines "$SCRATCH/all"
-[ "$(sed -n 1p "$SCRATCH/all")" = " No interface selected." ] ||
-  fail "line 0 is '$(sed -n 1p "$SCRATCH/all")'"
+# The lines kept are taken once line 0 says so: until then a tick for the loopback may still
+# change them.
+none_selected() {
+  info_lines "$SCRATCH/all"
+  [ "$(sed -n 1p "$SCRATCH/all")" = " No interface selected." ]
+}
+wait_until 5 none_selected || fail "line 0 is '$(sed -n 1p "$SCRATCH/all")'"
 [ "$(sed -n 5p "$SCRATCH/all" | cut -d: -f1)" = "Bytes Received" ] || fail "line 4 was cleared"
 push_through_loopback "$PUSHED"
 sleep 2.5

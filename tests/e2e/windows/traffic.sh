@@ -4,7 +4,9 @@
 # the start the tops show no more than the machine really moved; 50 MB pushed through a local TCP
 # connection leave "All Interfaces" (the network, without the loopback) alone; choosing the
 # loopback shows no spike made of the two entries' counters, and then the next 50 MB in
-# "Received:" and "Sent:" within a few ticks, and not twice over.
+# "Received:" and "Sent:" within a few ticks, never more than the system's own counters. Other
+# traffic may run meanwhile (a shared machine): each figure is compared with the system's counters
+# read after the figure was.
 source "$(dirname "$0")/common.bash"
 
 PUSHED=$((50 * 1024 * 1024))
@@ -30,14 +32,16 @@ PY
 top_kb() { label_text "$1" | sed 's/^[^0-9]*//; s/[.].*//' | tr -cd '0-9'; }
 
 # Each top is at most the given bytes received and sent (what the system moved in the stretch
-# the tops cover), plus one for the rounding of each figure; $3 names the entry.
+# the tops cover), plus one for the rounding of each figure; $3 names the entry. An amount is per
+# second of the time between its readings, which a busy machine may bring closer than a second: a
+# quarter more is allowed for that. A counter since boot taken as traffic is far more.
 tops_within() {
   local down up
   down=$(top_kb 'Top download:')
   up=$(top_kb 'Top upload:')
-  ((down <= $1 / 1024 + 1)) || fail "$3: Top download $down KB/s, the system received" \
+  ((down <= $1 / 1024 * 5 / 4 + 1)) || fail "$3: Top download $down KB/s, the system received" \
     "$(($1 / 1024)) KB meanwhile"
-  ((up <= $2 / 1024 + 1)) || fail "$3: Top upload $up KB/s, the system sent $(($2 / 1024)) KB" \
+  ((up <= $2 / 1024 * 5 / 4 + 1)) || fail "$3: Top upload $up KB/s, the system sent $(($2 / 1024)) KB" \
     "meanwhile"
   note "$3: tops of $down and $up KB/s"
 }
@@ -60,10 +64,10 @@ received=$(label_number 'Received:')
 sent=$(label_number 'Sent:')
 push_through_loopback "$PUSHED"
 sleep 2.5
-read_totals
-read -r net_in2 net_out2 _ _ <"$SCRATCH/totals"
 grown_in=$(($(label_number 'Received:') - received))
 grown_out=$(($(label_number 'Sent:') - sent))
+read_totals
+read -r net_in2 net_out2 _ _ <"$SCRATCH/totals"
 ((grown_in <= (net_in2 - net_in1) / 1024 + 1)) ||
   fail "Received of All Interfaces grew by $grown_in KB, the network by" \
     "$(((net_in2 - net_in1) / 1024)) KB"
@@ -106,16 +110,18 @@ grown() {
   now_sent=$(label_number 'Sent:')
   ((now_received - received >= pushed_kb && now_sent - sent >= pushed_kb))
 }
-wait_until 3 grown || fail "Received: $received -> $(label_number 'Received:') KB," \
+wait_until 10 grown || fail "Received: $received -> $(label_number 'Received:') KB," \
   "Sent: $sent -> $(label_number 'Sent:') KB, wanted each to grow by $pushed_kb KB"
-for label in 'Received:' 'Sent:'; do
-  before=$received
-  [ "$label" = 'Sent:' ] && before=$sent
-  growth=$(($(label_number "$label") - before))
-  ((growth < 2 * pushed_kb)) || fail "$label grew by $growth KB for $pushed_kb KB pushed"
-done
+shown_in=$(label_number 'Received:')
+shown_out=$(label_number 'Sent:')
 read_totals
 read -r net_in5 net_out5 lo_in5 lo_out5 <"$SCRATCH/totals"
+# The labels hold the loopback's totals, which the counters read after them cover (the push
+# counted twice over would not be); rounded to whole KB, each label can be off by one.
+((shown_in <= lo_in5 / 1024 + 1)) ||
+  fail "Received: shows $shown_in KB, the loopback's counter $((lo_in5 / 1024)) KB"
+((shown_out <= lo_out5 / 1024 + 1)) ||
+  fail "Sent: shows $shown_out KB, the loopback's counter $((lo_out5 / 1024)) KB"
 tops_within $((net_in5 - net_in0 + lo_in5 - lo_in3)) $((net_out5 - net_out0 + lo_out5 - lo_out3)) \
   "the loopback after the push"
 

@@ -40,7 +40,9 @@ note "box ticked, another window in front: alpha 120 within two seconds"
 driver click "$MONITOR" Button ""
 other_in_front
 driver wait "$MONITOR" 2 alpha=120 >/dev/null || fail "not translucent: $(driver info "$MONITOR")"
-[ "$(x_opacity)" = $((120 * 0x01010101)) ] || fail "the X window's opacity is '$(x_opacity)'"
+# Wine hands the alpha on to the X window a moment after the system holds it.
+wait_until 2 output_is $((120 * 0x01010101)) x_opacity ||
+  fail "the X window's opacity is '$(x_opacity)'"
 
 note "the window stays above the window in front"
 stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, / /g')
@@ -52,7 +54,7 @@ above=$(echo "$stacking" | awk -v m="$(printf '0x%x' "$monitor")" -v o="$(printf
 note "the monitor window in front again: opaque within two seconds"
 bring_to_front "$MONITOR"
 driver wait "$MONITOR" 2 opaque >/dev/null || fail "still translucent: $(driver info "$MONITOR")"
-[ -z "$(x_opacity)" ] || fail "the X window keeps an opacity of $(x_opacity)"
+wait_until 2 no_output x_opacity || fail "the X window keeps an opacity of $(x_opacity)"
 other_gone
 
 note "box unticked while translucent: opaque within two seconds, the other window still in front"

@@ -9,7 +9,7 @@ from 1. The namespace is otherwise silent (no IPv6, no addresses). The table and
 must show both; --interface must take the position and the name, in both spellings of an option;
 watch must follow its interface by index when a link before it goes, and end with status 1 when
 its own goes; every usage error must end at once with status 2 and the pointer to --help; a
-reading that cannot be taken must say its error.
+reading that cannot be taken must say its error and the system's reason.
 """
 import json
 import os
@@ -159,6 +159,16 @@ def check_table_and_json(cli, links):
                 fail("%s of %s: %r" % (key, record["InterfaceName"], value))
         if record["InterfaceDescription"] != record["InterfaceName"]:
             fail("a link without an alias is described by its name: %s" % record)
+
+    # An up veth runs at 10,000 Mb/s, past what 32 bits of bits per second hold; the loopback
+    # has no speed.
+    speeds = [(r["InterfaceName"], r["Speed"]) for r in records]
+    if speeds != [(name, 0 if name == "lo" else 10 ** 10) for name, _ in links]:
+        fail("the JSON's speeds: %s" % speeds)
+    for row in rows[1:]:
+        loopback = row[2] == "lo"
+        if row[5:6 if loopback else 7] != (["-"] if loopback else ["10", "Gb/s"]):
+            fail("the table's speed of %s: %s" % (row[2], row))
     return records
 
 
@@ -252,15 +262,16 @@ def check_watch_follows_its_interface(cli, links):
 
 
 def check_failed_reading(cli):
-    # With one file descriptor to spare the loader starts the program, but the table's netlink
-    # sockets cannot be opened.
+    # With one file descriptor to spare the loader starts the program, but the table's second
+    # netlink socket cannot be opened: the message gives the system's reason.
     def one_spare_descriptor():
         resource.setrlimit(resource.RLIMIT_NOFILE, (4, 4))
 
     for verb in ("interfaces", "watch", "info"):
         result = run(cli, verb, preexec_fn=one_spare_descriptor)
         said = ("lintrel-cli %s: the interface table could not be read (error 50, the system "
-                "gives no interface table to this program)\n" % verb)
+                "gives no interface table to this program: netlink socket: Too many open "
+                "files)\n" % verb)
         if (result.returncode, result.stdout, result.stderr) != (1, "", said):
             fail("%s without sockets: status %d, %r, %r" % (verb, result.returncode,
                                                            result.stdout, result.stderr))

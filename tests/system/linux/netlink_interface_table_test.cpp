@@ -113,11 +113,11 @@ TEST(NetlinkInterfaceTable, ListsEveryLinkOfProcNetDevWithItsByteCounters) {
 }
 
 // The 64-bit counters the service gave for the reading just made, by interface index.
-std::map<uint32_t, IfOctets64> Octets64(InterfaceTableService& table) {
-  std::vector<IfOctets64> rows;
+std::map<uint32_t, IfFigures64> Octets64(InterfaceTableService& table) {
+  std::vector<IfFigures64> rows;
   EXPECT_EQ(table.GetIfTable2(rows), InterfaceTableService::kNoError);
-  std::map<uint32_t, IfOctets64> byIndex;
-  for (const IfOctets64& row : rows) EXPECT_TRUE(byIndex.emplace(row.index, row).second);
+  std::map<uint32_t, IfFigures64> byIndex;
+  for (const IfFigures64& row : rows) EXPECT_TRUE(byIndex.emplace(row.index, row).second);
   return byIndex;
 }
 
@@ -127,7 +127,7 @@ uint32_t RowField(const std::vector<uint8_t>& table, size_t n, size_t offset) {
 
 // Every row of the table has its 64-bit counters, whose low 32 bits are the row's own.
 void ExpectOctetsOfTheSameReading(const std::vector<uint8_t>& table,
-                                  const std::map<uint32_t, IfOctets64>& octets) {
+                                  const std::map<uint32_t, IfFigures64>& octets) {
   const uint32_t count = if_row::ReadU32(table.data());
   EXPECT_EQ(octets.size(), count);
   for (size_t n = 0; n < count; ++n) {
@@ -142,7 +142,7 @@ void ExpectOctetsOfTheSameReading(const std::vector<uint8_t>& table,
 
 TEST(NetlinkInterfaceTable, SixtyFourBitCountersAreThoseOfProcNetDevForTheReadingJustMade) {
   NetlinkInterfaceTable table;
-  std::vector<IfOctets64> rows(1);
+  std::vector<IfFigures64> rows(1);
   EXPECT_EQ(table.GetIfTable2(rows), InterfaceTableService::kNotSupported);
   EXPECT_TRUE(rows.empty()) << "no reading yet";
 
@@ -156,7 +156,7 @@ TEST(NetlinkInterfaceTable, SixtyFourBitCountersAreThoseOfProcNetDevForTheReadin
     const std::string name = NameOfRow(reading, n);
     SCOPED_TRACE(name);
     ASSERT_EQ(before.count(name), 1u);
-    const IfOctets64& link = octets.at(RowField(reading, n, if_row::kIndex));
+    const IfFigures64& link = octets.at(RowField(reading, n, if_row::kIndex));
     EXPECT_LE(before.at(name).rxBytes, link.inOctets);
     EXPECT_LE(link.inOctets, after.at(name).rxBytes);
     EXPECT_LE(before.at(name).txBytes, link.outOctets);
@@ -185,11 +185,11 @@ TEST(NetlinkInterfaceTable, AttributesAgreeWithSysfs) {
     if (name == "lo") {
       EXPECT_EQ(record->InterfaceType(), 24);
     }
+    // No speed where sysfs shows none: a link that is down, or a driver that knows none.
     const std::string speed = SysfsText(name, "speed");
-    if (!speed.empty() && speed != "-1") {
-      EXPECT_EQ(static_cast<uint32_t>(record->Speed()),
-                std::min<uint64_t>(std::stoull(speed) * 1000000u, 4294967295u));
-    }
+    const uint64_t bps = speed.empty() || speed == "-1" ? 0 : std::stoull(speed) * 1000000u;
+    EXPECT_EQ(record->Speed64(), bps);
+    EXPECT_EQ(static_cast<uint32_t>(record->Speed()), std::min<uint64_t>(bps, 4294967295u));
   }
 }
 
@@ -320,6 +320,66 @@ TEST(NetlinkInterfaceTable, EveryReadingEqualsAFreshServicesAfterManyLinksChange
   }
 }
 
+TEST(NetlinkInterfaceTable, ALinkWhoseMessageAloneFillsADatagramIsListedAndFollowed) {
+  const bool ran = InFreshNetworkNamespace(true, [] {
+    Ip("link add lintrelBig type veth peer name lintrelPeer");
+    // 250 alternative names of the longest length the kernel takes: some 32 KiB of the link's
+    // message, more than a datagram of a dump without a mask holds.
+    std::string names;
+    for (int n = 0; n < 250; ++n) {
+      std::string name = std::to_string(n);
+      names += "link property add dev lintrelBig altname " + name +
+               std::string(127 - name.size(), 'x') + "\n";
+    }
+    IpBatch(names);
+    NetlinkInterfaceTable kept;
+    const std::vector<uint8_t> start = ReadTable(kept);
+    ASSERT_EQ(start.size(), if_row::TableSize(3));
+    EXPECT_EQ(NameOfRow(start, 2), "lintrelBig");
+    // Its announcements, and the answers about it while it is down, are as large.
+    const char* changes[] = {"link set lintrelBig alias Big", "link set lintrelBig mtu 1400",
+                             "link set lintrelBig up", "link set lintrelBig down"};
+    for (const char* change : changes) {
+      SCOPED_TRACE(change);
+      Ip(change);
+      const std::vector<uint8_t> reading = ReadTable(kept);
+      NetlinkInterfaceTable fresh;
+      EXPECT_EQ(reading, ReadTable(fresh));
+      EXPECT_EQ(reading.size(), if_row::TableSize(3));
+    }
+  });
+  if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
+}
+
+TEST(NetlinkInterfaceTable, SpeedsAreTheKernelsMegabitsWholePastFourGigabitsAndNoneWhereItHasNone) {
+  const bool ran = InFreshNetworkNamespace(true, [] {
+    // A veth runs at 10,000 Mb/s once it is up; the loopback, up too, has no speed at all.
+    Ip("link add lintrelA type veth peer name lintrelB");
+    Ip("link set lintrelA up");
+    Ip("link set lo up");
+    ASSERT_EQ(SysfsText("lintrelA", "speed"), "10000");
+    const auto table = MakeSystemInterfaceTable();
+    const auto locale = MakeSystemLocale();
+    CIpHelper helper(*table, *locale);
+    const struct {
+      const char* name;
+      uint64_t speed;
+    } expected[] = {{"lo", 0}, {"lintrelB", 0}, {"lintrelA", 10'000'000'000}};
+    const auto reading = helper.Interfaces();
+    ASSERT_EQ(reading->Count(), 3);
+    for (int position = 1; position <= 3; ++position) {
+      const auto record = reading->Item(position);
+      const auto& e = expected[position - 1];
+      EXPECT_EQ(CutAtNull(record->InterfaceName()), e.name);
+      EXPECT_EQ(record->Speed64(), e.speed) << e.name;
+      // The row's own speed stops at what 32 bits hold, as Windows' does.
+      EXPECT_EQ(static_cast<uint32_t>(record->Speed()), std::min<uint64_t>(e.speed, UINT32_MAX))
+          << e.name;
+    }
+  });
+  if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
+}
+
 TEST(NetlinkInterfaceTable, HoldsNoFileForTheLinksItReads) {
   const bool ran = InFreshNetworkNamespace(true, [] {
     // 200 links that are down, whose aliases change unannounced, and 20 that are up.
@@ -437,7 +497,7 @@ TEST(NetlinkInterfaceTable, SixtyFourBitCountersPassFourGibibytesAndStayWithThei
     ASSERT_EQ(reading.size(), if_row::TableSize(1));
     const DevCounters kernel = ReadProcNetDev().at("lo");
     ASSERT_GT(kernel.rxBytes, uint64_t{1} << 32);
-    const IfOctets64 lo = Octets64(table).at(RowField(reading, 0, if_row::kIndex));
+    const IfFigures64 lo = Octets64(table).at(RowField(reading, 0, if_row::kIndex));
     EXPECT_EQ(lo.inOctets, kernel.rxBytes);
     EXPECT_EQ(lo.outOctets, kernel.txBytes);
 

@@ -8,6 +8,7 @@
 #include <linux/rtnetlink.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,42 @@ TEST(IanaInterfaceType, MapsLinkKindsToTheTypesWindowsReports) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IanaInterfaceType(c.arphrd, c.wireless), c.type) << c.arphrd << " " << c.wireless;
+  }
+}
+
+TEST(MayBeWireless, OnlyALinkOfItsDriversOwnOrAVirtualWiFiOneWithEthernetFraming) {
+  const struct {
+    uint16_t arphrdType;
+    const char* kind;  // none: the message has no IFLA_LINKINFO at all
+    bool mayBe;
+  } cases[] = {
+      {ARPHRD_ETHER, nullptr, true},       // a network card's, wired or not
+      {ARPHRD_ETHER, "veth", false},
+      {ARPHRD_ETHER, "bridge", false},
+      {ARPHRD_ETHER, "virt_wifi", true},
+      {ARPHRD_LOOPBACK, nullptr, false},
+      {ARPHRD_IEEE80211_RADIOTAP, nullptr, false},  // its type says wireless already
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind != nullptr ? c.kind : "no kind");
+    LinkMessage message(3, c.arphrdType, IFF_UP);
+    message.Text(IFLA_IFNAME, "link0");
+    if (c.kind != nullptr) {
+      // IFLA_INFO_KIND nested in IFLA_LINKINFO, beside the kind's own data.
+      const std::string kind = c.kind;
+      std::vector<unsigned char> info(RTA_SPACE(kind.size() + 1) + RTA_SPACE(4), 0);
+      const rtattr kindHeader{static_cast<unsigned short>(RTA_LENGTH(kind.size() + 1)),
+                              IFLA_INFO_KIND};
+      std::memcpy(info.data(), &kindHeader, sizeof kindHeader);
+      std::memcpy(info.data() + RTA_LENGTH(0), kind.c_str(), kind.size() + 1);
+      const rtattr dataHeader{static_cast<unsigned short>(RTA_LENGTH(4)), IFLA_INFO_DATA};
+      std::memcpy(info.data() + RTA_SPACE(kind.size() + 1), &dataHeader, sizeof dataHeader);
+      message.Add(IFLA_LINKINFO, info.data(), info.size());
+    }
+    const std::optional<LinkFacts> link = ParseLinkMessage(message.Header());
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->kind, c.kind != nullptr ? c.kind : "");
+    EXPECT_EQ(MayBeWireless(*link), c.mayBe);
   }
 }
 

@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 // After sys/socket.h, which they need.
+#include <linux/ethtool_netlink.h>
+#include <linux/genetlink.h>
 #include <linux/if_link.h>
 #include <linux/rtnetlink.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/linux/netlink_link_row.h"
@@ -239,6 +243,89 @@ TEST(NetlinkMessages, AnAnswerThatAQuestionedLinkIsGoneGivesItsIndex) {
   Answer link = answer(0, RTM_GETLINK);
   link.header.nlmsg_type = RTM_NEWLINK;
   EXPECT_EQ(GoneLinkOfAnswer(link.header), std::nullopt) << "a link, not an error";
+
+  // The refusal's cause, for the message the user sees.
+  EXPECT_EQ(ErrnoOfAnswer(answer(-EPERM, RTM_GETLINK).header), EPERM);
+  Answer cut = answer(-EPERM, RTM_GETLINK);
+  cut.header.nlmsg_len = NLMSG_LENGTH(2);
+  EXPECT_EQ(ErrnoOfAnswer(cut.header), 0) << "too short for the code";
+}
+
+// A generic-netlink message as the kernel writes it: the header, then attributes, which may
+// nest.
+class GenericMessage {
+ public:
+  explicit GenericMessage(uint16_t type) : bytes_(NLMSG_LENGTH(GENL_HDRLEN)) {
+    nlmsghdr header{};
+    header.nlmsg_type = type;
+    std::memcpy(bytes_.data(), &header, sizeof header);
+  }
+  GenericMessage& Add(uint16_t type, const std::vector<unsigned char>& payload) {
+    const size_t at = bytes_.size();
+    bytes_.resize(at + NLA_ALIGN(NLA_HDRLEN + payload.size()));
+    const nlattr header{static_cast<uint16_t>(NLA_HDRLEN + payload.size()), type};
+    std::memcpy(bytes_.data() + at, &header, sizeof header);
+    std::copy(payload.begin(), payload.end(), bytes_.begin() + at + NLA_HDRLEN);
+    return *this;
+  }
+  // The attributes added so far as one payload, for a message that nests them.
+  std::vector<unsigned char> Attributes() const {
+    return {bytes_.begin() + NLMSG_LENGTH(GENL_HDRLEN), bytes_.end()};
+  }
+  const nlmsghdr& Header() {
+    words_.assign((bytes_.size() + 3) / 4, 0);
+    std::memcpy(words_.data(), bytes_.data(), bytes_.size());
+    auto* header = reinterpret_cast<nlmsghdr*>(words_.data());
+    header->nlmsg_len = static_cast<uint32_t>(bytes_.size());
+    return *header;
+  }
+
+ private:
+  std::vector<unsigned char> bytes_;
+  std::vector<uint32_t> words_;  // the message, aligned as a receive buffer is
+};
+
+std::vector<unsigned char> U32Bytes(uint32_t value) {
+  std::vector<unsigned char> bytes(4);
+  std::memcpy(bytes.data(), &value, 4);
+  return bytes;
+}
+
+std::vector<unsigned char> TextBytes(const std::string& text) {
+  return {text.c_str(), text.c_str() + text.size() + 1};
+}
+
+TEST(NetlinkMessages, LinkModesGiveTheLinkOfTheirNestedHeaderAndItsSpeed) {
+  const std::vector<unsigned char> header =
+      GenericMessage(0).Add(ETHTOOL_A_HEADER_DEV_NAME, TextBytes("veth0"))
+          .Add(ETHTOOL_A_HEADER_DEV_INDEX, U32Bytes(12))
+          .Attributes();
+  GenericMessage full(30);
+  full.Add(ETHTOOL_A_LINKMODES_HEADER | NLA_F_NESTED, header)
+      .Add(ETHTOOL_A_LINKMODES_AUTONEG, {0})
+      .Add(ETHTOOL_A_LINKMODES_SPEED, U32Bytes(10000));
+  const std::optional<LinkSpeed> link = ParseLinkModesMessage(full.Header());
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->index, 12);
+  EXPECT_EQ(link->speedMbps, 10000u);
+
+  GenericMessage noSpeed(30);
+  noSpeed.Add(ETHTOOL_A_LINKMODES_HEADER | NLA_F_NESTED, header);
+  EXPECT_EQ(ParseLinkModesMessage(noSpeed.Header())->speedMbps, std::nullopt);
+
+  GenericMessage noLink(30);
+  noLink.Add(ETHTOOL_A_LINKMODES_SPEED, U32Bytes(10000));
+  EXPECT_EQ(ParseLinkModesMessage(noLink.Header()), std::nullopt) << "a speed of no link";
+}
+
+TEST(NetlinkMessages, AFamilyDescriptionGivesItsNumberOnlyToItsOwnName) {
+  GenericMessage ethtool(GENL_ID_CTRL);
+  ethtool.Add(CTRL_ATTR_FAMILY_ID, {21, 0, 0, 0}).Add(CTRL_ATTR_FAMILY_NAME, TextBytes("ethtool"));
+  EXPECT_EQ(FamilyNumberOf(ethtool.Header(), "ethtool"), 21);
+  EXPECT_EQ(FamilyNumberOf(ethtool.Header(), "ethtoo"), std::nullopt);
+  GenericMessage nameless(GENL_ID_CTRL);
+  nameless.Add(CTRL_ATTR_FAMILY_ID, {21, 0, 0, 0});
+  EXPECT_EQ(FamilyNumberOf(nameless.Header(), "ethtool"), std::nullopt);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,10 +35,15 @@ pid_t Fork() {
   return fork();
 }
 
+CopyClaim Claim(Process& process) {
+  std::string why;
+  return process.ClaimSingleCopy(why);
+}
+
 // Runs a fresh copy's single-instance test in a child process and gives its answer.
 bool AnotherCopySeenByNewProcess() {
   const pid_t child = Fork();
-  if (child == 0) _exit(ProcessWith({"lintrel"})->AnotherCopyRunning() ? 1 : 0);
+  if (child == 0) _exit(Claim(*ProcessWith({"lintrel"})) == CopyClaim::kAnotherCopy ? 1 : 0);
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status));
@@ -75,7 +84,7 @@ TEST_F(SingleInstanceTest, ASecondProcessSeesTheFirstAndANewOneClaimsAfterItDies
   ASSERT_NE(first, -1);
   if (first == 0) {
     const auto process = ProcessWith({"lintrel"});
-    const char answer = process->AnotherCopyRunning() ? 'y' : 'n';
+    const char answer = Claim(*process) == CopyClaim::kAnotherCopy ? 'y' : 'n';
     char ignored;
     // Holds the claim until the parent ends this process.
     _exit(write(claimed[1], &answer, 1) == 1 && read(release[0], &ignored, 1) >= 0 ? 0 : 2);
@@ -98,9 +107,9 @@ TEST_F(SingleInstanceTest, TheClaimingCopyKeepsItsClaim) {
   const pid_t child = Fork();
   if (child == 0) {
     const auto process = ProcessWith({"lintrel"});
-    const bool first = process->AnotherCopyRunning();
-    const bool again = process->AnotherCopyRunning();
-    _exit(!first && !again ? 0 : 1);
+    const CopyClaim first = Claim(*process);
+    const CopyClaim again = Claim(*process);
+    _exit(first == CopyClaim::kClaimed && again == CopyClaim::kClaimed ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -116,6 +125,110 @@ TEST_F(SingleInstanceTest, ARuntimeFolderOthersMayEnterIsNotTrusted) {
   AnotherCopySeenByNewProcess();
 
   EXPECT_FALSE(fs::exists(runtime / "QuenLintrel.lock"));
+}
+
+// Without $XDG_RUNTIME_DIR the claim lives in /tmp/lintrel-<uid>, a name anyone may take first.
+// Each case runs in a child with a mount namespace of its own and a /tmp of its own.
+struct FallbackAnswer {
+  CopyClaim claim;
+  std::string why;
+  bool folderPrivate;  // the folder is afterwards this user's own, mode 0700
+};
+
+// Another owner than this user: root gives the folder away; without root the folder shows the
+// root folder, which is root's.
+void OtherOwnersFolder(const std::string& path) {
+  if (mkdir(path.c_str(), 0700) != 0) _exit(90);
+  if (geteuid() == 0 ? chown(path.c_str(), 12345, 12345) != 0
+                     : mount("/", path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    _exit(91);
+}
+
+// A private /tmp: root needs a mount namespace only, anyone else a user namespace first.
+void PrivateTmp() {
+  const uid_t user = geteuid();
+  if (user != 0) {
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(92);
+    const std::string map = std::to_string(user) + " " + std::to_string(user) + " 1";
+    const auto write = [](const char* file, const std::string& text) {
+      FILE* f = std::fopen(file, "w");
+      if (!f || std::fputs(text.c_str(), f) < 0 || std::fclose(f) != 0) _exit(93);
+    };
+    write("/proc/self/setgroups", "deny");
+    write("/proc/self/uid_map", map);
+  } else if (unshare(CLONE_NEWNS) != 0) {
+    _exit(92);
+  }
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0)
+    _exit(94);
+}
+
+FallbackAnswer ClaimWithFallback(const std::function<void(const std::string&)>& prepare) {
+  int answer[2];
+  EXPECT_EQ(pipe(answer), 0);
+  const pid_t child = Fork();
+  if (child == 0) {
+    close(answer[0]);
+    PrivateTmp();
+    unsetenv("XDG_RUNTIME_DIR");
+    const std::string folder = "/tmp/lintrel-" + std::to_string(geteuid());
+    prepare(folder);
+    std::string why;
+    const CopyClaim claim = ProcessWith({"lintrel"})->ClaimSingleCopy(why);
+    struct stat status {};
+    const bool folderPrivate = lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+                               status.st_uid == geteuid() && (status.st_mode & 07777) == 0700;
+    const std::string text =
+        std::to_string(static_cast<int>(claim)) + (folderPrivate ? "p" : "-") + why;
+    _exit(write(answer[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0
+                                                                                         : 95);
+  }
+  close(answer[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  close(answer[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  if (text.size() < 2) return {CopyClaim::kClaimed, "no answer", false};
+  return {static_cast<CopyClaim>(text[0] - '0'), text.substr(2), text[1] == 'p'};
+}
+
+TEST(LinuxProcessFallbackFolder, OnlyAFolderOfTheUsersOwnThatNoOneElseMayEnterHoldsTheClaim) {
+  const std::string user = std::to_string(geteuid());
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> prepare;
+    CopyClaim claim;
+    std::string whySays;  // for a refusal
+  } cases[] = {
+      {"none yet: made private", [](const std::string&) {}, CopyClaim::kClaimed, ""},
+      {"another user's", OtherOwnersFolder, CopyClaim::kRefused, "where the lock needs a folder of user " + user + "'s own"},
+      {"open to everyone",
+       [](const std::string& path) {
+         mkdir(path.c_str(), 0700);
+         chmod(path.c_str(), 0777);
+       },
+       CopyClaim::kRefused, "with mode 0777"},
+      {"a link to a private folder",
+       [](const std::string& path) {
+         mkdir("/tmp/elsewhere", 0700);
+         if (symlink("/tmp/elsewhere", path.c_str()) != 0) _exit(96);
+       },
+       CopyClaim::kRefused, "is a link"},
+  };
+  for (const auto& c : cases) {
+    const FallbackAnswer answer = ClaimWithFallback(c.prepare);
+    EXPECT_EQ(answer.claim, c.claim) << c.name << ": " << answer.why;
+    if (c.claim == CopyClaim::kClaimed) {
+      EXPECT_TRUE(answer.folderPrivate) << c.name;
+      continue;
+    }
+    EXPECT_NE(answer.why.find("/tmp/lintrel-" + user), std::string::npos) << c.name << answer.why;
+    EXPECT_NE(answer.why.find(c.whySays), std::string::npos) << c.name << ": " << answer.why;
+  }
 }
 
 TEST(LinuxProcess, TheCommandTextIsTheArgumentsJoinedBySingleBlanks) {

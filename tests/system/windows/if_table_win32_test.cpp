@@ -85,11 +85,41 @@ TEST(Win32InterfaceTable, TheReaderTakesEveryRowOfTheRealTableLoopbackIncluded) 
   EXPECT_EQ(helper.BytesSent(), static_cast<double>(sent));
 }
 
-std::map<uint32_t, IfOctets64> Octets64ByIndex(InterfaceTableService& table) {
-  std::vector<IfOctets64> rows;
+// The system's own MIB_IF_ROW2 records, by index.
+std::map<uint32_t, MIB_IF_ROW2> PlatformRows2() {
+  MIB_IF_TABLE2* table = nullptr;
+  if (GetIfTable2(&table) != NO_ERROR) return {};
+  std::map<uint32_t, MIB_IF_ROW2> rows;
+  for (ULONG n = 0; n < table->NumEntries; ++n) {
+    rows[table->Table[n].InterfaceIndex] = table->Table[n];
+  }
+  FreeMibTable(table);
+  return rows;
+}
+
+// Past 4 Gb/s the row's dwSpeed holds no more; the record's speed is the whole 64-bit one of
+// MIB_IF_ROW2. (Wine gives every link a speed of 0 in both tables, so there the two only agree.)
+TEST(Win32InterfaceTable, EveryRecordHasTheSixtyFourBitSendingSpeedOfItsIndex) {
+  const auto table = MakeSystemInterfaceTable();
+  const auto locale = MakeSystemLocale();
+  CIpHelper helper(*table, *locale);
+
+  const auto reading = helper.Interfaces();
+  const std::map<uint32_t, MIB_IF_ROW2> rows = PlatformRows2();
+  ASSERT_GT(reading->Count(), 0);
+  for (const auto& record : *reading) {
+    SCOPED_TRACE(record->InterfaceDescription());
+    const auto row = rows.find(static_cast<uint32_t>(record->InterfaceIndex()));
+    ASSERT_NE(row, rows.end());
+    EXPECT_EQ(record->Speed64(), row->second.TransmitLinkSpeed);
+  }
+}
+
+std::map<uint32_t, IfFigures64> Octets64ByIndex(InterfaceTableService& table) {
+  std::vector<IfFigures64> rows;
   EXPECT_EQ(table.GetIfTable2(rows), InterfaceTableService::kNoError);
-  std::map<uint32_t, IfOctets64> byIndex;
-  for (const IfOctets64& row : rows) {
+  std::map<uint32_t, IfFigures64> byIndex;
+  for (const IfFigures64& row : rows) {
     EXPECT_TRUE(byIndex.emplace(row.index, row).second) << "index " << row.index << " twice";
   }
   return byIndex;

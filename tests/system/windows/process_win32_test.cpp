@@ -12,10 +12,12 @@ namespace {
 TEST(Win32Process, AClaimantAfterTheFirstSeesACopyRunning) {
   const auto first = MakeSystemProcess(0, nullptr);
   const auto second = MakeSystemProcess(0, nullptr);
+  std::string why;
 
-  EXPECT_FALSE(first->AnotherCopyRunning());
-  EXPECT_FALSE(first->AnotherCopyRunning()) << "the claiming copy lost its own claim";
-  EXPECT_TRUE(second->AnotherCopyRunning());
+  EXPECT_EQ(first->ClaimSingleCopy(why), CopyClaim::kClaimed);
+  EXPECT_EQ(first->ClaimSingleCopy(why), CopyClaim::kClaimed)
+      << "the claiming copy lost its own claim";
+  EXPECT_EQ(second->ClaimSingleCopy(why), CopyClaim::kAnotherCopy);
 }
 
 TEST(Win32Process, TheProgramFolderHoldsTheRunningProgram) {

@@ -65,6 +65,10 @@ void CustomChild::SetAccessKey(const std::string& key) {
   accessKey_ = wide.size() == 1 ? Upper(wide[0]) : 0;
 }
 
+void CustomChild::SetFocus() {
+  if (window_) ::SetFocus(window_);
+}
+
 // SetTimer with the same id starts the interval again.
 void CustomChild::StartTimer(int intervalMs) {
   if (window_) SetTimer(window_, kTimerId, static_cast<UINT>(intervalMs), nullptr);
@@ -73,7 +77,7 @@ void CustomChild::StartTimer(int intervalMs) {
 bool CustomChild::TakeAccessKey(wchar_t key) {
   if (!window_ || accessKey_ == 0 || key != accessKey_) return false;
   if (!IsWindowVisible(window_) || !IsWindowEnabled(window_)) return false;
-  SetFocus(window_);
+  ::SetFocus(window_);
   Raise([&] { events_->OnAccessKey(); });
   return true;
 }
@@ -128,6 +132,9 @@ LRESULT CustomChild::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kTimerId) Raise([&] { events_->OnTimer(); });
       return 0;
+    case WM_KEYDOWN:
+      KeyDown(wParam, lParam);
+      return 0;
     case WM_GETDLGCODE:
       return DLGC_BUTTON;  // takes no typing: its access key works without Alt
     default:
@@ -150,12 +157,26 @@ void CustomChild::MouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
   if (down) {
     SetCapture(window_);
     Raise([&] { events_->OnMouseDown(button, shift, x, y); });
-    if (button == kLeftButton && window_) SetFocus(window_);
+    if (button == kLeftButton && window_) ::SetFocus(window_);
     return;
   }
   if (!(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == window_)
     ReleaseCapture();
   Raise([&] { events_->OnMouseUp(button, shift, x, y); });
+}
+
+// Return and Space as a push button takes them; Escape is the window's, which hears it as if it
+// had the focus itself.
+void CustomChild::KeyDown(WPARAM key, LPARAM flags) {
+  constexpr LPARAM kRepeated = LPARAM{1} << 30;  // the key was down before this message
+  if (key == VK_ESCAPE) {
+    if (HWND root = GetAncestor(window_, GA_ROOT)) SendMessageW(root, WM_KEYDOWN, key, flags);
+    return;
+  }
+  if (key != VK_RETURN && key != VK_SPACE) return;
+  if ((flags & kRepeated) || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return;
+  const int code = key == VK_RETURN ? kKeyReturn : kKeySpace;
+  Raise([&] { events_->OnKeyDown(code); });
 }
 
 namespace {

@@ -26,6 +26,7 @@ class CustomChild : public CustomControlHost {
   DrawingSurface& Surface() override { return *surface_; }
   void SetEvents(CustomControlEvents* events) override { events_ = events; }
   void SetAccessKey(const std::string& key) override;
+  void SetFocus() override;
   void StartTimer(int intervalMs) override;
   bool PointerOverControl() override;
 
@@ -39,6 +40,7 @@ class CustomChild : public CustomControlHost {
                                           LPARAM lParam);
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   void MouseButton(UINT message, WPARAM wParam, LPARAM lParam);
+  void KeyDown(WPARAM key, LPARAM flags);
   template <class Call>
   void Raise(Call&& call);
 

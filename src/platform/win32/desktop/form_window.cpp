@@ -7,7 +7,6 @@ namespace lintrel::win32 {
 
 namespace {
 
-constexpr wchar_t kFormClass[] = L"LintrelForm";
 constexpr int kFirstControlId = 100;  // clear of IDOK, IDCANCEL and the other dialog ids
 constexpr UINT kFirstMenuId = 1000;
 
@@ -45,6 +44,11 @@ int ShiftMask(WPARAM flags) {
 }
 
 }  // namespace
+
+UINT ShowRequestMessage() {
+  static const UINT message = RegisterWindowMessageW(L"QuenLintrel.ShowRequest");
+  return message;
+}
 
 FormWindow::FormWindow(const FormSpec& layout, FormEvents& events, const ScreenUnits& units,
                        const ProgramIcon& icon, ClosedNotices& closedNotices)
@@ -116,6 +120,10 @@ void FormWindow::Raise(Call&& call) {
 }
 
 LRESULT FormWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == ShowRequestMessage() && message != 0) {
+    Raise([&] { events_.OnShowRequest(); });
+    return 0;
+  }
   switch (message) {
     case WM_COMMAND:
       OnCommand(wParam, lParam);
@@ -135,6 +143,15 @@ LRESULT FormWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         Raise([&] { events_.OnResize(); });
       }
       return 0;
+    case WM_MOVE:
+      Raise([&] { events_.OnMove(); });
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE && !(lParam & (LPARAM{1} << 30))) {
+        Raise([&] { events_.OnEscapeKey(); });
+        return 0;
+      }
+      return DefWindowProcW(window_, message, wParam, lParam);
     case WM_CLOSE:
       OnCloseRequest();
       return 0;
@@ -147,6 +164,18 @@ LRESULT FormWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return result;
     }
+    case WM_DISPLAYCHANGE:
+      Raise([&] { events_.OnDisplayChange(); });
+      return DefWindowProcW(window_, message, wParam, lParam);
+    case WM_DPICHANGED:
+      // The window keeps the size its layout had at the start (its units are the start's): not
+      // the system's suggested rectangle, only a place on a monitor.
+      Raise([&] { events_.OnDisplayChange(); });
+      return 0;
+    case WM_SETTINGCHANGE:
+      // The taskbar moved or grew: the work areas changed.
+      if (wParam == SPI_SETWORKAREA) Raise([&] { events_.OnDisplayChange(); });
+      return DefWindowProcW(window_, message, wParam, lParam);
     case WM_ERASEBKGND:
       PaintBackdrop(reinterpret_cast<HDC>(wParam), POINT{0, 0});
       return 1;
@@ -197,6 +226,10 @@ void FormWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
       break;
     case ControlKind::Button:
       if (code == BN_CLICKED) Raise([&] { events_.OnClick(control->layout.name); });
+      break;
+    case ControlKind::DropDownList:
+      // Sent for the user's choice only, never for one the program makes.
+      if (code == CBN_SELCHANGE) Raise([&] { events_.OnClick(control->layout.name); });
       break;
     case ControlKind::CheckBox:
       if (code == BN_CLICKED) {

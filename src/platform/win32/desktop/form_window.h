@@ -15,6 +15,11 @@
 
 namespace lintrel::win32 {
 
+// Every form's window class: a later start of the program finds the running copy's windows by it.
+inline constexpr wchar_t kFormClass[] = L"LintrelForm";
+// The message a later start posts to those windows to ask the copy to show itself.
+UINT ShowRequestMessage();
+
 // A top-level window built from a FormSpec, its window procedure passing what happens to the
 // owner's FormEvents. Its images are painted by the window itself, behind its child windows, and
 // its labels without a background draw their text over that.
@@ -42,6 +47,7 @@ class FormWindow : public Form {
 
   void SetText(const std::string& control, const std::string& text) override;
   std::string Text(const std::string& control) override;
+  bool TextFits(const std::string& control, const std::string& text) override;
   void ListClear(const std::string& control) override;
   void ListAdd(const std::string& control, const std::string& text) override;
   int ListCount(const std::string& control) override;

@@ -97,6 +97,26 @@ std::string FormWindow::Text(const std::string& control) {
   return child ? WindowText(child->window) : std::string();
 }
 
+// Measured as the static control draws its text: DrawText in the control's font, "&" as it
+// stands, each line break starting a line.
+bool FormWindow::TextFits(const std::string& control, const std::string& text) {
+  HWND label = Child(control, ControlKind::Label);
+  if (!label) return true;  // nothing is drawn, so nothing is cut
+  RECT client{};
+  if (!GetClientRect(label, &client)) return true;
+  HDC dc = GetDC(label);
+  if (!dc) return true;
+  const HGDIOBJ before =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  const std::wstring wide = Widen(text);
+  RECT needed{0, 0, 0, 0};
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &needed,
+            DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+  SelectObject(dc, before);
+  ReleaseDC(label, dc);
+  return needed.right - needed.left <= client.right - client.left;
+}
+
 void FormWindow::ListClear(const std::string& control) {
   if (HWND list = Child(control, ControlKind::DropDownList)) {
     SendMessageW(list, CB_RESETCONTENT, 0, 0);

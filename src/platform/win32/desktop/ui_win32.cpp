@@ -3,6 +3,7 @@
 #include "platform/win32/desktop/closed_notices.h"
 #include "platform/win32/desktop/custom_child.h"
 #include "platform/win32/desktop/form_window.h"
+#include "platform/win32/desktop/monitor_areas.h"
 #include "platform/win32/desktop/program_icon.h"
 #include "platform/win32/desktop/screen_units.h"
 #include "platform/win32/system/wide_text.h"
@@ -13,6 +14,21 @@ namespace lintrel {
 namespace {
 
 HWND ToWindow(WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
+
+// Each top-level window of the forms' class in another process: the running copy's forms. That
+// copy may take the foreground, which this start holds as the program the user just started.
+BOOL CALLBACK AskToShow(HWND window, LPARAM asked) {
+  wchar_t className[64];
+  if (GetClassNameW(window, className, 64) == 0 || lstrcmpW(className, win32::kFormClass) != 0)
+    return TRUE;
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId()) return TRUE;
+  AllowSetForegroundWindow(process);
+  if (PostMessageW(window, win32::ShowRequestMessage(), 0, 0))
+    *reinterpret_cast<bool*>(asked) = true;
+  return TRUE;
+}
 
 class DesktopUi : public Ui {
  public:
@@ -54,14 +70,28 @@ class DesktopUi : public Ui {
     return got == 0 ? static_cast<int>(message.wParam) : 1;
   }
 
-  int ScreenWidthTwips() override {
-    return GetSystemMetrics(SM_CXSCREEN) * units_.TwipsPerPixelX();
+  // The window procedure of every form hears the request.
+  void ListenForShowRequests() override {}
+  bool AskRunningCopyToShow() override {
+    bool asked = false;
+    EnumWindows(AskToShow, reinterpret_cast<LPARAM>(&asked));
+    return asked;
   }
-  int ScreenHeightTwips() override {
-    return GetSystemMetrics(SM_CYSCREEN) * units_.TwipsPerPixelY();
+
+  TwipsRect WorkArea(WindowHandle window) override {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (GetMonitorInfoW(MonitorFromWindow(ToWindow(window), MONITOR_DEFAULTTONEAREST), &monitor))
+      area = monitor.rcWork;
+    return {units_.TwipsX(area.left), units_.TwipsY(area.top), units_.TwipsX(area.right - area.left),
+            units_.TwipsY(area.bottom - area.top)};
   }
   int TwipsPerPixelX() override { return units_.TwipsPerPixelX(); }
   int TwipsPerPixelY() override { return units_.TwipsPerPixelY(); }
+  std::vector<TwipsRect> MonitorAreasTwips() override {
+    return win32::MonitorWorkAreas(units_);
+  }
 
   WindowHandle GetForegroundWindow() override {
     return reinterpret_cast<WindowHandle>(::GetForegroundWindow());

@@ -55,15 +55,18 @@ class Win32InterfaceTable : public InterfaceTableService {
   }
 
   // The system's own table of MIB_IF_ROW2 records, there since Windows Vista. It may list more
-  // interfaces than GetIfTable does; the reader takes only those it can match by index.
-  uint32_t GetIfTable2(std::vector<IfOctets64>& rows) override {
+  // interfaces than GetIfTable does; the reader takes only those it can match by index. Of the
+  // two speeds, which differ only on links of uneven directions, the sending one.
+  uint32_t GetIfTable2(std::vector<IfFigures64>& rows) override {
     rows.clear();
     MIB_IF_TABLE2* table = nullptr;
     if (::GetIfTable2(&table) != NO_ERROR) return kNotSupported;
     rows.reserve(table->NumEntries);
     for (ULONG n = 0; n < table->NumEntries; ++n) {
       const MIB_IF_ROW2& row = table->Table[n];
-      rows.push_back({row.InterfaceIndex, row.InOctets, row.OutOctets});
+      rows.push_back({row.InterfaceIndex, row.InOctets, row.OutOctets, row.TransmitLinkSpeed,
+                      row.InUcastPkts + row.InNUcastPkts, row.OutUcastPkts + row.OutNUcastPkts,
+                      row.InErrors, row.OutErrors, row.InDiscards, row.OutDiscards});
     }
     FreeMibTable(table);
     return kNoError;

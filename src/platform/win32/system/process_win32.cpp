@@ -8,6 +8,7 @@
 #include "platform/process.h"
 #include "platform/system.h"
 #include "platform/win32/system/wide_text.h"
+#include "text/ascii_text.h"
 
 namespace lintrel {
 
@@ -31,8 +32,6 @@ std::string ModuleFile() {
     path.resize(path.size() * 2);
   }
 }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The command line after the program's own name (quoted or not) and the blanks after it. Quotes
 // and blanks are single bytes in UTF-8 and never part of another character.
@@ -68,17 +67,20 @@ class Win32Process : public Process {
 
   // The mutex lives as long as this process holds its handle: it is never closed on purpose,
   // and the system drops it however the process ends.
-  bool AnotherCopyRunning() override {
-    if (running_ != nullptr) return false;
+  CopyClaim ClaimSingleCopy(std::string& /*why*/) override {
+    if (running_ != nullptr) return CopyClaim::kClaimed;
     const HANDLE mutex = CreateMutexA(nullptr, FALSE, kRunningMutex);
     const DWORD error = GetLastError();
-    if (mutex == nullptr) return error == ERROR_ACCESS_DENIED;  // made by a copy with more rights
+    if (mutex == nullptr) {
+      // Made by a copy with more rights; any other failure lets the program start.
+      return error == ERROR_ACCESS_DENIED ? CopyClaim::kAnotherCopy : CopyClaim::kClaimed;
+    }
     if (error == ERROR_ALREADY_EXISTS) {
       CloseHandle(mutex);
-      return true;
+      return CopyClaim::kAnotherCopy;
     }
     running_ = mutex;
-    return false;
+    return CopyClaim::kClaimed;
   }
 
   void Exit(int status) override {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/linux/netlink_route_socket.h"
+#include "platform/linux/netlink_socket.h"
 
 #include <errno.h>
 #include <sys/socket.h>
@@ -13,19 +13,24 @@ namespace lintrel {
 namespace {
 
 // The kernel fills dump datagrams up to the largest buffer a reader has offered, but no further
-// than this; a buffer of this size takes every datagram whole.
+// than this, unless one link's message alone needs more; a buffer of this size takes all the
+// others whole.
 constexpr size_t kAnswerBufferSize = 32768;
 
 }  // namespace
 
-NetlinkRouteSocket::NetlinkRouteSocket(uint32_t groups) {
+NetlinkSocket::NetlinkSocket(int protocol, uint32_t groups) {
   const int flags = SOCK_RAW | SOCK_CLOEXEC | (groups != 0 ? SOCK_NONBLOCK : 0);
-  fd_ = socket(AF_NETLINK, flags, NETLINK_ROUTE);
-  if (fd_ < 0) return;
+  fd_ = socket(AF_NETLINK, flags, protocol);
+  if (fd_ < 0) {
+    Fail("netlink socket", errno);
+    return;
+  }
   sockaddr_nl local{};
   local.nl_family = AF_NETLINK;
   local.nl_groups = groups;
   if (bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+    Fail("netlink bind", errno);
     close(fd_);
     fd_ = -1;
     return;
@@ -33,16 +38,16 @@ NetlinkRouteSocket::NetlinkRouteSocket(uint32_t groups) {
   buffer_.resize(kAnswerBufferSize);
 }
 
-NetlinkRouteSocket::~NetlinkRouteSocket() {
+NetlinkSocket::~NetlinkSocket() {
   if (fd_ >= 0) close(fd_);
 }
 
-bool NetlinkRouteSocket::SendDumpRequest(uint16_t type, const void* request, size_t requestSize) {
+bool NetlinkSocket::SendDumpRequest(uint16_t type, const void* request, size_t requestSize) {
   struct {
     nlmsghdr header;
     unsigned char body[64];
   } message{};
-  if (requestSize > sizeof message.body) return false;
+  if (requestSize > sizeof message.body) return Fail("netlink request too long", 0);
   message.header.nlmsg_len = static_cast<uint32_t>(NLMSG_LENGTH(requestSize));
   message.header.nlmsg_type = type;
   message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
@@ -51,7 +56,7 @@ bool NetlinkRouteSocket::SendDumpRequest(uint16_t type, const void* request, siz
   return Send(&message, message.header.nlmsg_len);
 }
 
-bool NetlinkRouteSocket::SendLinkQuestions(const int32_t* indexes, size_t count) {
+bool NetlinkSocket::SendLinkQuestions(const int32_t* indexes, size_t count) {
   struct Question {
     nlmsghdr header;
     ifinfomsg link;
@@ -75,7 +80,7 @@ bool NetlinkRouteSocket::SendLinkQuestions(const int32_t* indexes, size_t count)
   return Send(questions.data(), count * sizeof(Question));
 }
 
-bool NetlinkRouteSocket::Send(const void* datagram, size_t length) {
+bool NetlinkSocket::Send(const void* datagram, size_t length) {
   if (fd_ < 0) return false;
   sockaddr_nl kernel{};
   kernel.nl_family = AF_NETLINK;
@@ -84,28 +89,40 @@ bool NetlinkRouteSocket::Send(const void* datagram, size_t length) {
                                 reinterpret_cast<const sockaddr*>(&kernel), sizeof kernel);
     if (sent == static_cast<ssize_t>(length)) return true;
     if (sent < 0 && errno == EINTR) continue;
-    return false;
+    return Fail("netlink send", sent < 0 ? errno : EMSGSIZE);
   }
 }
 
-long NetlinkRouteSocket::ReceiveAnswer() {
+long NetlinkSocket::ReceiveAnswer() {
+  for (;;) {
+    // A datagram of a dump cannot be asked for again, so it is not received before the buffer
+    // holds it: with MSG_TRUNC a look through an empty buffer tells its whole length.
+    const ssize_t length = recv(fd_, nullptr, 0, MSG_PEEK | MSG_TRUNC);
+    if (length >= 0) {
+      if (static_cast<size_t>(length) > buffer_.size()) buffer_.resize(static_cast<size_t>(length));
+      const ssize_t received = recv(fd_, buffer_.data(), buffer_.size(), MSG_TRUNC);
+      // The datagram received is the one looked at: a queue grows at its end only.
+      if (received >= 0 && static_cast<size_t>(received) <= buffer_.size()) return received;
+      if (received >= 0) errno = EMSGSIZE;
+    }
+    if (errno != EINTR) {
+      Fail("netlink receive", errno);
+      return -1;
+    }
+  }
+}
+
+long NetlinkSocket::ReceiveQueued(bool& lost) {
   for (;;) {
     // MSG_TRUNC makes a datagram larger than the buffer show its real length instead of
-    // arriving cut.
-    const ssize_t received = recv(fd_, buffer_.data(), buffer_.size(), MSG_TRUNC);
-    if (received < 0 && errno == EINTR) continue;
-    if (received < 0 || static_cast<size_t>(received) > buffer_.size()) return -1;
-    return static_cast<long>(received);
-  }
-}
-
-long NetlinkRouteSocket::ReceiveQueued(bool& lost) {
-  for (;;) {
+    // arriving cut. That one is lost, which the caller makes good with a full dump, and the
+    // buffer grows so that the next of its length fits: one call a datagram, not two.
     const ssize_t received =
         recv(fd_, buffer_.data(), buffer_.size(), MSG_DONTWAIT | MSG_TRUNC);
     if (received >= 0) {
       if (static_cast<size_t>(received) <= buffer_.size()) return static_cast<long>(received);
-      lost = true;  // longer than any message the kernel sends: skipped
+      lost = true;
+      buffer_.resize(static_cast<size_t>(received));
     } else if (errno == ENOBUFS) {
       lost = true;  // the queue overflowed; it may still hold later datagrams
     } else if (errno != EINTR) {
@@ -113,6 +130,12 @@ long NetlinkRouteSocket::ReceiveQueued(bool& lost) {
       return -1;
     }
   }
+}
+
+bool NetlinkSocket::Fail(const char* what, int error) {
+  failure_ = what;
+  if (error != 0) failure_ += std::string(": ") + std::strerror(error);
+  return false;
 }
 
 }  // namespace lintrel

@@ -2,23 +2,27 @@
 #pragma once
 #include <linux/netlink.h>
 
+#include <errno.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/linux/netlink_reply.h"
 
 namespace lintrel {
 
-// One rtnetlink socket of the network namespace the process is in when it is opened.
-class NetlinkRouteSocket {
+// One netlink socket of the network namespace the process is in when it is opened.
+class NetlinkSocket {
  public:
-  // groups: the multicast groups to hear (RTMGRP_* bits), 0 for a socket that only asks.
-  explicit NetlinkRouteSocket(uint32_t groups);
-  ~NetlinkRouteSocket();
-  NetlinkRouteSocket(const NetlinkRouteSocket&) = delete;
-  NetlinkRouteSocket& operator=(const NetlinkRouteSocket&) = delete;
+  // protocol: NETLINK_ROUTE or NETLINK_GENERIC; groups: the multicast groups to hear (RTMGRP_*
+  // bits), 0 for a socket that only asks.
+  NetlinkSocket(int protocol, uint32_t groups);
+  ~NetlinkSocket();
+  NetlinkSocket(const NetlinkSocket&) = delete;
+  NetlinkSocket& operator=(const NetlinkSocket&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
   int Descriptor() const { return fd_; }
@@ -46,25 +50,35 @@ class NetlinkRouteSocket {
   // True when a message of the last dump said the kernel's list changed while it was dumped.
   bool LastDumpInterrupted() const { return interrupted_; }
 
+  // Why the socket could not be opened, or the last request or answer that failed did, in the
+  // system's words: "netlink socket: Too many open files".
+  const std::string& LastFailure() const { return failure_; }
+
  private:
   bool SendDumpRequest(uint16_t type, const void* request, size_t requestSize);
   // One datagram of RTM_GETLINK questions, all numbered sequence_, for `count` indexes.
   bool SendLinkQuestions(const int32_t* indexes, size_t count);
   bool Send(const void* datagram, size_t length);
-  // Receives one datagram of the answer into buffer_; its length, or -1 on failure.
+  // Receives one datagram of the answer into buffer_, grown first to the datagram's length: a
+  // link with hundreds of alternative names takes more than a buffer fixed beforehand would
+  // hold. Its length, or -1 on failure.
   long ReceiveAnswer();
   // Receives a datagram that is already queued into buffer_; its length, or -1 when none is.
-  // Sets `lost` when datagrams were dropped for want of room, or could not be read whole.
+  // Sets `lost` when datagrams were dropped for want of room in the queue or in the buffer
+  // (which then grows for the next).
   long ReceiveQueued(bool& lost);
+  // Notes what failed, with the errno it left; false, for the caller to return.
+  bool Fail(const char* what, int error);
 
   int fd_ = -1;
   uint32_t sequence_ = 0;
   bool interrupted_ = false;
   std::vector<unsigned char> buffer_;
+  std::string failure_;
 };
 
 template <typename OnMessage>
-bool NetlinkRouteSocket::Dump(uint16_t type, const void* request, size_t requestSize,
+bool NetlinkSocket::Dump(uint16_t type, const void* request, size_t requestSize,
                               OnMessage&& onMessage) {
   interrupted_ = false;
   if (!SendDumpRequest(type, request, requestSize)) return false;
@@ -74,12 +88,17 @@ bool NetlinkRouteSocket::Dump(uint16_t type, const void* request, size_t request
     const DumpWalk walk = WalkDumpDatagram(buffer_.data(), static_cast<size_t>(received),
                                            sequence_, onMessage);
     if (walk.interrupted) interrupted_ = true;
-    if (walk.result != DumpWalk::kMore) return walk.result == DumpWalk::kDone;
+    if (walk.result == DumpWalk::kError) {
+      return Fail(walk.error != 0 ? "the kernel refused the netlink request"
+                                  : "a malformed netlink answer",
+                  walk.error);
+    }
+    if (walk.result == DumpWalk::kDone) return true;
   }
 }
 
 template <typename OnMessage>
-bool NetlinkRouteSocket::GetLinks(const std::vector<int32_t>& indexes, OnMessage&& onMessage) {
+bool NetlinkSocket::GetLinks(const std::vector<int32_t>& indexes, OnMessage&& onMessage) {
   // The kernel answers every question of a datagram before the send returns, each answer a
   // datagram of its own that waits in the socket's queue; a batch this size leaves room there.
   constexpr size_t kQuestionsPerDatagram = 32;
@@ -90,7 +109,8 @@ bool NetlinkRouteSocket::GetLinks(const std::vector<int32_t>& indexes, OnMessage
     bool lost = false;
     for (size_t answered = 0; answered < count;) {
       const long received = ReceiveQueued(lost);
-      if (received < 0 || lost) return false;
+      if (lost) return Fail("netlink answers lost", ENOBUFS);
+      if (received < 0) return Fail("netlink answer missing", 0);
       const bool whole = WalkMessages(buffer_.data(), static_cast<size_t>(received),
                                       [&](const nlmsghdr& message) {
                                         if (message.nlmsg_seq != sequence_) return true;
@@ -98,14 +118,14 @@ bool NetlinkRouteSocket::GetLinks(const std::vector<int32_t>& indexes, OnMessage
                                         onMessage(message);
                                         return true;
                                       });
-      if (!whole) return false;
+      if (!whole) return Fail("a malformed netlink answer", 0);
     }
   }
   return true;
 }
 
 template <typename OnMessage>
-bool NetlinkRouteSocket::ReadAnnouncements(OnMessage&& onMessage) {
+bool NetlinkSocket::ReadAnnouncements(OnMessage&& onMessage) {
   if (fd_ < 0) return false;
   bool lost = false;
   for (long received; (received = ReceiveQueued(lost)) >= 0;) {
