@@ -285,11 +285,13 @@ bool MakeFolders(const fs::path& folder, std::string& why) {
   std::error_code error;
   if (folder.empty() || fs::is_directory(folder, error)) return true;
   if (!MakeFolders(folder.parent_path(), why)) return false;
-  if (!fs::create_directory(folder, error) && !fs::is_directory(folder)) {
+  // A folder that is there but may not be looked into is refused here too, with the reason.
+  const bool made = fs::create_directory(folder, error);
+  if (error) {
     why = TextOf(folder) + ": " + error.message();
     return false;
   }
-  fs::permissions(folder, fs::perms::owner_all, error);
+  if (made) fs::permissions(folder, fs::perms::owner_all, error);
   return true;
 }
 

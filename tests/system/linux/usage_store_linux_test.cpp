@@ -100,6 +100,19 @@ TEST_F(UsageStoreTest, AReadOnlyFileOrFolderIsReadAndSaysWhyItIsNotWritten) {
             }),
             0);
   EXPECT_FALSE(fs::exists(missing.parent_path()));
+
+  // Another user's folder that may not be looked into, with the database in it.
+  const fs::path hidden = folder_ / "hidden" / "lintrel" / "usage.sqlite";
+  ASSERT_TRUE(AddTo(*MakeSystemUsageStore(Text(hidden)), HourNow(), 1, 5, 6));
+  fs::permissions(folder_ / "hidden", fs::perms::owner_all);
+  EXPECT_EQ(AsAnotherUser([&] {
+              const auto store = MakeSystemUsageStore(Text(hidden));
+              if (AddTo(*store, HourNow(), 1, 1, 1)) return 1;
+              if (store->LastError().find("Permission denied") == std::string::npos) return 2;
+              if (store->Days(0).has_value()) return 3;
+              return 0;
+            }),
+            0);
 }
 
 struct ScopedVariable {
