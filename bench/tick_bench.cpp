@@ -23,8 +23,8 @@ void ProcessedTick(benchmark::State& state) {
   const bool infoShown = state.range(1) != 0;
   auto table = MakeSystemInterfaceTable();
   fake::FakePlatform fakes;
-  Platform platform{*table,       fakes.registry, fakes.profiles,   fakes.process, fakes.clock,
-                    fakes.locale, fakes.ui,       fakes.notifyIcon, fakes.pictures};
+  Platform platform{*table,       fakes.registry, fakes.profiles,   fakes.process,  fakes.clock,
+                    fakes.locale, fakes.ui,       fakes.notifyIcon, fakes.pictures, fakes.usage};
   Settings settings{fakes.profiles, fakes.locale, "Lintrel.ini"};
   frmSkin skin{platform};
   skin.Load();

@@ -15,6 +15,8 @@ constexpr const char* kUsage =
     "Usage: lintrel-cli interfaces [--json]\n"
     "       lintrel-cli watch [--interface N|NAME] [--count N] [--json]\n"
     "       lintrel-cli info [--interface N|NAME] [--json]\n"
+    "       lintrel-cli usage [--interface N|NAME] [--hours|--days|--months] [--json]\n"
+    "       lintrel-cli record\n"
     "       lintrel-cli serve [--listen ADDRESS:PORT]\n"
     "Shows the network traffic of this computer in a terminal, as the Lintrel window does.\n"
     "\n"
@@ -22,6 +24,9 @@ constexpr const char* kUsage =
     "              position that --interface takes\n"
     "  watch       the window's eight figures after every second, until it is ended\n"
     "  info        the information window's thirteen lines about one interface\n"
+    "  usage       the bytes recorded: the last 24 hours, the last 30 days (the\n"
+    "              default) or every month, received, sent and total\n"
+    "  record      records the usage until it is ended (SIGTERM, SIGINT)\n"
     "  serve       every interface's counters for Prometheus at /metrics over HTTP,\n"
     "              until it is ended\n"
     "\n"
@@ -29,7 +34,8 @@ constexpr const char* kUsage =
     "                      Interfaces, 1 the first interface, as interfaces numbers\n"
     "                      them), or the interface's name (eth0), or else the\n"
     "                      description the list shows; watch: 0 by default, following\n"
-    "                      the interface chosen at its start; info: 1 by default\n"
+    "                      the interface chosen at its start; info: 1 by default;\n"
+    "                      usage: also the name of an interface that is gone\n"
     "  --count N           watch: end after N seconds (1 to 2147483647)\n"
     "  --listen ADDRESS:PORT  serve: where to listen, 127.0.0.1:9469 by default (this\n"
     "                      computer only); [::1]:9469 for IPv6, 0.0.0.0:9469 for all\n"
@@ -38,8 +44,9 @@ constexpr const char* kUsage =
     "  --version           show the version and end\n"
     "An option's value follows it as the next argument or after '=' (--count=5).\n"
     "\n"
-    "Exit status: 0 done; 1 the table could not be read, the output could not be\n"
-    "written, the interface went away, or serve could not listen; 2 a usage error.\n";
+    "Exit status: 0 done; 1 the table or the usage database could not be read or\n"
+    "written, the output could not be written, the interface went away, or serve\n"
+    "could not listen; 2 a usage error.\n";
 
 constexpr const char* kVersion = "lintrel-cli " LINTREL_VERSION_TEXT "\n"
                                  LINTREL_COPYRIGHT "\n"
@@ -69,6 +76,8 @@ int main(int argc, char** argv) {
   if (verb == "interfaces") return lintrel::cli::RunInterfaces(args);
   if (verb == "watch") return lintrel::cli::RunWatch(args);
   if (verb == "info") return lintrel::cli::RunInfo(args);
+  if (verb == "usage") return lintrel::cli::RunUsage(args);
+  if (verb == "record") return lintrel::cli::RunRecord(args);
   if (verb == "serve") return lintrel::cli::RunServe(args);
   std::fprintf(stderr, "lintrel-cli: unknown command '%s'\n"
                        "Try 'lintrel-cli --help' for more information.\n", verb.c_str());

@@ -10,6 +10,8 @@ namespace lintrel::cli {
 int RunInterfaces(const std::vector<std::string>& args);
 int RunWatch(const std::vector<std::string>& args);
 int RunInfo(const std::vector<std::string>& args);
+int RunUsage(const std::vector<std::string>& args);
+int RunRecord(const std::vector<std::string>& args);
 // Serves until the process is ended; 1 when it cannot listen.
 int RunServe(const std::vector<std::string>& args);
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/main.h"
+#include "app/startup.h"
 #include "platform/desktop.h"
 #include "platform/platform.h"
 #include "platform/system.h"
@@ -24,8 +25,9 @@ int RunLintrel(int& argc, char** argv) {
     const auto ui = MakeDesktopUi(argc, argv);
     const auto notifyIcon = MakeDesktopNotifyIcon(*ui);
     const auto pictures = MakeDesktopPictures(*ui);
-    Platform platform{*interfaceTable, *registry, *profiles,   *process, *clock,
-                      *locale,         *ui,       *notifyIcon, *pictures};
+    const auto usage = MakeSystemUsageStore(UsageStorePath(SettleAppPath(*process)));
+    Platform platform{*interfaceTable, *registry, *profiles,   *process,  *clock,
+                      *locale,         *ui,       *notifyIcon, *pictures, *usage};
     return Main(platform);
   } catch (const std::bad_alloc&) {
     // One line on standard error at least: a program that ends without a word looks as if it

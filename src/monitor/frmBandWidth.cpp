@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "stats/CIpHelper.h"
 #include "text/cut_at_null.h"
+#include "usage/frmUsage.h"
 
 namespace lintrel {
 
@@ -84,12 +85,20 @@ FormSpec frmBandWidth::Layout() {
   // tmrSavePlace waits out a drag: each move starts its half second again.
   layout.timers = {{tmrUpdate, 100}, {tmrReset, kTopsResetMs}, {tmrSavePlace, 500}};
   layout.menus = {
-      {mnuTray, {{mnuRestore, "&Restore", false}, {mnuBar1, "", true}, {mnuExit, "&Exit", false}}}};
+      {mnuTray,
+       {{mnuRestore, "&Restore", false},
+        {mnuUsage, "&Usage", false},
+        {mnuBar1, "", true},
+        {mnuExit, "&Exit", false}}}};
   return layout;
 }
 
 frmBandWidth::frmBandWidth(Platform& platform, MonitorSettingsStore& settings, frmSkin& skin)
-    : platform_(platform), settings_(settings), skin_(skin), sampler_(platform.locale) {
+    : platform_(platform),
+      settings_(settings),
+      skin_(skin),
+      sampler_(platform.locale),
+      usage_(platform.usage, platform.clock) {
   // The labels are as wide as the layout gives them: a figure too wide for its label at the
   // window's font comes in a larger unit rather than cut off.
   sampler_.FitTextsTo([this](TrafficSampler::Figure figure, const std::string& text) {
@@ -100,6 +109,10 @@ frmBandWidth::frmBandWidth(Platform& platform, MonitorSettingsStore& settings, f
 frmBandWidth::~frmBandWidth() { Form_Terminate(); }
 
 void frmBandWidth::Form_Terminate() {
+  if (usageWindow_) {
+    usageWindow_->form().Hide();
+    usageWindow_.reset();
+  }
   if (!bwInfo_) return;
   bwInfo_->form().Hide();
   bwInfo_.reset();
@@ -236,7 +249,10 @@ void frmBandWidth::mnuExit_Click() {
   EndApplication();
 }
 
-void frmBandWidth::EndApplication() { platform_.process.Exit(0); }
+void frmBandWidth::EndApplication() {
+  usage_.WayOut(IpHelper.get());
+  platform_.process.Exit(0);
+}
 
 // While the information window is shown: its lines for the chosen entry, each from a reading of
 // its own, about the link the entry was listed for, wherever later readings have it. Hidden, or
@@ -306,6 +322,7 @@ void frmBandWidth::OnTimer(const std::string& timer) {
 
 void frmBandWidth::OnMenu(const std::string& item) {
   if (item == mnuRestore) mnuRestore_Click();
+  if (item == mnuUsage) mnuUsage_Click();
   if (item == mnuExit) mnuExit_Click();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "look/skinned_window.h"
+#include "monitor/frmBandWidth_usage.h"
 #include "monitor/monitor_settings.h"
 #include "monitor/traffic_sampler.h"
 #include "platform/notify_icon.h"
@@ -18,6 +19,7 @@ class CIpHelper;
 class frmAbout;
 class frmBWInfo;
 class frmSkin;
+class frmUsage;
 struct Platform;
 
 inline constexpr const char* kAllInterfaces = "All Interfaces";
@@ -47,6 +49,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   static constexpr const char* tmrSavePlace = "tmrSavePlace";
   static constexpr const char* mnuTray = "mnuTray";
   static constexpr const char* mnuRestore = "mnuRestore";
+  static constexpr const char* mnuUsage = "mnuUsage";
   static constexpr const char* mnuBar1 = "mnuBar1";
   static constexpr const char* mnuExit = "mnuExit";
 
@@ -97,6 +100,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   // held its icon has gone.
   void Form_ShowRequest();
   void mnuRestore_Click();
+  void mnuUsage_Click();
   void mnuExit_Click();
   void tmrUpdate_Timer();
   void tmrReset_Timer();
@@ -108,6 +112,8 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
 
   // The information window, made and loaded, hidden, on its first reference.
   frmBWInfo& BWInfo();
+  // The usage window, the same way.
+  frmUsage& Usage();
 
   bool IsOpaqueActive() const { return OpaqueActive; }
   const TrafficSampler& Sampler() const { return sampler_; }
@@ -133,6 +139,8 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   // stopped, another started), so an unchanged count does not tell.
   bool ListShows(const CInterfaces& reading) const;
   void RebuildInterfaceList();
+  // While the usage window is shown: its figures for the chosen entry, from the store.
+  void UpdateUsage(const CInterfaces& reading);
   // Sets tmrUpdate to wake just past the clock's next whole second.
   void ArmUpdateTimer();
   void MakeOpaque(WindowHandle window);
@@ -154,6 +162,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   int32_t placeTop_ = 0, placeLeft_ = 0;
   std::unique_ptr<Form> form_;
   std::unique_ptr<frmBWInfo> bwInfo_;
+  std::unique_ptr<frmUsage> usageWindow_;
   bool infoPlaced_ = false;
   // Built at the first about button, and anew once its close box destroyed it.
   std::unique_ptr<frmAbout> about_;
@@ -167,6 +176,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   // second of the time since, which the wall clock's gate does not measure.
   int64_t sampledAtMs_ = 0;
   TrafficSampler sampler_;
+  MonitorUsageRecording usage_;
   NotifyIconData NotifyData;
   bool OpaqueActive = false;
   // Made translucent since it was last made opaque; a window starts opaque.

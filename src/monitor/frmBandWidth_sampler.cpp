@@ -36,6 +36,7 @@ void frmBandWidth::tmrUpdate_Timer() {
   const SampleResult sample =
       sampler_.Sample(OctetsOfEntry(*reading, selected), readAtMs - sampledAtMs_);
   sampledAtMs_ = readAtMs;
+  usage_.Tick(*reading, IpHelper->LastReadingFailed());
   if (sample.topRaised) {
     form_->SetTimerEnabled(tmrReset, false);
     form_->SetTimerEnabled(tmrReset, true);
@@ -56,6 +57,7 @@ void frmBandWidth::tmrUpdate_Timer() {
   if (!IpHelper->LastReadingFailed() && !ListShows(*reading)) RebuildInterfaceList();
 
   UpdateInfo();
+  UpdateUsage(*reading);
   SetTransparency();
   ArmUpdateTimer();
   form_->SetTimerEnabled(tmrUpdate, true);

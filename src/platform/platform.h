@@ -9,6 +9,7 @@
 #include "platform/profile.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
+#include "platform/usage_store.h"
 
 namespace lintrel {
 
@@ -23,6 +24,7 @@ struct Platform {
   Ui& ui;
   NotifyIcon& notifyIcon;
   Pictures& pictures;
+  UsageStore& usage;
 };
 
 }  // namespace lintrel

@@ -6,6 +6,7 @@
 #include "fake/fake_profile.h"
 #include "fake/fake_registry.h"
 #include "fake/fake_ui.h"
+#include "fake/fake_usage_store.h"
 #include "fake/if_table_builder.h"
 #include "platform/platform.h"
 
@@ -22,8 +23,9 @@ struct FakePlatform {
   FakeUi ui;
   FakeNotifyIcon notifyIcon;
   FakePictures pictures;
-  Platform platform{interfaceTable, registry, profiles, process,    clock,
-                    locale,         ui,       notifyIcon, pictures};
+  FakeUsageStore usage;
+  Platform platform{interfaceTable, registry, profiles,   process,  clock,
+                    locale,         ui,       notifyIcon, pictures, usage};
 };
 
 }  // namespace lintrel::fake

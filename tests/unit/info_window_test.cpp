@@ -254,7 +254,8 @@ TEST(InfoWindowFromMain, TheProgramDecodesTheSkinOnceForBothWindows) {
   fake::FakePlatform fakes;
   LoopSnapshotUi loopUi;
   Platform p{fakes.interfaceTable, fakes.registry, fakes.profiles,   fakes.process, fakes.clock,
-             fakes.locale,         loopUi,         fakes.notifyIcon, fakes.pictures};
+             fakes.locale,         loopUi,         fakes.notifyIcon, fakes.pictures,
+             fakes.usage};
   fakes.interfaceTable.SetRows(TwoInterfaces());
   Main(p);
   EXPECT_EQ(loopUi.names, (std::vector<std::string>{"frmSkin", "frmBandWidth", "frmBWInfo"}));

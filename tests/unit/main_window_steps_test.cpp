@@ -43,7 +43,7 @@ class LoopSnapshotUi : public fake::FakeUi {
 TEST_F(MainWindowSteps, TheLoopStartsWithTheWindowShownAtItsSavedPlaceSamplingAndTopmost) {
   LoopSnapshotUi loopUi;
   Platform p{interfaceTable, registry, profiles,   process, clock,
-             locale,         loopUi,   notifyIcon, pictures};
+             locale,         loopUi,   notifyIcon, pictures, usage};
   profiles.SetValue(kIni, "General", "BWTop", "2400");
   profiles.SetValue(kIni, "General", "BWLeft", "99999");  // kept on the screen
   profiles.SetValue(kIni, "General", "ConnectionIndex", "2");
@@ -115,7 +115,7 @@ class ShowRequestUi : public fake::FakeUi {
 TEST_F(MainWindowSteps, TheRunningCopyListensAndShowsItsWindowRestoredWhenAsked) {
   ShowRequestUi showUi{notifyIcon};
   Platform p{interfaceTable, registry, profiles,   process, clock,
-             locale,         showUi,   notifyIcon, pictures};
+             locale,         showUi,   notifyIcon, pictures, usage};
   Main(p);
   EXPECT_TRUE(showUi.listeningAtLoop);
   EXPECT_EQ(showUi.shownRestoredInFront, (std::vector<bool>{true, true}));

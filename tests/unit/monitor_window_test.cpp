@@ -116,7 +116,7 @@ TEST_F(MonitorWindow, StartSelectsTheSavedEntryWhenTheListHasIt) {
   for (const auto& c : cases) {
     fake::FakeUi freshUi;
     Platform p{interfaceTable, registry, profiles, process, clock,
-               locale,         freshUi,  notifyIcon, pictures};
+               locale,         freshUi,  notifyIcon, pictures, usage};
     Settings s{profiles, locale, kIni};
     frmSkin freshSkin{p};
     freshSkin.Load();
@@ -180,7 +180,7 @@ TEST_F(MonitorWindow, ACloseRequestSavesIsRefusedAndHidesTheWindowWhileSamplingG
     fake::FakeUi freshUi;
     FakeProfileFiles freshProfiles;
     Platform p{interfaceTable, registry, freshProfiles, process, clock,
-               locale,         freshUi,  notifyIcon,    pictures};
+               locale,         freshUi,  notifyIcon,    pictures, usage};
     Settings s{freshProfiles, locale, kIni};
     frmSkin freshSkin{p};
     freshSkin.Load();
@@ -292,7 +292,7 @@ TEST_F(MonitorWindow, TrayEventsActOnlyWhileTheWindowIsMinimised) {
     fake::FakeUi freshUi;
     freshUi.twipsPerPixel = twipsPerPixel;
     Platform p{interfaceTable, registry, profiles, process, clock,
-               locale,         freshUi,  notifyIcon, pictures};
+               locale,         freshUi,  notifyIcon, pictures, usage};
     frmSkin freshSkin{p};
     freshSkin.Load();
     frmBandWidth window{p, settings, freshSkin};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <ctime>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/system.h"
@@ -22,14 +24,7 @@ timespec Now() {
 class LinuxClock : public Clock {
  public:
   // The local calendar fields counted as days and seconds: no zone rule is applied to them again.
-  int64_t LocalSeconds() override {
-    const std::time_t now = Now().tv_sec;
-    std::tm local{};
-    if (localtime_r(&now, &local) == nullptr) gmtime_r(&now, &local);
-    return LocalSecondsOf(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                          static_cast<unsigned>(local.tm_mday), local.tm_hour, local.tm_min,
-                          local.tm_sec);
-  }
+  int64_t LocalSeconds() override { return LocalSecondsAt(Now().tv_sec); }
 
   // Every zone's offset is whole seconds, so the local second turns with the universal one.
   int MillisecondsIntoSecond() override { return static_cast<int>(Now().tv_nsec / 1'000'000); }
@@ -41,6 +36,30 @@ class LinuxClock : public Clock {
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
   }
+
+  int64_t UnixSeconds() override { return Now().tv_sec; }
+
+  // The local calendar fields counted as days and seconds: no zone rule is applied to them again.
+  int64_t LocalSecondsAt(int64_t unixSeconds) override {
+    const std::time_t at = static_cast<std::time_t>(unixSeconds);
+    std::tm local{};
+    if (localtime_r(&at, &local) == nullptr) gmtime_r(&at, &local);
+    return LocalSecondsOf(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                          static_cast<unsigned>(local.tm_mday), local.tm_hour, local.tm_min,
+                          local.tm_sec);
+  }
+
+  // The kernel makes a random identity at each boot; every namespace and process sees the same.
+  std::string BootId() override {
+    if (bootId_.empty()) {
+      std::ifstream file("/proc/sys/kernel/random/boot_id");
+      std::getline(file, bootId_);
+    }
+    return bootId_;
+  }
+
+ private:
+  std::string bootId_;
 };
 
 }  // namespace

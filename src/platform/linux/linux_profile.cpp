@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/linux/linux_profile.h"
+#include "platform/linux/xdg_folder.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,19 +48,6 @@ uint32_t CopyValue(const std::optional<ProfileText>& profile, const std::string&
   return length;
 }
 
-std::string HomeFolder() {
-  const char* home = getenv("HOME");
-  if (home != nullptr && *home != '\0') return home;
-  std::vector<char> scratch(16384);
-  struct passwd entry;
-  struct passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, scratch.data(), scratch.size(), &found) == 0 &&
-      found != nullptr && found->pw_dir != nullptr && *found->pw_dir != '\0') {
-    return found->pw_dir;
-  }
-  return {};
-}
-
 }  // namespace
 
 uint32_t LinuxProfileFiles::GetString(const std::string& section, const std::string& key,
@@ -104,16 +91,8 @@ bool LinuxProfileFiles::WriteStrings(const std::string& section,
 std::string LinuxProfileFiles::LastWriteError() { return lastWriteError_; }
 
 std::string LinuxProfileFiles::SettingsFilePath(const std::string& appPath) {
-  std::string folder;
-  const char* configHome = getenv("XDG_CONFIG_HOME");
-  // A relative configuration folder is not taken, as the base directory rules say.
-  if (configHome != nullptr && configHome[0] == '/') {
-    folder = configHome;
-  } else {
-    const std::string home = HomeFolder();
-    if (home.empty()) return appPath + "Lintrel.ini";
-    folder = home + "/.config";
-  }
+  const std::string folder = XdgBaseFolder("XDG_CONFIG_HOME", ".config");
+  if (folder.empty()) return appPath + "Lintrel.ini";
   return folder + "/Lintrel/Lintrel.ini";
 }
 

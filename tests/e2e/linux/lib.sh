@@ -44,6 +44,7 @@ desktop_start() {
   E2E_HOME=$(mktemp -d "$LINTREL_BUILD/e2e-tmp/home.XXXXXX")
   export HOME="$E2E_HOME"
   export XDG_CONFIG_HOME="$E2E_HOME/config"
+  export XDG_DATA_HOME="$E2E_HOME/data"
   export XDG_RUNTIME_DIR="$E2E_HOME/run"
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"

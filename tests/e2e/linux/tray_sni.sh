@@ -38,13 +38,14 @@ wanted = {
     "ToolTip": ["lintrel", sizes, "Quen Lintrel", ""], "ItemIsMenu": False,
     "Menu": "/MenuBar", "MenuVersion": 3,
     "MenuLayout": [{"id": 0, "children-display": "submenu"}, {"id": 1, "label": "_Restore"},
-                   {"id": 2, "type": "separator"}, {"id": 3, "label": "_Exit"}],
+                   {"id": 2, "label": "_Usage"}, {"id": 3, "type": "separator"},
+                   {"id": 4, "label": "_Exit"}],
 }
 wrong = {k: item.get(k) for k, v in wanted.items() if item.get(k) != v}
 if wrong:
     sys.exit(f"differ: {wrong}")
 PYTHON
-note "the item: Id, Title and tip Quen Lintrel, icon lintrel at 16-256 px, menu Restore | Exit"
+note "the item: Id, Title and tip Quen Lintrel, icon lintrel at 16-256 px, menu Restore, Usage | Exit"
 
 call_item() { "${SNI_BUS[@]}" call "$ITEM" /StatusNotifierItem org.kde.StatusNotifierItem "$@"; }
 menu_event() { "${SNI_BUS[@]}" call "$ITEM" /MenuBar com.canonical.dbusmenu Event "$1" clicked; }
@@ -79,7 +80,7 @@ note "ContextMenu opens the menu at the host's place; its Restore restores"
 # Exit from the host's menu while the window is shown: the question, Escape cancels, OK ends.
 question_window() { xdotool search --onlyvisible --name '^Lintrel$' | first_lines 1; }
 answer_exit() {
-  menu_event 3
+  menu_event 4
   wait_until 10 has_output question_window || fail "Exit asked nothing"
   read_window | grep -F $'\tDo you really want to close this application?\t' >/dev/null ||
     fail "the exit question reads otherwise"

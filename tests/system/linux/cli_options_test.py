@@ -18,6 +18,7 @@ import resource
 import select
 import socket
 import subprocess
+import tempfile
 import time
 
 from namespace_test_steps import cli_in_own_namespace, fail, proc_net_dev, silence_ipv6
@@ -123,6 +124,12 @@ def check_usage_errors(cli, count):
                                                   "no interface at that position"),
         (["info", "--interface", "LINTREL1A"], "lintrel-cli info: --interface LINTREL1A: no"),
         (["info", "--count", "1"], "lintrel-cli info: unknown option '--count'"),
+        (["usage", "--hours", "--months"],
+         "lintrel-cli usage: one of --hours, --days and --months at most"),
+        (["usage", "--interface", GONE],
+         "lintrel-cli usage: --interface %s: no interface has that name or description" % GONE),
+        (["usage", "--days=30"], "lintrel-cli usage: --days takes no value"),
+        (["record", "--json"], "lintrel-cli record: unknown option '--json'"),
     ]
     for args, said in cases:
         result = run(cli, *args)
@@ -273,6 +280,8 @@ def check_failed_reading(cli):
 def main():
     cli = cli_in_own_namespace(__file__)
     os.environ["LC_ALL"] = "C"
+    # usage reads a database: none, in a folder that is the test's own.
+    os.environ["XDG_DATA_HOME"] = tempfile.mkdtemp(prefix="lintrel-options-")
     links = set_up_links()
     check_help_and_version(cli)
     check_usage_errors(cli, len(links))
@@ -280,6 +289,7 @@ def main():
     check_watch_entries(cli, links)
     check_failed_reading(cli)
     check_watch_follows_its_interface(cli, links)
+    os.rmdir(os.environ["XDG_DATA_HOME"])  # usage made nothing in it
     print("PASS: lintrel-cli's options, errors and JSON, with gaps in the interface indexes")
 
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <string>
 
 #include "platform/system.h"
@@ -65,6 +66,36 @@ TEST_F(LocalSecondsTest, CountsTheLocalWallClockFromTheZeroDate) {
   }
 }
 
+// The same zones at one moment of the past: the offset is the one the zone had then.
+TEST_F(LocalSecondsTest, GivesTheLocalTimeOfAnyMomentAndTheUniversalSecondsNow) {
+  const auto clock = MakeSystemClock();
+  const int64_t moment = 1'700'000'000;  // 2023-11-14 22:13:20 UTC
+  const struct {
+    const char* zone;
+    int64_t offsetSeconds;
+  } cases[] = {
+      {"UTC0", 0},
+      {"<+0530>-5:30", 5 * 3600 + 1800},
+      // Daylight saving from the last Sunday of March to the last of October: not in November.
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 3600},
+      {"EST5EDT,M3.2.0,M11.1.0", -5 * 3600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    setenv("TZ", c.zone, 1);
+    tzset();
+    EXPECT_EQ(clock->LocalSecondsAt(moment), moment + kUnixEpochSeconds + c.offsetSeconds);
+    const int64_t before = Now().tv_sec;
+    const int64_t unixSeconds = clock->UnixSeconds();
+    EXPECT_GE(unixSeconds, before);
+    EXPECT_LE(unixSeconds, Now().tv_sec);
+  }
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  EXPECT_EQ(clock->LocalSecondsAt(1'690'000'000), 1'690'000'000 + kUnixEpochSeconds + 7200)
+      << "a moment of the summer";
+}
+
 // Right after the precise clock turns to a new second, the clock shows it: time() would still
 // show the old one for a few milliseconds, and a timer set for the turn would wake to that.
 TEST_F(LocalSecondsTest, TurnsWithThePreciseClockAndTellsTheMillisecondsIntoTheSecond) {
@@ -102,6 +133,16 @@ TEST(LinuxClock, GivesTheMonotonicClockInMilliseconds) {
     EXPECT_GE(ms, before);
     EXPECT_LE(ms, after);
   }
+}
+
+// The kernel's identity of the boot, the same for every process and every reading.
+TEST(LinuxClock, NamesTheBootAsTheKernelDoes) {
+  std::ifstream file("/proc/sys/kernel/random/boot_id");
+  std::string bootId;
+  std::getline(file, bootId);
+  ASSERT_EQ(bootId.size(), 36u);
+  EXPECT_EQ(MakeSystemClock()->BootId(), bootId);
+  EXPECT_EQ(MakeSystemClock()->BootId(), bootId);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ trap _stop_started EXIT
 
 export XDG_CONFIG_DIRS="$scratch/xdg"
 export XDG_CONFIG_HOME="$scratch/config"
+export XDG_DATA_HOME="$scratch/data"
 export XDG_RUNTIME_DIR="$scratch/run"
 mkdir -p "$XDG_CONFIG_DIRS/autostart" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"

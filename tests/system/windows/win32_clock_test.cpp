@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
+
 #include "platform/system.h"
 
 namespace lintrel {
@@ -48,6 +50,21 @@ TEST(Win32Clock, GivesThePerformanceCounterInMilliseconds) {
     EXPECT_LE(ms, after);
     Sleep(20);
   }
+}
+
+// Now in UTC and the local time of now agree with the local clock; the boot is named the same
+// by every reading (and every process: the moment it names is rounded).
+TEST(Win32Clock, GivesTheUniversalSecondsTheirLocalTimeAndTheBoot) {
+  const auto clock = MakeSystemClock();
+  const int64_t before = LocalSecondsFromFileTime();
+  const int64_t local = clock->LocalSecondsAt(clock->UnixSeconds());
+  const int64_t after = LocalSecondsFromFileTime();
+  EXPECT_GE(local, before);
+  EXPECT_LE(local, after);
+
+  const std::string boot = clock->BootId();
+  EXPECT_EQ(boot.rfind("boot-", 0), 0u) << boot;
+  EXPECT_EQ(MakeSystemClock()->BootId(), boot);
 }
 
 }  // namespace

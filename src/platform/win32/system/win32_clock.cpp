@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/system.h"
@@ -10,6 +11,22 @@
 namespace lintrel {
 
 namespace {
+
+// FILETIME counts 100-nanosecond steps from 1601-01-01 UTC, 11,644,473,600 seconds before 1970.
+constexpr int64_t kFileTimeStepsPerSecond = 10'000'000;
+constexpr int64_t kUnixEpochInFileTime = 11'644'473'600LL * kFileTimeStepsPerSecond;
+
+// How far apart two processes may compute the boot's moment from the system time and the tick
+// count, which move on different interrupts; the boot is named by its moment to this step.
+constexpr int64_t kBootStepSeconds = 10;
+
+int64_t UnixSecondsNow() {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  const int64_t steps =
+      static_cast<int64_t>((static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime);
+  return (steps - kUnixEpochInFileTime) / kFileTimeStepsPerSecond;
+}
 
 // The system time that GetLocalTime gives moves on the same clock interrupt as the window
 // timers, so a timer armed from its milliseconds wakes once it shows the next second.
@@ -38,6 +55,37 @@ class Win32Clock : public Clock {
     const int64_t ticks = counter.QuadPart, perSecond = frequency.QuadPart;
     return ticks / perSecond * 1000 + ticks % perSecond * 1000 / perSecond;
   }
+
+  int64_t UnixSeconds() override { return UnixSecondsNow(); }
+
+  int64_t LocalSecondsAt(int64_t unixSeconds) override {
+    const uint64_t steps =
+        static_cast<uint64_t>(unixSeconds * kFileTimeStepsPerSecond + kUnixEpochInFileTime);
+    const FILETIME at{static_cast<DWORD>(steps), static_cast<DWORD>(steps >> 32)};
+    SYSTEMTIME utc{}, local{};
+    if (!FileTimeToSystemTime(&at, &utc) ||
+        !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
+      return unixSeconds + 25569LL * 86400;
+    }
+    return LocalSecondsOf(local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute,
+                          local.wSecond);
+  }
+
+  // Windows gives no identity of the boot: its moment, the system time less the milliseconds
+  // since the start, serves, to the nearest step. Setting the clock moves it: a boot in which
+  // the clock was set counts as a new one from then on.
+  std::string BootId() override {
+    if (bootId_.empty()) {
+      const int64_t bootSeconds =
+          UnixSecondsNow() - static_cast<int64_t>(GetTickCount64() / 1000);
+      const int64_t step = (bootSeconds + kBootStepSeconds / 2) / kBootStepSeconds;
+      bootId_ = "boot-" + std::to_string(step * kBootStepSeconds);
+    }
+    return bootId_;
+  }
+
+ private:
+  std::string bootId_;
 };
 
 }  // namespace

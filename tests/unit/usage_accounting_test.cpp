@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// Usage accounting over scripted readings: what lands in the store's hours, byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake/fake_usage_store.h"
+#include "fake/usage_scripts.h"
+#include "usage/usage_accounting.h"
+
+namespace lintrel {
+namespace {
+
+const UsageInterface kEth{"eth0", "02-00-00-00-00-01"};
+const UsageInterface kWlan{"wlan0", "02-00-00-00-00-02"};
+
+UsageReading Eth(int32_t index, uint64_t received, uint64_t sent) {
+  return {kEth, index, received, sent};
+}
+
+// Both recorders of a script share the one in-memory store.
+TEST(UsageAccounting, EachByteLandsOnceInTheHourItWasCountedIn) {
+  for (const fake::UsageScript& script : fake::UsageScripts()) {
+    fake::FakeUsageStore store;
+    const fake::PlayedUsage played = fake::PlayUsageScript(script, store, store, store);
+    EXPECT_EQ(played.problems, std::vector<std::string>()) << script.what;
+    EXPECT_EQ(played.hours, script.hours) << script.what;
+  }
+}
+
+// A change of time zone moves the local day while the UTC hour runs on: each part of the hour's
+// bytes goes to the day it was counted in.
+TEST(UsageAccounting, ATimeZoneChangeSplitsAnHourBetweenTheLocalDays) {
+  fake::FakeUsageStore store;
+  store.marks[{"boot-0", kWlan}] = UsageMark{};
+  UsageAccounting recorder;
+  recorder.Observe(0, 100, 5, {Eth(2, 0, 0)});
+  recorder.Observe(1000, 100, 5, {Eth(2, 40, 4)});
+  recorder.Observe(2000, 100, 4, {Eth(2, 100, 10)});  // the clock's zone moved back past midnight
+  ASSERT_TRUE(recorder.Flush(store, "boot-1"));
+  EXPECT_EQ((store.hours[{kEth, 100}]), (std::pair<uint64_t, uint64_t>{100, 10}));
+  EXPECT_EQ((store.days[{kEth, 5}]), (std::pair<uint64_t, uint64_t>{40, 4}));
+  EXPECT_EQ((store.days[{kEth, 4}]), (std::pair<uint64_t, uint64_t>{60, 6}));
+  EXPECT_FALSE(recorder.HasPending());
+}
+
+}  // namespace
+}  // namespace lintrel
