@@ -15,8 +15,8 @@
 #include "platform/http_server.h"
 #include "platform/system.h"
 #include "stats/CIpHelper.h"
-#include "stats/metrics_page.h"
-#include "stats/shared_reading.h"
+#include "cli/metrics_page.h"
+#include "cli/shared_reading.h"
 
 namespace lintrel::cli {
 namespace {

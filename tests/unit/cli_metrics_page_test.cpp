@@ -12,9 +12,9 @@
 #include "fake/fake_locale.h"
 #include "fake/if_table_builder.h"
 #include "stats/CIpHelper.h"
-#include "stats/metrics_exposition.h"
-#include "stats/metrics_page.h"
-#include "stats/shared_reading.h"
+#include "cli/metrics_exposition.h"
+#include "cli/metrics_page.h"
+#include "cli/shared_reading.h"
 
 namespace lintrel {
 namespace {

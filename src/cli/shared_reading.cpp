@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "stats/shared_reading.h"
+#include "cli/shared_reading.h"
 
 namespace lintrel {
 

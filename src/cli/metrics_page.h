@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/http_server.h"
-#include "stats/shared_reading.h"
+#include "cli/shared_reading.h"
 
 namespace lintrel {
 

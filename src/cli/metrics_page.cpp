@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "stats/metrics_page.h"
+#include "cli/metrics_page.h"
 
 #include "stats/interfaces_report.h"
-#include "stats/metrics_exposition.h"
+#include "cli/metrics_exposition.h"
 
 namespace lintrel {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "stats/metrics_exposition.h"
+#include "cli/metrics_exposition.h"
 
 #include <cstdint>
 #include <functional>
