@@ -21,7 +21,6 @@ info_labels() {
     inside && $2 == "label" { print $3 }'
 }
 info_lines() { info_labels | sed 1d; }
-selected() { read_window | awk -F '\t' '$2 == "combo box" { print $3 }'; }
 # The window's lines as lintrel-cli info gives them. Other traffic may run meanwhile (a shared
 # machine): each count lies between lintrel-cli's readings just before and just after the
 # window's lines are read. The window shows the reading of its last tick, so a try whose tick
@@ -47,17 +46,6 @@ lines_as_cli() {
 line() { info_lines | sed -n "$(($1 + 1))p"; }
 received() { line 4 | sed 's/^Bytes Received: //' | tr -cd '0-9'; }
 
-# Chooses entry $1 of the monitor window's list with the keyboard, as a user would.
-choose_entry() {
-  local wanted
-  wanted=$(list_entries | sed -n "$(($1 + 1))p")
-  xdotool mousemove --window "$MONITOR" 100 11 click 1
-  sleep 0.5
-  xdotool key Home
-  for _ in $(seq "$1"); do xdotool key Down; done
-  xdotool key Return
-  wait_until 5 output_is "$wanted" selected || fail "the list shows $(selected), not $wanted"
-}
 
 # The i button's middle, 3060 + 315 / 2 and 315 / 2 twips into the monitor window.
 press_info_button() { xdotool mousemove --window "$MONITOR" 214 10 click 1; }

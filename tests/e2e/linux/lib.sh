@@ -162,6 +162,21 @@ list_entries() {
   read_window | awk -F '\t' '$2 == "list item" { print $3 }'
 }
 
+# The entry the drop-down list shows.
+selected() { read_window | awk -F '\t' '$2 == "combo box" { print $3 }'; }
+
+# Chooses entry $1 of the monitor window's list with the keyboard, as a user would.
+choose_entry() {
+  local wanted
+  wanted=$(list_entries | sed -n "$(($1 + 1))p")
+  xdotool mousemove --window "$MONITOR" 100 11 click 1
+  sleep 0.5
+  xdotool key Home
+  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return
+  wait_until 5 output_is "$wanted" selected || fail "the list shows $(selected), not $wanted"
+}
+
 # The monitor window's X window id, once it is mapped.
 monitor_window() {
   xdotool search --onlyvisible --name '^Quen Lintrel$' 2>/dev/null | first_lines 1

@@ -29,7 +29,6 @@ read_totals() {
 # A label's figure in whole KB, its grouping marks and decimals dropped.
 figure() { label_text "$1" | sed 's/^[^0-9]*//; s/[.].*//' | tr -cd '0-9'; }
 kb() { echo $(($1 / 1024)); }
-selected() { read_window | awk -F '\t' '$2 == "combo box" { print $3 }'; }
 
 # Each top in KB/s is at most the given bytes received and sent (what the system moved in the
 # stretch the tops cover), plus one for the rounding of each figure; $3 names the entry. An amount

@@ -10,7 +10,6 @@ lintrel_start
 wait_for_monitor
 wait_until 10 label_text "Received: " || fail "the figures never filled"
 
-selected() { read_window | awk -F '\t' '$2 == "combo box" { print $3 }'; }
 box_checked() {
   read_window |
     awk -F '\t' '$2 == "check box" && $4 ~ /(^|,)checked(,|$)/ { found = 1 } END { exit !found }'
@@ -21,17 +20,6 @@ click_box() {
   local x y
   read -r x y _ <<<"$(client_geometry "$MONITOR")"
   xdotool mousemove --sync $((x + (3390 + 195 / 2) / 15)) $((y + (90 + 165 / 2) / 15)) click 1
-}
-# Entry $1 of the list, chosen with the keyboard.
-choose_entry() {
-  local wanted
-  wanted=$(list_entries | sed -n "$(($1 + 1))p")
-  xdotool mousemove --window "$MONITOR" 100 11 click 1
-  sleep 0.5
-  xdotool key Home
-  for _ in $(seq "$1"); do xdotool key Down; done
-  xdotool key Return
-  wait_until 5 output_is "$wanted" selected || fail "the list shows $(selected), not $wanted"
 }
 ended() { ! kill -0 "$LINTREL_PID" 2>/dev/null; }
 status_of_program() {

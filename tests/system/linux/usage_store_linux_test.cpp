@@ -21,13 +21,6 @@ namespace {
 
 using namespace usage_test;
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST_F(UsageStoreTest, AFullDiskFailsTheWriteWholeAndTheNextOneGoesOn) {
   const fs::path file = folder_ / "usage.sqlite";
   const auto store = MakeSystemUsageStore(Text(file));
