@@ -29,6 +29,8 @@
 #include <functional>
 #include <iostream>
 #include <map>
+
+#include "system/linux/scoped_variable.h"
 #endif
 
 namespace lintrel {
@@ -339,23 +341,7 @@ TEST_F(ProfileFilesTest, LinuxWritesKeepTheFilesLayout) {
   }
 }
 
-// Sets or clears an environment variable for one test and puts the old value back.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value != nullptr) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~ScopedVariable() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::ScopedVariable;
 
 std::string AccountHome() {
   const passwd* entry = getpwuid(getuid());

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "system/linux/scoped_variable.h"
 #include "system/usage_store_fixture.h"
 
 namespace lintrel {
@@ -108,19 +109,7 @@ TEST_F(UsageStoreTest, AReadOnlyFileOrFolderIsReadAndSaysWhyItIsNotWritten) {
             0);
 }
 
-struct ScopedVariable {
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value != nullptr) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~ScopedVariable() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::ScopedVariable;
 
 TEST(UsageStorePath, TheDatabaseLiesInTheUsersDataFolder) {
   const struct {
