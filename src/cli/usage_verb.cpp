@@ -22,9 +22,6 @@
 namespace lintrel::cli {
 namespace {
 
-constexpr int64_t kSecondsPerDay = 86400;
-// 1970-01-01 as days since 30 December 1899, where the clock's local seconds count from.
-constexpr int64_t kUnixEpochDay = 25569;
 // How far back the hours and the days go; the months, as far as the days do.
 constexpr int64_t kHoursShown = 24;
 constexpr int64_t kDaysShown = 30;
@@ -73,7 +70,7 @@ int RunUsage(const std::vector<std::string>& args) {
   const std::unique_ptr<UsageStore> store =
       MakeSystemUsageStore(UsageStorePath(SettleAppPath(*process)));
   const int64_t now = clock->UnixSeconds();
-  const int64_t today = clock->LocalSeconds() / kSecondsPerDay - kUnixEpochDay;
+  const int64_t today = LocalDayNow(*clock);
   const std::optional<std::vector<UsageTotal>> totals =
       periods == UsagePeriods::kHours
           ? store->Hours(now / 3600 - (kHoursShown - 1))

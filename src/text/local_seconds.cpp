@@ -12,7 +12,7 @@ int64_t LocalSecondsOf(int year, unsigned month, unsigned day, int hour, int min
   const year_month_day date{std::chrono::year{year}, std::chrono::month{month},
                             std::chrono::day{day}};
   const int64_t days = (sys_days{date} - kOleDayZero).count();
-  return days * 86400 + hour * 3600 + minute * 60 + second;
+  return days * kSecondsPerDay + hour * 3600 + minute * 60 + second;
 }
 
 }  // namespace lintrel

@@ -10,9 +10,12 @@ namespace {
 constexpr int32_t kFirstDay = -657434;
 constexpr int32_t kLastDay = 2958465;
 
-constexpr int64_t kSecondsPerDay = 86400;
-
 }  // namespace
+
+int32_t UnixDayOfLocalSeconds(int64_t localSeconds) {
+  const int64_t days = localSeconds / kSecondsPerDay - (localSeconds % kSecondsPerDay < 0 ? 1 : 0);
+  return static_cast<int32_t>(days - kUnixEpochOleDay);
+}
 
 bool WithinOleDates(double oleDate) { return oleDate > kFirstDay - 1 && oleDate < kLastDay + 1; }
 

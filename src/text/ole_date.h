@@ -10,6 +10,17 @@ namespace lintrel {
 inline constexpr std::chrono::sys_days kOleDayZero{std::chrono::year{1899} / std::chrono::December /
                                                    30};
 
+inline constexpr int64_t kSecondsPerDay = 86400;
+
+// 1 January 1970, where Unix time and the usage database's days count from, in days since day 0.
+inline constexpr int64_t kUnixEpochOleDay = 25569;
+static_assert((std::chrono::sys_days{std::chrono::year{1970} / std::chrono::January / 1} -
+               kOleDayZero)
+                  .count() == kUnixEpochOleDay);
+
+// The day, in days since 1 January 1970, of a time in the clock's local seconds (since day 0).
+int32_t UnixDayOfLocalSeconds(int64_t localSeconds);
+
 // Whether a date lies within the years the date type holds, 100 to 9999: after the day before
 // 1 January 100 and before the day after 31 December 9999. A value that is not a number does not.
 bool WithinOleDates(double oleDate);

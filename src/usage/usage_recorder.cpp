@@ -4,14 +4,12 @@
 #include <vector>
 
 #include "text/cut_at_null.h"
+#include "text/ole_date.h"
 
 namespace lintrel {
 namespace {
 
 constexpr int64_t kSecondsPerHour = 3600;
-constexpr int64_t kSecondsPerDay = 86400;
-// 1970-01-01 as days since 30 December 1899, where the clock's local seconds count from.
-constexpr int64_t kUnixEpochDay = 25569;
 
 int64_t FloorDivide(int64_t value, int64_t by) {
   return value / by - (value % by < 0 ? 1 : 0);
@@ -20,7 +18,7 @@ int64_t FloorDivide(int64_t value, int64_t by) {
 }  // namespace
 
 int32_t LocalDayNow(Clock& clock) {
-  return static_cast<int32_t>(FloorDivide(clock.LocalSeconds(), kSecondsPerDay) - kUnixEpochDay);
+  return UnixDayOfLocalSeconds(clock.LocalSeconds());
 }
 
 UsageInterface UsageInterfaceOf(const CInterface& record) {

@@ -7,13 +7,10 @@
 #include <map>
 
 #include "stats/interfaces_report.h"
+#include "text/ole_date.h"
 
 namespace lintrel {
 namespace {
-
-// 1970-01-01 as days since 30 December 1899, where the clock's local seconds count from.
-constexpr int64_t kUnixEpochDay = 25569;
-constexpr int64_t kSecondsPerDay = 86400;
 
 std::chrono::year_month_day DateOf(int64_t daysSince1970) {
   return std::chrono::year_month_day{
@@ -38,7 +35,7 @@ std::string PeriodText(const UsageTotal& total, UsagePeriods periods,
   switch (periods) {
     case UsagePeriods::kHours: {
       const int64_t local = localSecondsAt(total.period * 3600);
-      const int64_t day = local / kSecondsPerDay - kUnixEpochDay;
+      const int64_t day = local / kSecondsPerDay - kUnixEpochOleDay;
       const int64_t secondOfDay = local % kSecondsPerDay;
       return DayText(day) + " " + Digits(static_cast<long>(secondOfDay / 3600), 2) + ":" +
              Digits(static_cast<long>(secondOfDay / 60 % 60), 2);

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/system.h"
 #include "text/local_seconds.h"
+#include "text/ole_date.h"
 
 namespace lintrel {
 
@@ -65,7 +66,7 @@ class Win32Clock : public Clock {
     SYSTEMTIME utc{}, local{};
     if (!FileTimeToSystemTime(&at, &utc) ||
         !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
-      return unixSeconds + 25569LL * 86400;
+      return unixSeconds + kUnixEpochOleDay * kSecondsPerDay;
     }
     return LocalSecondsOf(local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute,
                           local.wSecond);
