@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/metrics_exposition.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,8 +13,6 @@ namespace lintrel {
 namespace {
 
 constexpr std::string_view kOpenMetricsType = "application/openmetrics-text";
-
-uint64_t Unsigned(int32_t value) { return static_cast<uint32_t>(value); }
 
 // A label value as both forms quote it: backslash, double quote and line feed escaped.
 std::string Quoted(std::string_view value) {
@@ -73,6 +72,38 @@ std::string InterfaceLabel(const CInterface& record) {
   return "interface=" + Quoted(CutAtNull(record.InterfaceName()));
 }
 
+// Each interface's recorded bytes of today and this month, labelled as the usage database knows
+// it (by name and hardware address: the interface may be gone from the table).
+void WriteUsage(std::string& page, const std::vector<InterfaceUsage>& usage,
+                ExpositionFormat format) {
+  if (usage.empty()) return;
+  using U = const InterfaceUsage&;
+  const struct {
+    Family family;
+    uint64_t (*bytes)(U);
+  } families[] = {
+      {{"lintrel_usage_today_receive_bytes", Kind::kGauge,
+        "Bytes received by the interface today (local time), as recorded.", {}},
+       [](U u) { return u.today.received; }},
+      {{"lintrel_usage_today_transmit_bytes", Kind::kGauge,
+        "Bytes sent by the interface today (local time), as recorded.", {}},
+       [](U u) { return u.today.sent; }},
+      {{"lintrel_usage_month_receive_bytes", Kind::kGauge,
+        "Bytes received by the interface this month (local time), as recorded.", {}},
+       [](U u) { return u.thisMonth.received; }},
+      {{"lintrel_usage_month_transmit_bytes", Kind::kGauge,
+        "Bytes sent by the interface this month (local time), as recorded.", {}},
+       [](U u) { return u.thisMonth.sent; }},
+  };
+  for (const auto& [family, bytes] : families) {
+    WriteHeader(page, family, format);
+    for (const InterfaceUsage& u : usage) {
+      page += SampleName(family) + "{interface=" + Quoted(u.link.name) +
+              ",address=" + Quoted(u.link.address) + "} " + std::to_string(bytes(u)) + '\n';
+    }
+  }
+}
+
 }  // namespace
 
 ExpositionFormat FormatAskedFor(std::string_view accept) {
@@ -87,8 +118,22 @@ std::string_view ContentTypeOf(ExpositionFormat format) {
              : "text/plain; version=0.0.4; charset=utf-8";
 }
 
+std::vector<InterfaceUsage> UsageOfEachInterface(const std::vector<UsageTotal>& days,
+                                                 int32_t today) {
+  std::vector<InterfaceUsage> usage;
+  for (const UsageTotal& day : days) {
+    const bool known = std::any_of(usage.begin(), usage.end(),
+                                   [&](const InterfaceUsage& u) { return u.link == day.link; });
+    if (known) continue;
+    const UsageSummary summary =
+        SummariseUsage(days, today, [&](const UsageInterface& link) { return link == day.link; });
+    usage.push_back({day.link, summary.today, summary.thisMonth});
+  }
+  return usage;
+}
+
 std::string WriteExposition(const CInterfaces& reading, std::string_view version,
-                            ExpositionFormat format) {
+                            ExpositionFormat format, const std::vector<InterfaceUsage>& usage) {
   using R = const CInterface&;
   const Family families[] = {
       {"lintrel_network_receive_bytes", Kind::kCounter, "Bytes received by the interface.",
@@ -116,8 +161,8 @@ std::string WriteExposition(const CInterfaces& reading, std::string_view version
       {"lintrel_network_speed_bytes", Kind::kGauge,
        "The link's speed in bytes a second; absent while the link does not know it.",
        [](R r) -> std::optional<std::string> {
-         if (r.Speed() == 0) return std::nullopt;
-         return BytesOfBits(Unsigned(r.Speed()));
+         if (r.Speed64() == 0) return std::nullopt;
+         return BytesOfBits(r.Speed64());
        }},
       {"lintrel_network_up", Kind::kGauge,
        "1 while the interface is operational (can pass packets), else 0.",
@@ -149,6 +194,7 @@ std::string WriteExposition(const CInterfaces& reading, std::string_view version
       page += SampleName(family) + '{' + InterfaceLabel(*record) + "} " + *value + '\n';
     }
   }
+  WriteUsage(page, usage, format);
   if (format == ExpositionFormat::kOpenMetrics) page += "# EOF\n";
   return page;
 }

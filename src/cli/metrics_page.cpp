@@ -30,11 +30,12 @@ HttpAnswer AnswerRequest(const HttpRequest& request, const Reading& reading,
   }
   if (!reading.interfaces) {
     return {503, std::string(kPlainText), "",
-            "The interface table could not be read (" + ReadingErrorText(reading.error, reading.failure) + ").\n"};
+            "The interface table could not be read (" +
+                ReadingErrorText(reading.error, reading.failure) + ").\n"};
   }
   const ExpositionFormat format = FormatAskedFor(request.accept);
   return {200, std::string(ContentTypeOf(format)), "",
-          WriteExposition(*reading.interfaces, version, format)};
+          WriteExposition(*reading.interfaces, version, format, reading.usage)};
 }
 
 }  // namespace lintrel

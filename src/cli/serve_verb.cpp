@@ -9,14 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "app/startup.h"
+#include "cli/metrics_page.h"
 #include "cli/options.h"
+#include "cli/shared_reading.h"
 #include "cli/verbs.h"
 #include "lintrel_version.h"
 #include "platform/http_server.h"
 #include "platform/system.h"
 #include "stats/CIpHelper.h"
-#include "cli/metrics_page.h"
-#include "cli/shared_reading.h"
+#include "usage/usage_recorder.h"
 
 namespace lintrel::cli {
 namespace {
@@ -61,7 +63,16 @@ int RunServe(const std::vector<std::string>& args) {
   const std::unique_ptr<InterfaceTableService> table = MakeSystemInterfaceTable();
   const std::unique_ptr<Locale> locale = MakeSystemLocale();
   CIpHelper helper(*table, *locale);
-  SharedReading shared(helper);
+  // The usage this user's recorders (the window, `record`) keep; none where nothing is recorded.
+  const std::unique_ptr<Clock> clock = MakeSystemClock();
+  const std::unique_ptr<Process> process = MakeSystemProcess(0, nullptr);
+  const std::unique_ptr<UsageStore> store =
+      MakeSystemUsageStore(UsageStorePath(SettleAppPath(*process)));
+  SharedReading shared(helper, [&clock, &store]() -> std::vector<InterfaceUsage> {
+    const int32_t today = LocalDayNow(*clock);
+    const std::optional<std::vector<UsageTotal>> days = store->Days(SummaryFirstDay(today));
+    return days ? UsageOfEachInterface(*days, today) : std::vector<InterfaceUsage>{};
+  });
 
   const std::unique_ptr<HttpServer> server = MakeHttpServer();
   std::string error;

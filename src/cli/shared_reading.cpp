@@ -10,6 +10,7 @@ Reading SharedReading::At(std::chrono::steady_clock::time_point now) {
   std::shared_ptr<CInterfaces> interfaces = helper_.Interfaces();
   last_ = helper_.LastReadingFailed() ? Reading{nullptr, helper_.LastError(), helper_.LastFailure()}
                                       : Reading{std::move(interfaces)};
+  if (usage_) last_.usage = usage_();
   takenAt_ = now;
   return last_;
 }

@@ -2,11 +2,15 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "cli/metrics_exposition.h"
 #include "stats/CIpHelper.h"
 
 namespace lintrel {
@@ -16,6 +20,7 @@ struct Reading {
   std::shared_ptr<const CInterfaces> interfaces;  // empty when the reading failed
   uint32_t error = InterfaceTableService::kNoError;  // CIpHelper::LastError of a failed one
   std::string failure{};  // and CIpHelper::LastFailure, the system's words for it
+  std::vector<InterfaceUsage> usage{};  // the usage recorded, where there is any
 };
 
 // Hands out the reading taken less than half a second ago, else takes a new one: however many
@@ -27,12 +32,16 @@ class SharedReading {
  public:
   static constexpr std::chrono::milliseconds kShareTime{500};
 
-  explicit SharedReading(CIpHelper& helper) : helper_(helper) {}
+  using UsageSource = std::function<std::vector<InterfaceUsage>()>;
+  // `usage`, when given, is asked with each new reading for the usage recorded.
+  explicit SharedReading(CIpHelper& helper, UsageSource usage = {})
+      : helper_(helper), usage_(std::move(usage)) {}
 
   Reading At(std::chrono::steady_clock::time_point now);
 
  private:
   CIpHelper& helper_;
+  UsageSource usage_;
   std::mutex mutex_;
   std::optional<std::chrono::steady_clock::time_point> takenAt_;
   Reading last_;

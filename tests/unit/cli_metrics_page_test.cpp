@@ -3,6 +3,7 @@
 // what each request gets, and the reading the scrapers of one second share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -168,14 +169,46 @@ TEST_F(MetricsPageTest, CountersAreUnsignedAndSpeedAndStatusAsTheLinkHasThem) {
   EXPECT_NE(page.find("lintrel_network_up{interface=\"old\"} 0\n"), std::string::npos);
 }
 
+// Today's and this month's recorded bytes of each interface the usage database knows, gone ones
+// too, as gauges; none at all where nothing is recorded.
+TEST_F(MetricsPageTest, TheUsageRecordedTodayAndThisMonthIsGivenPerInterface) {
+  const UsageInterface eth{"eth0", "02-0A-00-05-FF-10"}, gone{"usb0", ""};
+  constexpr int32_t kToday = 20454;  // 1 January 2026, days since 1970
+  const std::vector<UsageTotal> days = {{eth, kToday - 1, 100, 10},  // 31 December: last month
+                                        {eth, kToday, 5000, 600},
+                                        {gone, kToday, 7, 8}};
+  const std::vector<InterfaceUsage> usage = UsageOfEachInterface(days, kToday);
+  ASSERT_EQ(usage.size(), 2u);
+  table.SetRows({BusyEthernet()});
+  const std::string page =
+      WriteExposition(*helper.Interfaces(), "1.2.3", ExpositionFormat::kPrometheusText, usage);
+  for (const char* line :
+       {"# TYPE lintrel_usage_today_receive_bytes gauge\n",
+        "lintrel_usage_today_receive_bytes{interface=\"eth0\",address=\"02-0A-00-05-FF-10\"} 5000\n",
+        "lintrel_usage_today_transmit_bytes{interface=\"eth0\",address=\"02-0A-00-05-FF-10\"} 600\n",
+        "lintrel_usage_month_receive_bytes{interface=\"eth0\",address=\"02-0A-00-05-FF-10\"} 5000\n",
+        "lintrel_usage_today_receive_bytes{interface=\"usb0\",address=\"\"} 7\n",
+        "lintrel_usage_month_transmit_bytes{interface=\"usb0\",address=\"\"} 8\n"}) {
+    EXPECT_NE(page.find(line), std::string::npos) << line << page;
+  }
+  EXPECT_EQ(Page({BusyEthernet()}, ExpositionFormat::kPrometheusText).find("lintrel_usage_"),
+            std::string::npos);
+}
+
 TEST_F(MetricsPageTest, SpeedsInBytesKeepTheirEighths) {
   const struct {
-    uint32_t bits;
+    uint64_t bits;
     const char* bytes;
-  } cases[] = {{8, "1"}, {10000000, "1250000"}, {4294967295u, "536870911.875"}, {3, "0.375"}};
+  } cases[] = {{8, "1"},
+               {10000000, "1250000"},
+               {4294967295u, "536870911.875"},
+               {3, "0.375"},
+               {10000000000, "1250000000"},  // a 10 Gb/s link, past the row's 32 bits
+               {100000000003, "12500000000.375"}};
   for (const auto& c : cases) {
     IfRowSpec row = BusyEthernet();
-    row.speed = c.bits;
+    row.speed = static_cast<uint32_t>(std::min<uint64_t>(c.bits, 4294967295u));
+    row.octets64->speed = c.bits;
     EXPECT_NE(Page({row}, ExpositionFormat::kPrometheusText)
                   .find("lintrel_network_speed_bytes{interface=\"eth0\"} " +
                         std::string(c.bytes) + "\n"),
