@@ -22,10 +22,12 @@ mkdir -p "$XDG_CONFIG_DIRS/autostart" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE SESSION_MANAGER
 
-# True once the process catches SIGTERM: its toolkit has started and the end of the session
-# reaches its handlers.
+# True once the process is the program and catches SIGTERM: its toolkit has started and the end
+# of the session reaches its handlers. Until its exec the process is still the shell that
+# started it, which may catch SIGTERM too (a busy machine makes that moment long).
 catches_term() {
   local mask
+  [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$(readlink -f "$program")" ] || return 1
   mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
   [ -n "$mask" ] && (((0x$mask >> 14) & 1))
 }
