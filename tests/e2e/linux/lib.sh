@@ -67,7 +67,7 @@ desktop_start() {
 
   openbox --sm-disable >"$E2E_HOME/openbox.log" 2>&1 &
   track_pid $!
-  wait_until 20 _wm_running || fail "openbox did not start"
+  wait_until 20 wm_running || fail "openbox did not start"
 
   _accessibility_start
 
@@ -96,7 +96,8 @@ _accessibility_start() {
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
-_wm_running() {
+# True once a window manager runs on the display.
+wm_running() {
   xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' >/dev/null
 }
 
@@ -132,11 +133,12 @@ as_user() {
 # Writes standard input to a file of the session's home, as its user.
 in_home() { as_user sh -c "cat >'$E2E_HOME/$1'"; }
 
-# The settings file of a session's user, with the place at left, top (twips).
+# The settings file of a session's user, with the place at left, top (twips) and, if given, the
+# translucency (True or False; False unless given).
 user_settings() {
   as_user mkdir -p "$E2E_HOME/config/Lintrel"
-  printf '[General]\nBWTop=%s\nBWLeft=%s\nConnectionIndex=0\nTransparent=False\n' "$2" "$1" |
-    in_home config/Lintrel/Lintrel.ini
+  printf '[General]\nBWTop=%s\nBWLeft=%s\nConnectionIndex=0\nTransparent=%s\n' "$2" "$1" \
+    "${3:-False}" | in_home config/Lintrel/Lintrel.ini
 }
 
 # Starts the program in the background; its process id in LINTREL_PID.
