@@ -25,8 +25,13 @@ def main():
         "org.kde.KWin.ScreenShot2")
     reader, writer = os.pipe()
     chunks = []
-    # KWin writes once the call has returned; a large picture fills the pipe before that.
-    drain = threading.Thread(target=lambda: chunks.extend(iter(lambda: os.read(reader, 1 << 16), b"")))
+
+    def read_all():
+        while chunk := os.read(reader, 1 << 16):
+            chunks.append(chunk)
+
+    # Read while KWin writes: a large picture would fill the pipe and stall it.
+    drain = threading.Thread(target=read_all)
     drain.start()
     info = screenshot.CaptureArea(left, top, dbus.UInt32(width), dbus.UInt32(height),
                                   dbus.Dictionary({}, signature="sv"), dbus.types.UnixFd(writer))
