@@ -109,6 +109,8 @@ ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,
 
 void PlaceChildControl(ChildControl& control, int left, int top, int width, int height,
                        const ScreenUnits& units) {
+  ControlSpec& layout = control.layout;
+  layout.left = left, layout.top = top, layout.width = width, layout.height = height;
   const int x = units.PixelsX(left), y = units.PixelsY(top);
   const int cx = units.PixelsX(width), cy = units.PixelsY(height);
   control.place = {x, y, x + cx, y + cy};
@@ -116,6 +118,23 @@ void PlaceChildControl(ChildControl& control, int left, int top, int width, int 
   SetWindowPos(control.window, nullptr, x, y, cx, WindowHeight(control.layout, cy),
                SWP_NOZORDER | SWP_NOACTIVATE);
   if (control.layout.kind == ControlKind::DropDownList) FitClosedHeight(control.window, cy);
+}
+
+// The font goes first: a closed drop-down list's height is fitted with the font it shows.
+void ScaleChildControl(ChildControl& control, const ScreenUnits& units, GdiCache& gdi) {
+  const ControlSpec& layout = control.layout;
+  if (control.custom) {
+    const int x = units.PixelsX(layout.left), y = units.PixelsY(layout.top);
+    control.place = {x, y, x + units.PixelsX(layout.width), y + units.PixelsY(layout.height)};
+    control.custom->Rescale(units, control.place);
+    return;
+  }
+  if (control.window) {
+    if (HFONT font = gdi.Font(layout.font, units)) {
+      SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+  }
+  PlaceChildControl(control, layout.left, layout.top, layout.width, layout.height, units);
 }
 
 void StackChildControls(const std::vector<ChildControl>& controls) {

@@ -29,9 +29,12 @@ struct ChildControl {
 ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,
                                 const ScreenUnits& units, GdiCache& gdi);
 
-// A new place and size, twips of the client area.
+// A new place and size, twips of the client area; the control's layout keeps them.
 void PlaceChildControl(ChildControl& control, int left, int top, int width, int height,
                        const ScreenUnits& units);
+
+// The window's DPI changed: the control's font, place and size from its layout at the new DPI.
+void ScaleChildControl(ChildControl& control, const ScreenUnits& units, GdiCache& gdi);
 
 // Puts the labels at the back and the other controls on top, so that a control laid over a
 // label (the check box over its caption) is the one that shows.
