@@ -31,6 +31,8 @@ DWORD LabelAlignment(TextAlign align) {
 WindowKind KindOf(const ControlSpec& layout) {
   switch (layout.kind) {
     case ControlKind::Label:
+      // The static control has no inset of its own: a label with one is drawn by its form.
+      if (layout.textInset > 0) return {L"STATIC", kChild | SS_OWNERDRAW | SS_NOTIFY};
       // Data texts may hold "&": shown as they are, never as an access key.
       return {L"STATIC", kChild | LabelAlignment(layout.align) | SS_NOTIFY | SS_NOPREFIX};
     case ControlKind::DropDownList:
@@ -146,6 +148,13 @@ void StackChildControls(const std::vector<ChildControl>& controls) {
       }
     }
   }
+}
+
+UINT LabelTextFlags(const ControlSpec& layout) {
+  const UINT align = layout.align == TextAlign::Right    ? DT_RIGHT
+                     : layout.align == TextAlign::Centre ? DT_CENTER
+                                                         : DT_LEFT;
+  return align | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
 }
 
 HBRUSH ControlColours(const ChildControl& control, HDC dc, GdiCache& gdi) {

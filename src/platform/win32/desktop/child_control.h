@@ -40,6 +40,10 @@ void ScaleChildControl(ChildControl& control, const ScreenUnits& units, GdiCache
 // label (the check box over its caption) is the one that shows.
 void StackChildControls(const std::vector<ChildControl>& controls);
 
+// The flags DrawText takes to draw a label's text as the static control draws it: words wrapped,
+// tabs expanded, "&" shown as it is, at the label's alignment.
+UINT LabelTextFlags(const ControlSpec& layout);
+
 // Answers WM_CTLCOLOR* for the control: sets the colours on dc and returns the background
 // brush, or null when the control keeps the system's colours. A label without a background of
 // its own gets the hollow brush: whoever asked has painted what lies behind it already.

@@ -200,6 +200,9 @@ LRESULT Win32Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       Raise([&] { events_.OnContextMenu(); });
       return 0;
+    case WM_DRAWITEM:
+      OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -263,6 +266,26 @@ LRESULT Win32Form::OnControlColour(UINT message, WPARAM wParam, LPARAM lParam) {
     }
   }
   return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void Win32Form::OnDrawItem(const DRAWITEMSTRUCT& item) {
+  const ChildControl* label = Find(item.hwndItem);
+  if (!label || label->layout.kind != ControlKind::Label) return;
+  const HDC dc = item.hDC;
+  // The backdrop, for a label without a background, and the colours come as for the others.
+  const LRESULT answer = OnControlColour(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                         reinterpret_cast<LPARAM>(item.hwndItem));
+  FillRect(dc, &item.rcItem, reinterpret_cast<HBRUSH>(answer));
+  SetBkMode(dc, TRANSPARENT);
+  const HGDIOBJ before =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+  const int inset = units_.PixelsX(label->layout.textInset);
+  RECT text{item.rcItem.left + inset, item.rcItem.top, item.rcItem.right - inset,
+            item.rcItem.bottom};
+  const std::wstring wide = Widen(label->text);
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &text,
+            LabelTextFlags(label->layout));
+  SelectObject(dc, before);
 }
 
 void Win32Form::PaintBackdrop(HDC dc, POINT origin) {

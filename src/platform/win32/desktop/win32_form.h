@@ -79,6 +79,9 @@ class Win32Form : public Form {
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(WPARAM wParam, LPARAM lParam);
   LRESULT OnControlColour(UINT message, WPARAM wParam, LPARAM lParam);
+  // A label with a text inset, drawn as the static control draws the others: its colours from
+  // the same answer, its text inside the inset.
+  void OnDrawItem(const DRAWITEMSTRUCT& item);
   void OnCloseRequest();
   LRESULT OnQueryEndSession();
   void OnEndSession(bool ending);
