@@ -55,6 +55,8 @@ FormSpec frmBandWidth::Layout() {
   ControlSpec autoLabel = Control(lblAuto, K::Label, 3330, 60, 1305, 285, RgbFromHex(0xFFFFFF),
                                   kSkyBlue, 8.25, true, "Transparent");
   autoLabel.align = TextAlign::Right;
+  // Flush with the box's right side, the last letter's ink would touch the box's edge.
+  autoLabel.textInset = 30;
   FormSpec layout;
   layout.name = kName;
   layout.clientWidth = 5055;

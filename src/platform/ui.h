@@ -67,6 +67,9 @@ struct ControlSpec {
   std::string caption;
   TextAlign align = TextAlign::Left;
   BackStyle backStyle = BackStyle::Opaque;  // labels only
+  // Labels: twips the text keeps clear of the box's left and right sides. The box (its
+  // background, its place) is the control's whole rectangle still.
+  int textInset = 0;
 };
 
 // A control of the given kind at its place, every other field as a ControlSpec starts.

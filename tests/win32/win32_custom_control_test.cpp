@@ -109,6 +109,35 @@ TEST_F(Win32CustomControl, TheKeptImageShowsItsRowsAndCopiesAndComesBackUncovere
   EXPECT_TRUE(events.log.empty());
 }
 
+// At a new DPI the kept image is made again at the control's new size, and the owner is asked
+// to draw it, also when the size comes out the same; text is measured in the font at that DPI.
+TEST_F(Win32CustomControl, ADpiChangeMakesTheImageAgainAtTheNewSizeAndAsksTheOwnerToDraw) {
+  const int textAt96 = surface.TextHeight("Go", 40);
+  const struct {
+    int dpi, width, height;
+  } cases[] = {{192, 80, 40}, {97, 40, 20}, {120, 50, 25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    events.log.clear();
+    // The form's 1500 x 750 twips and room for its frame.
+    RECT outer{};
+    GetWindowRect(Form(), &outer);
+    outer.right = outer.left + MulDiv(1500, c.dpi, 1440) + 40;
+    outer.bottom = outer.top + MulDiv(750, c.dpi, 1440) + 60;
+    SendMessageW(Form(), WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi), reinterpret_cast<LPARAM>(&outer));
+    Settle();
+    EXPECT_EQ(events.log, Log{"resize"});
+    ASSERT_EQ(surface.PixelWidth(), c.width);
+    ASSERT_EQ(surface.PixelHeight(), c.height);
+    EXPECT_EQ(surface.TwipsPerPixelX(), 1440 / c.dpi);
+    surface.FillRows(c.width - 2, c.width, c.height - 2, std::vector<Rgb>(2, Rgb{9, 80, 160}));
+    surface.Refresh();
+    Settle();
+    EXPECT_EQ(At(c.width - 1, c.height - 1), (Rgb{9, 80, 160})) << "the new image's corner";
+  }
+  EXPECT_GT(surface.TextHeight("Go", 50), textAt96) << "the font at 120 dpi";
+}
+
 TEST_F(Win32CustomControl, TheMouseStaysWithTheControlFromTheLeftPressToTheReleaseOffIt) {
   Post(Own(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 6));
   Post(Own(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));

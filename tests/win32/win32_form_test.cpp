@@ -4,6 +4,7 @@
 // them, the drawing order, and the news of a window closed for good.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -235,6 +236,88 @@ TEST_F(Win32LabelFit, ATextFitsWhenDrawnItWouldShowWhole) {
   EXPECT_GT(cut, 0);
 }
 
+
+// A DPI change as Windows sends it, at 96 dpi to 120 and 192 (and back): the window takes the
+// suggested rectangle, and every control its layout's place, size and font at the new DPI; the
+// image's picture stays one picture pixel on one screen pixel, at the image's new place.
+class Win32DpiChange : public ::testing::Test {
+ protected:
+  static FormSpec Layout() {
+    FormSpec layout = PlainLayout();
+    layout.controls.push_back(PlacedControl("chkOn", ControlKind::CheckBox, 600, 0, 195, 165));
+    for (ControlSpec& control : layout.controls) control.font = {"Arial", 9.75, true};
+    return layout;
+  }
+  void SetUp() override {
+    form->Move(1500, 1500);
+    form->SetPicture("IMGB", Pattern(25, 23, 4, 7));
+    form->Show();
+    Settle();
+  }
+  HWND Window() { return reinterpret_cast<HWND>(form->Handle()); }
+  // The child's rectangle in the form's client area; a drop-down list's closed one.
+  static RECT Place(HWND child) {
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+  }
+  static LONG FontHeight(HWND child) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    return font.lfHeight;
+  }
+
+  struct : FormEvents {
+    int displayChanges = 0;
+    void OnDisplayChange() override { ++displayChanges; }
+  } events;
+  std::unique_ptr<Form> form = TheUi().CreateForm(Layout(), events);
+};
+
+// Each child's layout in twips (lblOne as the program moved it), and its window's id: the
+// controls are numbered in the layout's order from 100.
+TEST_F(Win32DpiChange, TheWindowTakesTheSuggestedRectangleAndItsControlsTheNewDpi) {
+  ASSERT_EQ(TheUi().TwipsPerPixelX(), 15) << "the suite runs at 96 dpi";
+  form->MoveControl("lblOne", 150, 30, 450, 270);
+  const struct {
+    int id, left, top, width, height;
+  } children[] = {{101, 150, 30, 450, 270}, {102, 0, 300, 315, 315}, {103, 0, 700, 1500, 345},
+                  {104, 600, 0, 195, 165}};
+  for (const int dpi : {120, 192, 96}) {
+    SCOPED_TRACE(dpi);
+    const auto pixels = [dpi](int twips) { return MulDiv(twips, dpi, 1440); };
+    const RECT suggested{40 + dpi, 60, 40 + dpi + dpi * 3, 60 + dpi * 2};
+    SendMessageW(Window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    Settle();
+    RECT outer{};
+    GetWindowRect(Window(), &outer);
+    EXPECT_TRUE(EqualRect(&outer, &suggested))
+        << outer.left << "," << outer.top << " " << outer.right << "," << outer.bottom;
+    for (const auto& child : children) {
+      SCOPED_TRACE(child.id);
+      const HWND window = GetDlgItem(Window(), child.id);
+      ASSERT_NE(window, nullptr);
+      const RECT place = Place(window);
+      EXPECT_EQ(place.left, pixels(child.left));
+      EXPECT_EQ(place.top, pixels(child.top));
+      EXPECT_EQ(place.right - place.left, pixels(child.width));
+      EXPECT_EQ(place.bottom - place.top, pixels(child.height)) << "a list as high closed";
+      EXPECT_EQ(FontHeight(window), -std::lround(9.75 * dpi / 72));
+    }
+    // The picture one picture pixel on one screen pixel still.
+    POINT corner{5, 5};
+    ClientToScreen(Window(), &corner);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetPixel(screen, corner.x, corner.y) & 0xFFFFFF, RGB(20, 20, 7));
+    ReleaseDC(nullptr, screen);
+  }
+  EXPECT_EQ(events.displayChanges, 3) << "the owner brings the window onto a monitor";
+  EXPECT_EQ(TheUi().TwipsPerPixelX(), 15) << "the program's places keep their units";
+  EXPECT_EQ(form->Left(), 136 * 15) << "in the program's twips";
+}
 
 class Win32Events : public ::testing::Test {
  protected:

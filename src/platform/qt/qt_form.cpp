@@ -146,6 +146,8 @@ void QtForm::AddControl(const ControlSpec& control) {
           new FormLabel(window_.get(), [this, name = control.name] { events_.OnClick(name); });
       label->SetText(control.caption);
       label->setAlignment(ToQtAlignment(control.align) | Qt::AlignTop);
+      const int inset = TwipsToPixels(control.textInset, twipsPerPixelX_);
+      label->setContentsMargins(inset, 0, inset, 0);
       // Without a background of its own, what lies behind shows through around the text.
       label->setAutoFillBackground(control.backStyle == BackStyle::Opaque);
       SetColours(*label, control, {QPalette::WindowText}, {QPalette::Window});

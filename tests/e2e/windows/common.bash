@@ -55,11 +55,12 @@ bring_to_front() {
   driver wait "$1" 5 foreground >/dev/null || fail "\"$1\" does not come to the front"
 }
 
+# A fresh desktop: Xvfb (E2E_SCREEN its size, 1024x768 unless set), openbox and trayer.
 desktop_start() {
   # A session left by an earlier test belongs to another display.
   timeout 60 wineserver -w 2>/dev/null || true
   local number="$SCRATCH/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number" \
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -nolisten tcp -noreset 3>"$number" \
     >"$SCRATCH/xvfb.log" 2>&1 &
   _desktop+=($!)
   wait_until 30 test -s "$number" || fail "Xvfb did not start: $(cat "$SCRATCH/xvfb.log")"

@@ -19,6 +19,8 @@
 //                                   restarted Explorer has forgotten it
 //   taskbar-created                 tells every window the taskbar is back, as Explorer does
 //   version <file>                  the file's version record: numbers and product name
+//   monitors                        each monitor the system reports: its rectangle and work
+//                                   area, "left top right bottom" each, the primary first
 //
 // Exit status: 0 done or condition met, 1 not found or timed out, 2 wrong use.
 #include <fcntl.h>
@@ -280,6 +282,24 @@ int Count(const char* caption) {
   return 0;
 }
 
+BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM primaryPass) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+  if (((info.dwFlags & MONITORINFOF_PRIMARY) != 0) != (primaryPass != 0)) return TRUE;
+  std::printf("%ld %ld %ld %ld\t%ld %ld %ld %ld\n", info.rcMonitor.left, info.rcMonitor.top,
+              info.rcMonitor.right, info.rcMonitor.bottom, info.rcWork.left, info.rcWork.top,
+              info.rcWork.right, info.rcWork.bottom);
+  return TRUE;
+}
+
+int Monitors() {
+  for (const LPARAM primaryPass : {1, 0}) {
+    if (!EnumDisplayMonitors(nullptr, nullptr, PrintMonitor, primaryPass)) return 1;
+  }
+  return 0;
+}
+
 int ForgetIcon(const char* caption) {
   HWND window = FindTopLevel(caption);
   if (!window) return 1;
@@ -319,7 +339,7 @@ int Version(const char* file) {
 int Usage() {
   std::fprintf(stderr,
                "usage: lintrel_driver info|wait|children|items|syscommand|click|"
-               "activate|hold|menu|count|forget-icon|taskbar-created|version ...\n");
+               "activate|hold|menu|count|forget-icon|taskbar-created|version|monitors ...\n");
   return 2;
 }
 
@@ -345,5 +365,6 @@ int main(int argc, char** argv) {
   if (command == "forget-icon" && argc == 3) return ForgetIcon(argv[2]);
   if (command == "taskbar-created" && argc == 2) return TaskbarCreated();
   if (command == "version" && argc == 3) return Version(argv[2]);
+  if (command == "monitors" && argc == 2) return Monitors();
   return Usage();
 }

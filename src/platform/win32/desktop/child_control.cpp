@@ -31,6 +31,8 @@ DWORD LabelAlignment(TextAlign align) {
 WindowKind KindOf(const ControlSpec& layout) {
   switch (layout.kind) {
     case ControlKind::Label:
+      // The static control has no inset of its own: a label with one is drawn by its form.
+      if (layout.textInset > 0) return {L"STATIC", kChild | SS_OWNERDRAW | SS_NOTIFY};
       // Data texts may hold "&": shown as they are, never as an access key.
       return {L"STATIC", kChild | LabelAlignment(layout.align) | SS_NOTIFY | SS_NOPREFIX};
     case ControlKind::DropDownList:
@@ -109,6 +111,8 @@ ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,
 
 void PlaceChildControl(ChildControl& control, int left, int top, int width, int height,
                        const ScreenUnits& units) {
+  ControlSpec& layout = control.layout;
+  layout.left = left, layout.top = top, layout.width = width, layout.height = height;
   const int x = units.PixelsX(left), y = units.PixelsY(top);
   const int cx = units.PixelsX(width), cy = units.PixelsY(height);
   control.place = {x, y, x + cx, y + cy};
@@ -116,6 +120,23 @@ void PlaceChildControl(ChildControl& control, int left, int top, int width, int 
   SetWindowPos(control.window, nullptr, x, y, cx, WindowHeight(control.layout, cy),
                SWP_NOZORDER | SWP_NOACTIVATE);
   if (control.layout.kind == ControlKind::DropDownList) FitClosedHeight(control.window, cy);
+}
+
+// The font goes first: a closed drop-down list's height is fitted with the font it shows.
+void ScaleChildControl(ChildControl& control, const ScreenUnits& units, GdiCache& gdi) {
+  const ControlSpec& layout = control.layout;
+  if (control.custom) {
+    const int x = units.PixelsX(layout.left), y = units.PixelsY(layout.top);
+    control.place = {x, y, x + units.PixelsX(layout.width), y + units.PixelsY(layout.height)};
+    control.custom->Rescale(units, control.place);
+    return;
+  }
+  if (control.window) {
+    if (HFONT font = gdi.Font(layout.font, units)) {
+      SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+  }
+  PlaceChildControl(control, layout.left, layout.top, layout.width, layout.height, units);
 }
 
 void StackChildControls(const std::vector<ChildControl>& controls) {
@@ -127,6 +148,13 @@ void StackChildControls(const std::vector<ChildControl>& controls) {
       }
     }
   }
+}
+
+UINT LabelTextFlags(const ControlSpec& layout) {
+  const UINT align = layout.align == TextAlign::Right    ? DT_RIGHT
+                     : layout.align == TextAlign::Centre ? DT_CENTER
+                                                         : DT_LEFT;
+  return align | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
 }
 
 HBRUSH ControlColours(const ChildControl& control, HDC dc, GdiCache& gdi) {

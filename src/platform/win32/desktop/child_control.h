@@ -29,13 +29,20 @@ struct ChildControl {
 ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,
                                 const ScreenUnits& units, GdiCache& gdi);
 
-// A new place and size, twips of the client area.
+// A new place and size, twips of the client area; the control's layout keeps them.
 void PlaceChildControl(ChildControl& control, int left, int top, int width, int height,
                        const ScreenUnits& units);
+
+// The window's DPI changed: the control's font, place and size from its layout at the new DPI.
+void ScaleChildControl(ChildControl& control, const ScreenUnits& units, GdiCache& gdi);
 
 // Puts the labels at the back and the other controls on top, so that a control laid over a
 // label (the check box over its caption) is the one that shows.
 void StackChildControls(const std::vector<ChildControl>& controls);
+
+// The flags DrawText takes to draw a label's text as the static control draws it: words wrapped,
+// tabs expanded, "&" shown as it is, at the label's alignment.
+UINT LabelTextFlags(const ControlSpec& layout);
 
 // Answers WM_CTLCOLOR* for the control: sets the colours on dc and returns the background
 // brush, or null when the control keeps the system's colours. A label without a background of

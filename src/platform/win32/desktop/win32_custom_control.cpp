@@ -70,6 +70,17 @@ bool Win32CustomControl::TakeAccessKey(wchar_t key) {
   return true;
 }
 
+// The move's WM_SIZE finds the kept image let go and has the owner draw; an unchanged size sends
+// none, so the owner is asked here.
+void Win32CustomControl::Rescale(const ScreenUnits& units, const RECT& place) {
+  units_ = units;
+  if (!window_) return;
+  surface_->SetUnits(units);
+  SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (surface_->Resize()) Raise([&] { events_->OnResize(); });
+}
+
 bool Win32CustomControl::PointerOverControl() {
   POINT pointer{};
   return window_ && GetCursorPos(&pointer) && WindowFromPoint(pointer) == window_;

@@ -34,6 +34,10 @@ class Win32CustomControl : public CustomControlHost {
   // and enabled: the focus comes to it, then the key. True when it took it.
   bool TakeAccessKey(wchar_t key);
 
+  // The window's DPI changed: the control takes its new place (pixels of the parent's client
+  // area) and its owner draws it anew at the new DPI, whether or not its size changed.
+  void Rescale(const ScreenUnits& units, const RECT& place);
+
  private:
   template <class Owner>
   friend LRESULT CALLBACK OwnedWindowProc(HWND window, UINT message, WPARAM wParam,
@@ -44,7 +48,7 @@ class Win32CustomControl : public CustomControlHost {
   template <class Call>
   void Raise(Call&& call);
 
-  const ScreenUnits units_;
+  ScreenUnits units_;
   HWND window_ = nullptr;
   std::unique_ptr<Win32DrawingSurface> surface_;
   CustomControlEvents* events_ = nullptr;

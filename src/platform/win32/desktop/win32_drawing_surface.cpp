@@ -55,6 +55,12 @@ void Win32DrawingSurface::SetStyle(BackStyle style) {
   if (window_) ShowWindow(window_, style == BackStyle::Transparent ? SW_HIDE : SW_SHOWNA);
 }
 
+void Win32DrawingSurface::SetUnits(const ScreenUnits& units) {
+  units_ = units;
+  SetFont(font_);
+  FreeImage();
+}
+
 bool Win32DrawingSurface::Resize() {
   RECT client{};
   if (window_) GetClientRect(window_, &client);

@@ -41,6 +41,9 @@ class Win32DrawingSurface : public DrawingSurface {
 
   // A new image at the window's size now, in the clear colour; true when the size changed.
   bool Resize();
+  // The window's DPI changed: the font is made again at the new one, and the kept image is let
+  // go, so that the next Resize makes a new one whatever the size.
+  void SetUnits(const ScreenUnits& units);
   // The kept image onto the window's device context, the focus lines inverted over it.
   void Paint(HDC dc);
 
@@ -49,7 +52,7 @@ class Win32DrawingSurface : public DrawingSurface {
   void FreeImage();
 
   HWND window_;
-  const ScreenUnits units_;
+  ScreenUnits units_;
   HDC memory_ = nullptr;
   HBITMAP image_ = nullptr;
   HGDIOBJ originalBitmap_ = nullptr;

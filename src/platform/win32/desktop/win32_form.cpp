@@ -38,7 +38,11 @@ UINT ShowRequestMessage() {
 
 Win32Form::Win32Form(const FormSpec& layout, FormEvents& events, const ScreenUnits& units,
                      const ProgramIcon& icon, ClosedNotices& closedNotices)
-    : spec_(layout), events_(events), closedNotices_(closedNotices), units_(units) {
+    : spec_(layout),
+      events_(events),
+      closedNotices_(closedNotices),
+      screen_(units),
+      units_(units) {
   const auto face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   if (!RegisterOwnedClass(kFormClass, &OwnedWindowProc<Win32Form>, face)) return;
   const DWORD style = FrameStyle(layout);
@@ -82,6 +86,15 @@ void Win32Form::CreateControls() {
     controls_.push_back(CreateChildControl(window_, control, id++, units_, gdi_));
   }
   StackChildControls(controls_);
+}
+
+void Win32Form::OnDpiChanged(WPARAM dpi, const RECT& suggested) {
+  if (LOWORD(dpi) == 0 || HIWORD(dpi) == 0) return;
+  units_ = ScreenUnits{LOWORD(dpi), HIWORD(dpi)};
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  for (ChildControl& control : controls_) ScaleChildControl(control, units_, gdi_);
+  Redraw();
 }
 
 void Win32Form::CreateMenus() {
@@ -155,8 +168,7 @@ LRESULT Win32Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       Raise([&] { events_.OnDisplayChange(); });
       return DefWindowProcW(window_, message, wParam, lParam);
     case WM_DPICHANGED:
-      // The window keeps the size its layout had at the start (its units are the start's): not
-      // the system's suggested rectangle, only a place on a monitor.
+      OnDpiChanged(wParam, *reinterpret_cast<const RECT*>(lParam));
       Raise([&] { events_.OnDisplayChange(); });
       return 0;
     case WM_SETTINGCHANGE:
@@ -174,9 +186,9 @@ LRESULT Win32Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE: {
       const int button = ButtonMask(wParam), shift = ShiftMask(wParam);
       const float x = static_cast<float>(static_cast<short>(LOWORD(lParam))) *
-                      static_cast<float>(units_.TwipsPerPixelX());
+                      static_cast<float>(screen_.TwipsPerPixelX());
       const float y = static_cast<float>(static_cast<short>(HIWORD(lParam))) *
-                      static_cast<float>(units_.TwipsPerPixelY());
+                      static_cast<float>(screen_.TwipsPerPixelY());
       Raise([&] { events_.OnMouseMove(button, shift, x, y); });
       return 0;
     }
@@ -188,6 +200,9 @@ LRESULT Win32Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       Raise([&] { events_.OnContextMenu(); });
       return 0;
+    case WM_DRAWITEM:
+      OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -251,6 +266,26 @@ LRESULT Win32Form::OnControlColour(UINT message, WPARAM wParam, LPARAM lParam) {
     }
   }
   return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void Win32Form::OnDrawItem(const DRAWITEMSTRUCT& item) {
+  const ChildControl* label = Find(item.hwndItem);
+  if (!label || label->layout.kind != ControlKind::Label) return;
+  const HDC dc = item.hDC;
+  // The backdrop, for a label without a background, and the colours come as for the others.
+  const LRESULT answer = OnControlColour(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                         reinterpret_cast<LPARAM>(item.hwndItem));
+  FillRect(dc, &item.rcItem, reinterpret_cast<HBRUSH>(answer));
+  SetBkMode(dc, TRANSPARENT);
+  const HGDIOBJ before =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+  const int inset = units_.PixelsX(label->layout.textInset);
+  RECT text{item.rcItem.left + inset, item.rcItem.top, item.rcItem.right - inset,
+            item.rcItem.bottom};
+  const std::wstring wide = Widen(label->text);
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &text,
+            LabelTextFlags(label->layout));
+  SelectObject(dc, before);
 }
 
 void Win32Form::PaintBackdrop(HDC dc, POINT origin) {
@@ -347,21 +382,21 @@ RECT Win32Form::OuterRect() {
 }
 
 void Win32Form::Move(int left, int top) {
-  SetWindowPos(window_, nullptr, units_.PixelsX(left), units_.PixelsY(top), 0, 0,
+  SetWindowPos(window_, nullptr, screen_.PixelsX(left), screen_.PixelsY(top), 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int Win32Form::Left() { return units_.TwipsX(OuterRect().left); }
-int Win32Form::Top() { return units_.TwipsY(OuterRect().top); }
+int Win32Form::Left() { return screen_.TwipsX(OuterRect().left); }
+int Win32Form::Top() { return screen_.TwipsY(OuterRect().top); }
 
 int Win32Form::Width() {
   const RECT rect = OuterRect();
-  return units_.TwipsX(rect.right - rect.left);
+  return screen_.TwipsX(rect.right - rect.left);
 }
 
 int Win32Form::Height() {
   const RECT rect = OuterRect();
-  return units_.TwipsY(rect.bottom - rect.top);
+  return screen_.TwipsY(rect.bottom - rect.top);
 }
 
 }  // namespace lintrel::win32

@@ -79,12 +79,18 @@ class Win32Form : public Form {
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(WPARAM wParam, LPARAM lParam);
   LRESULT OnControlColour(UINT message, WPARAM wParam, LPARAM lParam);
+  // A label with a text inset, drawn as the static control draws the others: its colours from
+  // the same answer, its text inside the inset.
+  void OnDrawItem(const DRAWITEMSTRUCT& item);
   void OnCloseRequest();
   LRESULT OnQueryEndSession();
   void OnEndSession(bool ending);
   template <class Call>
   void Raise(Call&& call);
 
+  // Windows moved the window to a monitor of another DPI, or changed the monitor's: the window
+  // takes the rectangle Windows suggests and its contents are laid out again at the new DPI.
+  void OnDpiChanged(WPARAM dpi, const RECT& suggested);
   void CreateControls();
   void CreateMenus();
   RECT OuterRect();
@@ -110,7 +116,12 @@ class Win32Form : public Form {
   const FormSpec spec_;
   FormEvents& events_;
   ClosedNotices& closedNotices_;
-  const ScreenUnits units_;
+  // The program's units: the window's place and size, and its mouse, in the twips every form and
+  // the ui service share (the tray's events come as the form's mouse messages).
+  const ScreenUnits screen_;
+  // The window's own DPI, which its controls, fonts and custom controls' images are laid out at:
+  // the program's at first, the monitor's after a WM_DPICHANGED.
+  ScreenUnits units_;
   GdiCache gdi_;
   HWND window_ = nullptr;
   std::vector<ChildControl> controls_;

@@ -104,6 +104,8 @@ bool Win32Form::TextFits(const std::string& control, const std::string& text) {
   if (!label) return true;  // nothing is drawn, so nothing is cut
   RECT client{};
   if (!GetClientRect(label, &client)) return true;
+  const int inset = units_.PixelsX(Control(control)->layout.textInset);
+  InflateRect(&client, -inset, 0);
   HDC dc = GetDC(label);
   if (!dc) return true;
   const HGDIOBJ before =
