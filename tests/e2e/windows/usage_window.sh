@@ -69,10 +69,9 @@ window_agrees() { [ "$(shown)" = "$(from_database)" ]; }
 
 desktop_start
 
-note "the program records while it runs and writes at its way out"
+note "the program records, and writes at its way out (which reads the table once more)"
 lintrel_start
 wait_until 10 tray_has_icon || fail "no icon in the tray"
-sleep 2 # a few ticks' readings
 exit_through_tray
 [ -s "$DATABASE" ] || fail "the program wrote no usage.sqlite beside Lintrel.ini"
 recorded=$(python3 - "$DATABASE" <<'READ'
