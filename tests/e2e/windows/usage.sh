@@ -8,7 +8,8 @@
 source "$(dirname "$0")/wine.bash"
 
 scratch=$(mktemp -d "$LINTREL_BUILD/usage-e2e.XXXXXX")
-boot_count_key='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Memory Management\PrefetchParameters'
+boot_count_key='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Memory Management'
+boot_count_key+='\PrefetchParameters'
 "$WINE_RUN" reg add "$boot_count_key" /v BootId /t REG_DWORD /d 7 /f >/dev/null 2>&1 ||
   fail "the registry took no count of boots"
 cleanup() {

@@ -61,7 +61,8 @@ rows = {"Today": row(days, today.isoformat()), "Yesterday": row(days, yesterday.
         "This month": row(months, month.strftime("%Y-%m")),
         "Last month": row(months, before.strftime("%Y-%m"))}
 for name, figures in rows.items():
-    print(" %s: %s down, %s up" % (name, amount(figures.get("received", 0)), amount(figures.get("sent", 0))))
+    print(" %s: %s down, %s up"
+          % (name, amount(figures.get("received", 0)), amount(figures.get("sent", 0))))
 '
 }
 
