@@ -65,7 +65,8 @@ void MakeYear() {
   for (int hour = 0; hour <= kHours; ++hour) {
     accounting.Observe(int64_t{hour} * 3'600'000, first + hour,
                        static_cast<int32_t>((first + hour) / 24), Reading(hour + 1));
-    if (!accounting.Flush(*store, "bench-boot")) {
+    const int64_t nowMs = int64_t{hour} * 3'600'000;
+    if (!accounting.Flush(*store, "bench-boot", [nowMs] { return nowMs; })) {
       std::fprintf(stderr, "%s\n", store->LastError().c_str());
       std::exit(1);
     }
@@ -111,7 +112,9 @@ void WriteAMinute(benchmark::State& state) {
   int64_t ms = (int64_t{kHours} + 1) * 3'600'000;
   for (auto _ : state) {
     accounting.Observe(ms += 60'000, hour, static_cast<int32_t>(hour / 24), Reading(++step));
-    if (!accounting.Flush(*store, "bench-boot")) state.SkipWithError("the write failed");
+    if (!accounting.Flush(*store, "bench-boot", [ms] { return ms; })) {
+      state.SkipWithError("the write failed");
+    }
   }
 }
 BENCHMARK(WriteAMinute)->Unit(benchmark::kMillisecond);

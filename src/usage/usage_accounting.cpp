@@ -32,21 +32,24 @@ void UsageAccounting::Observe(int64_t monotonicMs, int64_t utcHour, int32_t loca
   }
 }
 
-bool UsageAccounting::Flush(UsageStore& store, const std::string& boot) {
+bool UsageAccounting::Flush(UsageStore& store, const std::string& boot,
+                            const std::function<int64_t()>& monotonicNow) {
   if (pending_.empty()) return true;
-  const bool written = store.Write(boot, [this](UsageTransaction& transaction) {
+  const bool written = store.Write(boot, [this, &monotonicNow](UsageTransaction& transaction) {
     const bool storeIsNew = !transaction.KnowsAnyInterface();
+    const int64_t nowMs = monotonicNow();
     for (const auto& [link, entries] : pending_) {
-      Account(transaction, storeIsNew, link, entries);
+      Account(transaction, storeIsNew, nowMs, link, entries);
     }
   });
   if (written) pending_.clear();
   return written;
 }
 
-void UsageAccounting::Account(UsageTransaction& store, bool storeIsNew,
+void UsageAccounting::Account(UsageTransaction& store, bool storeIsNew, int64_t nowMs,
                               const UsageInterface& link, const std::vector<Entry>& entries) {
   std::optional<UsageMark> mark = store.Mark(link);
+  if (mark && mark->monotonicMs > nowMs) mark.reset();  // an earlier boot's, by the same name
   bool moved = false;
   for (const Entry& entry : entries) {
     const UsageMark& now = entry.counters;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,16 +28,22 @@ struct UsageReading {
 // from its own start: nothing negative, nothing counted twice. The bytes between two readings go
 // to the hour (and local day) of the later one, as the wall clock said when it was read; which
 // reading came later is told by the boot's monotonic clock, the same for every recorder, so a
-// wall clock set back or forward moves no byte twice. Knows no clock and no file.
+// wall clock set back or forward moves no byte twice. A mark later than that clock shows inside
+// the transaction was read in another boot that went by the same name (no recorder of this boot
+// can have read the future): the counter then counts from its own start, as after any reboot,
+// where waiting for this boot's clock to pass the mark would lose every byte until then.
+// Knows no clock and no file.
 class UsageAccounting {
  public:
   // A reading made at `monotonicMs` on the boot's monotonic clock, in the UTC hour and the local
   // day the wall clock showed then.
   void Observe(int64_t monotonicMs, int64_t utcHour, int32_t localDay,
                const std::vector<UsageReading>& reading);
-  // What was observed since the last flush that succeeded, in one write transaction of `boot`.
+  // What was observed since the last flush that succeeded, in one write transaction of `boot`,
+  // `monotonicNow` read inside it (after any other recorder's transaction it waited for).
   // False when the store could not take it: it stays for the next flush.
-  bool Flush(UsageStore& store, const std::string& boot);
+  bool Flush(UsageStore& store, const std::string& boot,
+             const std::function<int64_t()>& monotonicNow);
   bool HasPending() const { return !pending_.empty(); }
 
  private:
@@ -52,8 +59,8 @@ class UsageAccounting {
     // starts at it.
     bool firstSeen = false;
   };
-  static void Account(UsageTransaction& store, bool storeIsNew, const UsageInterface& link,
-                      const std::vector<Entry>& entries);
+  static void Account(UsageTransaction& store, bool storeIsNew, int64_t nowMs,
+                      const UsageInterface& link, const std::vector<Entry>& entries);
 
   std::map<UsageInterface, std::vector<Entry>> pending_;
   std::map<UsageInterface, UsageMark> lastSeen_;

@@ -50,7 +50,8 @@ void UsageRecorder::FlushIfDue() {
 bool UsageRecorder::Flush() {
   lastFlushMs_ = clock_.MonotonicMilliseconds();
   if (!accounting_.HasPending()) return true;
-  const bool written = accounting_.Flush(store_, clock_.BootId());
+  const bool written = accounting_.Flush(store_, clock_.BootId(),
+                                          [this] { return clock_.MonotonicMilliseconds(); });
   failing_ = !written;
   if (written) failureSaid_ = false;
   return written;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fake/usage_scripts.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace lintrel::fake {
@@ -13,8 +14,10 @@ UsageStep Read(int recorder, int64_t monotonicMs, int64_t hour, int32_t day,
                std::vector<UsageReading> reading) {
   return {recorder, false, "", monotonicMs, hour, day, std::move(reading)};
 }
-UsageStep Flush(int recorder, std::string boot = "boot-1", bool storeFails = false) {
-  return {recorder, true, std::move(boot), 0, 0, 0, {}, storeFails};
+constexpr int64_t kLatestReading = -1;
+UsageStep Flush(int recorder, std::string boot = "boot-1", bool storeFails = false,
+                int64_t monotonicMs = kLatestReading) {
+  return {recorder, true, std::move(boot), monotonicMs, 0, 0, {}, storeFails};
 }
 UsageReading Eth(int32_t index, uint64_t received, uint64_t sent) {
   return {kEth, index, received, sent};
@@ -65,6 +68,12 @@ const std::vector<UsageScript>& UsageScripts() {
        {Read(0, 0, 10, 0, {Eth(2, 1000, 0)}), Flush(0, "boot-1"),
         Read(1, 500, 11, 0, {Eth(2, 300, 0)}), Flush(1, "boot-2")},
        {{{"eth0", 10}, {1000, 0}}, {{"eth0", 11}, {300, 0}}}},
+      {"a reboot under the same boot's name: its marks lie ahead of the new boot's clock",
+       true,
+       {Read(0, 0, 10, 0, {Eth(2, 1000, 0)}), Read(0, 600000, 10, 0, {Eth(2, 9000, 0)}),
+        Flush(0), Read(1, 500, 11, 0, {Eth(2, 300, 0)}), Flush(1, "boot-1", false, 30000),
+        Read(1, 60000, 11, 0, {Eth(2, 800, 0)}), Flush(1, "boot-1", false, 60000)},
+       {{{"eth0", 10}, {9000, 0}}, {{"eth0", 11}, {800, 0}}}},
       {"a link deleted and made again: a new index, counting from 0",
        true,
        {Read(0, 0, 10, 0, {Eth(2, 1000, 0)}), Flush(0), Read(0, 1000, 10, 0, {Eth(7, 2000, 0)}),
@@ -119,17 +128,20 @@ PlayedUsage PlayUsageScript(const UsageScript& script, UsageStore& first, UsageS
   }
   RefusingStore stores[2] = {RefusingStore(first), RefusingStore(second)};
   UsageAccounting recorders[2];
+  int64_t latestReadingMs = 0;
   for (const UsageStep& step : script.steps) {
     UsageAccounting& recorder = recorders[step.recorder];
     if (step.flush) {
       RefusingStore& store = stores[step.recorder];
       store.failing = step.storeFails;
-      if (recorder.Flush(store, step.boot) == step.storeFails) {
+      const int64_t nowMs = step.monotonicMs == kLatestReading ? latestReadingMs : step.monotonicMs;
+      if (recorder.Flush(store, step.boot, [nowMs] { return nowMs; }) == step.storeFails) {
         played.problems.push_back(step.storeFails ? "a refused flush succeeded"
                                                   : "a flush failed: " + store.LastError());
       }
       store.failing = false;
     } else {
+      latestReadingMs = std::max(latestReadingMs, step.monotonicMs);
       recorder.Observe(step.monotonicMs, firstHour + step.hour, firstDay + step.day,
                        step.reading);
     }

@@ -19,6 +19,8 @@ struct UsageStep {
   int recorder = 0;
   bool flush = false;
   std::string boot = "boot-1";
+  // A reading's moment on the boot's monotonic clock; a flush's, where it is set (by default
+  // the latest reading's of either recorder).
   int64_t monotonicMs = 0;
   int64_t hour = 0;  // from the script's first hour
   int32_t day = 0;   // from its first day

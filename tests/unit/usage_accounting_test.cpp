@@ -38,7 +38,7 @@ TEST(UsageAccounting, ATimeZoneChangeSplitsAnHourBetweenTheLocalDays) {
   recorder.Observe(0, 100, 5, {Eth(2, 0, 0)});
   recorder.Observe(1000, 100, 5, {Eth(2, 40, 4)});
   recorder.Observe(2000, 100, 4, {Eth(2, 100, 10)});  // the clock's zone moved back past midnight
-  ASSERT_TRUE(recorder.Flush(store, "boot-1"));
+  ASSERT_TRUE(recorder.Flush(store, "boot-1", [] { return 2000; }));
   EXPECT_EQ((store.hours[{kEth, 100}]), (std::pair<uint64_t, uint64_t>{100, 10}));
   EXPECT_EQ((store.days[{kEth, 5}]), (std::pair<uint64_t, uint64_t>{40, 4}));
   EXPECT_EQ((store.days[{kEth, 4}]), (std::pair<uint64_t, uint64_t>{60, 6}));

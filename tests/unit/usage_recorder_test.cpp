@@ -3,9 +3,11 @@
 // a failing store said once.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "fake/fake_clock.h"
 #include "fake/fake_usage_store.h"
@@ -96,6 +98,84 @@ TEST_F(UsageRecorderTest, AFailingStoreIsSaidOnceUntilItWritesAgain) {
   recorder_.Observe(Reading(160, 10));
   EXPECT_FALSE(recorder_.Flush());
   EXPECT_EQ(recorder_.UnsaidFailure(), "usage.sqlite: disk I/O error");
+}
+
+// What happens to the machine between two readings, each followed by a write.
+enum class Event { kTraffic, kSetClock, kRestart, kReboot, kRebootUnderTheSameName };
+struct BootStep {
+  Event event;
+  int64_t amount = 0;  // bytes received, or the milliseconds the clock is set by
+};
+struct BootCase {
+  const char* what;
+  std::vector<BootStep> steps;
+  std::map<int64_t, uint64_t> received;  // by UTC hour from the first reading's
+};
+
+constexpr int64_t kHourMs = 3'600'000, kDayMs = 24 * kHourMs;
+
+// The wall clock set while the boot stays (then the program started again, naming the boot as
+// before), and real reboots: every byte once, in the hour the clock showed as it was counted.
+TEST_F(UsageRecorderTest, ABootKeepsItsBytesWhateverTheClockSaysAndARebootCountsAnew) {
+  const std::vector<BootCase> cases = {
+      {"the clock set back an hour and forward again",
+       {{Event::kTraffic, 1000}, {Event::kSetClock, -kHourMs}, {Event::kRestart},
+        {Event::kTraffic, 500}, {Event::kSetClock, kHourMs}, {Event::kTraffic, 200}},
+       {{0, 1200}, {-1, 500}}},
+      {"the clock set forward an hour",
+       {{Event::kTraffic, 1000}, {Event::kSetClock, kHourMs}, {Event::kRestart},
+        {Event::kTraffic, 300}},
+       {{0, 1000}, {1, 300}}},
+      {"the clock set back a day",
+       {{Event::kTraffic, 1000}, {Event::kSetClock, -kDayMs}, {Event::kRestart},
+        {Event::kTraffic, 300}},
+       {{0, 1000}, {-24, 300}}},
+      {"the clock set forward a day",
+       {{Event::kTraffic, 1000}, {Event::kSetClock, kDayMs}, {Event::kRestart},
+        {Event::kTraffic, 300}, {Event::kRestart}, {Event::kTraffic, 20}},
+       {{0, 1000}, {24, 320}}},
+      {"a reboot",
+       {{Event::kTraffic, 1000}, {Event::kReboot}, {Event::kTraffic, 400},
+        {Event::kTraffic, 100}},
+       {{0, 1500}}},
+      {"a reboot that goes by the same name as the boot before",
+       {{Event::kTraffic, 1000}, {Event::kRebootUnderTheSameName}, {Event::kTraffic, 400},
+        {Event::kTraffic, 100}},
+       {{0, 1500}}},
+  };
+  const int64_t firstHour = (kLocalMidnight - 1800) / 3600;
+  for (const BootCase& test : cases) {
+    fake::FakeClock clock = clock_;
+    clock.monotonic = 5 * kHourMs;  // the boot has run for a while
+    fake::FakeUsageStore store;
+    store.marks[{"boot-0", {"wlan0", ""}}] = UsageMark{};
+    auto recorder = std::make_unique<UsageRecorder>(store, clock);
+    uint64_t counter = 0;
+    const auto readAndWrite = [&] {
+      recorder->Observe(Reading(counter, 0));
+      ASSERT_TRUE(recorder->Flush()) << test.what;
+    };
+    readAndWrite();
+    for (const BootStep& step : test.steps) {
+      clock.Run(20'000);
+      switch (step.event) {
+        case Event::kTraffic: counter += static_cast<uint64_t>(step.amount); break;
+        case Event::kSetClock: clock.Set(step.amount); break;
+        case Event::kRestart: recorder = std::make_unique<UsageRecorder>(store, clock); break;
+        case Event::kReboot:
+        case Event::kRebootUnderTheSameName:
+          clock.monotonic = 20'000;
+          if (step.event == Event::kReboot) clock.boot += "-next";
+          counter = 0;
+          recorder = std::make_unique<UsageRecorder>(store, clock);
+          break;
+      }
+      readAndWrite();
+    }
+    std::map<int64_t, uint64_t> received;
+    for (const auto& [key, bytes] : store.hours) received[key.second - firstHour] += bytes.first;
+    EXPECT_EQ(received, test.received) << test.what;
+  }
 }
 
 }  // namespace

@@ -119,12 +119,15 @@ tray_click_ignored() {
   [ "$(info_of "$MONITOR" iconic)" = 0 ] || fail "a click on the icon minimised the shown window"
 }
 
-# Clicks the first or the last entry of the open pop-up menu.
+# Clicks the first, the second or the last entry of the open pop-up menu. The tray menu's
+# second, of three entries and a separator, is found from Wine's 3-pixel border and 9-pixel
+# separator: each entry is a third of the height they leave.
 menu_click() {
   local left top right bottom y
   read -r left top right bottom < <(driver menu) || fail "no pop-up menu opened"
   case $1 in
     first) y=$((top + 8)) ;;
+    second) y=$((top + 3 + (bottom - top - 15) / 2)) ;;
     last) y=$((bottom - 8)) ;;
   esac
   xdotool mousemove $((left + 20)) "$y" click 1

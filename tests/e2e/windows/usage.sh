@@ -2,13 +2,20 @@
 # SPDX-License-Identifier: MIT
 # The Windows build records under Wine: lintrel-cli.exe record, ended by Ctrl+C (SIGINT), writes
 # usage.sqlite beside itself, with SQLite linked into it; the loopback's bytes pushed while it
-# records are there, and lintrel-cli.exe usage reads the same figures as the database holds.
+# records are there, and lintrel-cli.exe usage reads the same figures as the database holds. The
+# marks it keeps are of the boot the system's count of boots names (which Wine's registry lacks
+# until the test gives it one).
 source "$(dirname "$0")/wine.bash"
 
 scratch=$(mktemp -d "$LINTREL_BUILD/usage-e2e.XXXXXX")
+boot_count_key='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Memory Management'
+boot_count_key+='\PrefetchParameters'
+"$WINE_RUN" reg add "$boot_count_key" /v BootId /t REG_DWORD /d 7 /f >/dev/null 2>&1 ||
+  fail "the registry took no count of boots"
 cleanup() {
   local pid
   for pid in $(pgrep -f "$scratch/" || true); do kill -9 "$pid" 2>/dev/null || true; done
+  "$WINE_RUN" reg delete "$boot_count_key" /v BootId /f >/dev/null 2>&1 || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -44,6 +51,13 @@ print("%s\t%d\t%d" % (name, received, sent))
 READ
 )
 IFS=$'\t' read -r name received sent <<<"$loopback"
+boots=$(/usr/bin/python3 - "$database" <<'READ'
+import sqlite3, sys
+print(" ".join(b for (b,) in sqlite3.connect(sys.argv[1]).execute(
+    "SELECT DISTINCT boot FROM marks ORDER BY boot")))
+READ
+)
+[ "$boots" = windows-boot-7 ] || fail "the marks are of the boots \"$boots\", not windows-boot-7"
 [ "$received" -ge 20000000 ] || fail "the database holds $received bytes of $name, not 20 MB"
 shown=$("$WINE_RUN" "$cli" usage --months --json --interface "$name" | tr -d '\r' |
   /usr/bin/python3 -c '

@@ -52,9 +52,54 @@ TEST(Win32Clock, GivesThePerformanceCounterInMilliseconds) {
   }
 }
 
-// Now in UTC and the local time of now agree with the local clock; the boot is named the same
-// by every reading (and every process: the moment it names is rounded).
+// The system's count of its boots, which Wine's registry lacks until a test gives it one.
+class BootCount {
+ public:
+  BootCount() {
+    RegCreateKeyExW(HKEY_LOCAL_MACHINE,
+                    L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Memory Management\\"
+                    L"PrefetchParameters",
+                    0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr);
+    DWORD size = sizeof(before_);
+    had_ = RegQueryValueExW(key_, L"BootId", nullptr, nullptr,
+                            reinterpret_cast<BYTE*>(&before_), &size) == ERROR_SUCCESS;
+  }
+  ~BootCount() {
+    if (had_) {
+      Set(before_);
+    } else {
+      Remove();
+    }
+    RegCloseKey(key_);
+  }
+  bool Set(DWORD count) {
+    return RegSetValueExW(key_, L"BootId", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count),
+                          sizeof(count)) == ERROR_SUCCESS;
+  }
+  void Remove() { RegDeleteValueW(key_, L"BootId"); }
+
+ private:
+  HKEY key_ = nullptr;
+  DWORD before_ = 0;
+  bool had_ = false;
+};
+
+// Where the system counts its boots, a boot is named by the count, which no setting of the
+// clock moves; a boot is another once the count is.
+TEST(Win32Clock, NamesTheBootByTheSystemsCountOfBoots) {
+  BootCount count;
+  ASSERT_TRUE(count.Set(41));
+  EXPECT_EQ(MakeSystemClock()->BootId(), "windows-boot-41");
+  ASSERT_TRUE(count.Set(42));
+  EXPECT_EQ(MakeSystemClock()->BootId(), "windows-boot-42");
+}
+
+// Now in UTC and the local time of now agree with the local clock; without a count of boots,
+// the boot is named by its moment, the same by every reading (and every process: the moment is
+// rounded).
 TEST(Win32Clock, GivesTheUniversalSecondsTheirLocalTimeAndTheBoot) {
+  BootCount count;
+  count.Remove();
   const auto clock = MakeSystemClock();
   const int64_t before = LocalSecondsFromFileTime();
   const int64_t local = clock->LocalSecondsAt(clock->UnixSeconds());

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/clock.h"
@@ -20,6 +21,28 @@ constexpr int64_t kUnixEpochInFileTime = 11'644'473'600LL * kFileTimeStepsPerSec
 // How far apart two processes may compute the boot's moment from the system time and the tick
 // count, which move on different interrupts; the boot is named by its moment to this step.
 constexpr int64_t kBootStepSeconds = 10;
+
+// Where Windows keeps a count of its boots: a DWORD the system adds one to as it starts, which
+// no setting of the clock touches. Microsoft does not document it; Wine has none.
+constexpr wchar_t kBootCountKey[] =
+    L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Memory Management\\"
+    L"PrefetchParameters";
+constexpr wchar_t kBootCountValue[] = L"BootId";
+
+std::optional<DWORD> BootCount() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kBootCountKey, 0, KEY_QUERY_VALUE, &key) !=
+      ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  DWORD count = 0, type = 0, size = sizeof(count);
+  const LONG status =
+      RegQueryValueExW(key, kBootCountValue, nullptr, &type, reinterpret_cast<BYTE*>(&count),
+                       &size);
+  RegCloseKey(key);
+  if (status != ERROR_SUCCESS || type != REG_DWORD || size != sizeof(count)) return std::nullopt;
+  return count;
+}
 
 int64_t UnixSecondsNow() {
   FILETIME now{};
@@ -72,15 +95,21 @@ class Win32Clock : public Clock {
                           local.wSecond);
   }
 
-  // Windows gives no identity of the boot: its moment, the system time less the milliseconds
-  // since the start, serves, to the nearest step. Setting the clock moves it: a boot in which
-  // the clock was set counts as a new one from then on.
+  // The system's count of its boots. Where there is none, the boot's moment, the system time
+  // less the milliseconds since the start, to the nearest step: setting the clock moves that,
+  // so a program started after the clock was set names the boot anew and counts its counters
+  // again from the boot. (Should the count fail to move at a reboot, the accounting still sees
+  // the new boot: the marks of the one before lie ahead of its monotonic clock.)
   std::string BootId() override {
     if (bootId_.empty()) {
-      const int64_t bootSeconds =
-          UnixSecondsNow() - static_cast<int64_t>(GetTickCount64() / 1000);
-      const int64_t step = (bootSeconds + kBootStepSeconds / 2) / kBootStepSeconds;
-      bootId_ = "boot-" + std::to_string(step * kBootStepSeconds);
+      if (const std::optional<DWORD> count = BootCount()) {
+        bootId_ = "windows-boot-" + std::to_string(*count);
+      } else {
+        const int64_t bootSeconds =
+            UnixSecondsNow() - static_cast<int64_t>(GetTickCount64() / 1000);
+        const int64_t step = (bootSeconds + kBootStepSeconds / 2) / kBootStepSeconds;
+        bootId_ = "boot-" + std::to_string(step * kBootStepSeconds);
+      }
     }
     return bootId_;
   }
