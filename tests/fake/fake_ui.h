@@ -229,7 +229,7 @@ class FakeNotifyIcon : public NotifyIcon {
     NotifyIconData data;
   };
   std::vector<Call> calls;
-  // The icons in the tray now, by window and id.
+  // The icons in the tray now, by window and id, with the tip each was last given.
   std::map<std::pair<WindowHandle, uint32_t>, NotifyIconData> shown;
 };
 
