@@ -7,7 +7,10 @@
 namespace lintrel::qt {
 
 SniItem::SniItem(QObject* host, SniLook look, Clicks clicks)
-    : QDBusAbstractAdaptor(host), look_(std::move(look)), clicks_(std::move(clicks)) {}
+    : QDBusAbstractAdaptor(host), look_(std::move(look)), clicks_(std::move(clicks)) {
+  // NewToolTip goes out on the bus as the adaptor's signal.
+  setAutoRelaySignals(true);
+}
 
 SniToolTip SniItem::ToolTip() const {
   const qsizetype end = look_.tip.indexOf(u'\n');

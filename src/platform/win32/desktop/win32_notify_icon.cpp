@@ -25,10 +25,11 @@ static_assert(kFirstFormSize == 88);
 
 constexpr wchar_t kListenerClass[] = L"LintrelTrayListener";
 
-// The core's tip is UTF-8 up to its NUL; the narrow record holds the ANSI code page's. A tip
-// that grows past the field there keeps its first 63 bytes.
+// The core's tip is UTF-8 up to its NUL; the narrow record holds the ANSI code page's, in the
+// 64 characters of the first form (the headers' field is the later forms' 128). A tip that grows
+// past them there keeps its first 63 bytes.
 void CopyTip(const NotifyIconData& data, NOTIFYICONDATAA& record) {
-  static_assert(sizeof data.szTip == 64 && sizeof record.szTip == 64);
+  static_assert(sizeof data.szTip == 64 && sizeof record.szTip >= 64);
   const std::wstring wide = win32::Widen(std::string(data.szTip, strnlen(data.szTip, 64)));
   const int size = static_cast<int>(wide.size());
   std::string ansi(static_cast<size_t>(
