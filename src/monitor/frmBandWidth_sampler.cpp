@@ -38,7 +38,8 @@ void frmBandWidth::tmrUpdate_Timer() {
   const SampleResult sample =
       sampler_.Sample(OctetsOfEntry(*reading, selected), readAtMs - sampledAtMs_);
   sampledAtMs_ = readAtMs;
-  const MonitorUsageRecording::Write write = usage_.Tick(*reading, IpHelper->LastReadingFailed());
+  const MonitorUsageRecording::Write write =
+      usage_.Tick(*reading, IpHelper->LastReadingFailed());
   if (sample.topRaised) {
     form_->SetTimerEnabled(tmrReset, false);
     form_->SetTimerEnabled(tmrReset, true);
@@ -53,8 +54,9 @@ void frmBandWidth::tmrUpdate_Timer() {
   form_->SetText(lblDSpeed, texts.dSpeed);
   form_->SetText(lblUSpeed, texts.uSpeed);
   const int32_t day = LocalDayNow(platform_.clock);
-  UpdateTrayTip(sample, today_.Tick(day, entryChanged, write, sample.receivedMoved + sample.sentMoved,
-                                    [&] { return StoredToday(*reading, selected, day); }));
+  UpdateTrayTip(sample,
+                today_.Tick(day, entryChanged, write, sample.receivedMoved + sample.sentMoved,
+                            [&] { return StoredToday(*reading, selected, day); }));
 
   LastSampleTime = platform_.clock.LocalSeconds();
 

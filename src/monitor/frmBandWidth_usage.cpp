@@ -21,20 +21,6 @@ MonitorUsageRecording::Write MonitorUsageRecording::Tick(const CInterfaces& read
   return *written ? Write::kWritten : Write::kRefused;
 }
 
-std::optional<uint64_t> TodayOfEntry::Tick(
-    int32_t day, bool entryChanged, MonitorUsageRecording::Write write, uint64_t moved,
-    const std::function<std::optional<uint64_t>()>& read) {
-  if (entryChanged || day != day_ || write == MonitorUsageRecording::Write::kWritten) {
-    day_ = day;
-    bytes_ = read();
-  } else if (write == MonitorUsageRecording::Write::kRefused) {
-    bytes_.reset();
-  } else if (bytes_) {
-    *bytes_ += moved;
-  }
-  return bytes_;
-}
-
 void MonitorUsageRecording::WayOut(CIpHelper* helper) {
   if (helper != nullptr) {
     const std::shared_ptr<CInterfaces> reading = helper->Interfaces();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "platform/clock.h"
@@ -36,9 +35,20 @@ class MonitorUsageRecording {
 // would not hold these bytes) until the next read.
 class TodayOfEntry {
  public:
-  // One processed tick of `day`: `moved` the bytes the tick counted, `read` the store's figure.
+  // One processed tick of `day`: `moved` the bytes the tick counted, `read()` the store's figure.
+  template <typename Read>
   std::optional<uint64_t> Tick(int32_t day, bool entryChanged, MonitorUsageRecording::Write write,
-                               uint64_t moved, const std::function<std::optional<uint64_t>()>& read);
+                               uint64_t moved, Read read) {
+    if (entryChanged || day != day_ || write == MonitorUsageRecording::Write::kWritten) {
+      day_ = day;
+      bytes_ = read();
+    } else if (write == MonitorUsageRecording::Write::kRefused) {
+      bytes_.reset();
+    } else if (bytes_) {
+      *bytes_ += moved;
+    }
+    return bytes_;
+  }
 
  private:
   std::optional<int32_t> day_;  // the day the store was last read for

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The real program's life in the tray: the icon's tip and its figures; the minimise button and the close box hide
-# the window, the close box writing the settings; a left click on the tray icon brings it back;
-# the icon's menu restores it, or ends the program only after OK, saving once more; and the next
-# start comes up at the saved place.
+# The real program's life in the tray: the icon's tip with its figures; the minimise button and
+# the close box hide the window, the close box writing the settings; a left click on the tray
+# icon brings it back; the icon's menu restores it, or ends the program only after OK, saving
+# once more; and the next start comes up at the saved place.
 source "$(dirname "$0")/lib.sh"
 desktop_start
 lintrel_start

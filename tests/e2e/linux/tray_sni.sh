@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The real program's tray icon as a StatusNotifierItem, against a StatusNotifierWatcher of the
 # test's own on the session bus, as KDE's, GNOME's and waybar's trays see it: its properties,
-# its tip and its figures as they change with traffic, its menu over dbusmenu, Activate restoring the hidden window, the menu's Restore and Exit (Exit
-# asking first, OK ending the program), and a watcher that starts 3 s after the program, or is
-# replaced, getting the item.
+# its tip and its figures as they change with traffic, its menu over dbusmenu, Activate
+# restoring the hidden window, the menu's Restore and Exit (Exit asking first, OK ending the
+# program), and a watcher that starts 3 s after the program, or is replaced, getting the item.
 source "$(dirname "$0")/lib.sh"
 desktop_start --no-tray
 SNI_BUS=("/usr/bin/python3" "$LINTREL_SOURCE/tests/e2e/linux/sni_bus.py")
@@ -78,10 +78,13 @@ wait_until 10 has_output tips || fail "no NewToolTip came"
 today0=$(tip_today)
 seen=$(tips | wc -l)
 push_through_loopback "$amount"
-wait_until 10 fast_tip_since "$seen" || fail "no tip showed the loopback's speed: $(tips | tail -n 3)"
+wait_until 10 fast_tip_since "$seen" ||
+  fail "no tip showed the loopback's speed: $(tips | tail -n 3)"
 grown() { [ "$(tip_today)" -ge $((today0 + 2 * amount * 99 / 100)) ]; }
-wait_until 10 grown || fail "Today grew from $today0 to $(tip_today) bytes, not by 2 x $amount"
-note "after $amount bytes through the loopback: $(tips | grep -E 'Down [0-9.]+ [MGTPE]B/s' | tail -n 1)"
+wait_until 10 grown ||
+  fail "Today grew from $today0 to $(tip_today) bytes, not by 2 x $amount"
+note "after $amount bytes through the loopback: $(tips | grep -E 'Down [0-9.]+ [MGTPE]B/s' |
+  tail -n 1)"
 
 call_item() { "${SNI_BUS[@]}" call "$ITEM" /StatusNotifierItem org.kde.StatusNotifierItem "$@"; }
 menu_event() { "${SNI_BUS[@]}" call "$ITEM" /MenuBar com.canonical.dbusmenu Event "$1" clicked; }

@@ -32,11 +32,10 @@ void CopyTip(const NotifyIconData& data, NOTIFYICONDATAA& record) {
   static_assert(sizeof data.szTip == 64 && sizeof record.szTip >= 64);
   const std::wstring wide = win32::Widen(std::string(data.szTip, strnlen(data.szTip, 64)));
   const int size = static_cast<int>(wide.size());
-  std::string ansi(static_cast<size_t>(
-                       WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)),
-                   '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), size, ansi.data(), static_cast<int>(ansi.size()),
-                      nullptr, nullptr);
+  const int length =
+      WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), size, ansi.data(), length, nullptr, nullptr);
   std::memcpy(record.szTip, ansi.data(), std::min<size_t>(ansi.size(), 63));
   // The shell must find the tip's end inside the field.
   record.szTip[std::min<size_t>(ansi.size(), 63)] = '\0';
