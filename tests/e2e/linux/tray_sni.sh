@@ -57,8 +57,9 @@ PYTHON
 note "the item: Id, Title and tip Quen Lintrel, icon lintrel at 16-256 px, menu Restore, Usage | Exit"
 
 # The tip as a host reads it at each NewToolTip: the loopback chosen, bytes pushed through it
-# show in its "Down" and in its "Today", which counts them all (each was received and sent).
-readonly amount=$((20 * 1024 * 1024))
+# for a few seconds show in its "Down" and in its "Today", which counts them all (each was
+# received and sent).
+readonly amount=$((5 * 1024 * 1024)) pushes=8
 position=$("$LINTREL_CLI" interfaces --json | /usr/bin/python3 -c '
 import json, sys
 records = json.load(sys.stdin)
@@ -77,13 +78,16 @@ fast_tip_since() { tips | tail -n +"$(($1 + 1))" | grep -E 'Down [0-9.]+ [MGTPE]
 wait_until 10 has_output tips || fail "no NewToolTip came"
 today0=$(tip_today)
 seen=$(tips | wc -l)
-push_through_loopback "$amount"
+for _ in $(seq "$pushes"); do
+  push_through_loopback "$amount"
+  sleep 0.4
+done
 wait_until 10 fast_tip_since "$seen" ||
   fail "no tip showed the loopback's speed: $(tips | tail -n 3)"
-grown() { [ "$(tip_today)" -ge $((today0 + 2 * amount * 99 / 100)) ]; }
+grown() { [ "$(tip_today)" -ge $((today0 + 2 * pushes * amount * 99 / 100)) ]; }
 wait_until 10 grown ||
-  fail "Today grew from $today0 to $(tip_today) bytes, not by 2 x $amount"
-note "after $amount bytes through the loopback: $(tips | grep -E 'Down [0-9.]+ [MGTPE]B/s' |
+  fail "Today grew from $today0 to $(tip_today) bytes, not by 2 x $pushes x $amount"
+note "$pushes x $amount bytes through the loopback: $(tips | grep -E 'Down [0-9.]+ [MGTPE]B/s' |
   tail -n 1)"
 
 call_item() { "${SNI_BUS[@]}" call "$ITEM" /StatusNotifierItem org.kde.StatusNotifierItem "$@"; }
