@@ -21,6 +21,14 @@ registered() { grep '^org\.kde\.StatusNotifierItem-' "$WATCHER_LOG" | first_line
 # Milliseconds since the epoch.
 now_ms() { date +%s%3N; }
 
+# The loopback chosen from the start: its tip's "Today" counts every byte pushed through it.
+position=$("$LINTREL_CLI" interfaces --json | /usr/bin/python3 -c '
+import json, sys
+records = json.load(sys.stdin)
+print(next(i for i, r in enumerate(records, 1) if r["InterfaceType"] == 24))')
+mkdir -p "$XDG_CONFIG_HOME/Lintrel"
+printf '[General]\nConnectionIndex=%s\n' "$position" >"$(settings_file)"
+
 watcher_start first
 lintrel_start
 wait_for_monitor
@@ -56,15 +64,10 @@ if wrong:
 PYTHON
 note "the item: Id, Title and tip Quen Lintrel, icon lintrel at 16-256 px, menu Restore, Usage | Exit"
 
-# The tip as a host reads it at each NewToolTip: the loopback chosen, bytes pushed through it
-# for a few seconds show in its "Down" and in its "Today", which counts them all (each was
-# received and sent).
+# The tip as a host reads it at each NewToolTip: bytes pushed through the loopback for a few
+# seconds show in its "Down" and in its "Today", which counts them all (each was received and
+# sent).
 readonly amount=$((5 * 1024 * 1024)) pushes=8
-position=$("$LINTREL_CLI" interfaces --json | /usr/bin/python3 -c '
-import json, sys
-records = json.load(sys.stdin)
-print(next(i for i, r in enumerate(records, 1) if r["InterfaceType"] == 24))')
-choose_entry "$position"
 tips() { sed -n 's/^tip //p' "$WATCHER_LOG"; }
 # The bytes of the last tip's "Today", and whether any tip since the given line showed a Down
 # of at least a MB/s.
