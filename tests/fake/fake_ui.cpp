@@ -369,7 +369,11 @@ std::shared_ptr<const Picture> FakePictures::DecodeButtonImage(const std::string
 }
 
 bool FakeNotifyIcon::ShellNotifyIcon(uint32_t message, const NotifyIconData& data) {
-  calls.push_back({message, data});
+  if (message == NotifyIcon::kModify) {
+    ++modifies;
+  } else {
+    calls.push_back({message, data});
+  }
   const auto key = std::make_pair(data.hWnd, data.uID);
   if (message == NotifyIcon::kAdd) return shown.emplace(key, data).second;
   if (message == NotifyIcon::kDelete) return shown.erase(key) == 1;

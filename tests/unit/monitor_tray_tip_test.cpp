@@ -83,11 +83,7 @@ struct TipMeter : fake::FakePlatform {
     const NotifyIconData& icon = notifyIcon.shown.at({form().Handle(), 1u});
     return std::string(icon.szTip, strnlen(icon.szTip, sizeof icon.szTip));
   }
-  int Modifies() {
-    int count = 0;
-    for (const auto& call : notifyIcon.calls) count += call.message == NotifyIcon::kModify;
-    return count;
-  }
+  int Modifies() { return notifyIcon.modifies; }
 
   uint64_t received = 0;
   Settings settings{profiles, locale, "Lintrel.ini"};
