@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,10 @@
 #include "monitor/frmBandWidth_usage.h"
 #include "monitor/monitor_settings.h"
 #include "monitor/traffic_sampler.h"
+#include "monitor/tray_tip.h"
 #include "platform/notify_icon.h"
 #include "platform/ui.h"
+#include "usage/usage_entry.h"
 
 namespace lintrel {
 
@@ -141,6 +144,14 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   void RebuildInterfaceList();
   // While the usage window is shown: its figures for the chosen entry, from the store.
   void UpdateUsage(const CInterfaces& reading);
+  bool IsListEntry(int entry) const;
+  // The list's entry as usage takes it: none when its interface is not in the reading.
+  std::optional<UsageEntry> UsageEntryOfList(const CInterfaces& reading, int entry) const;
+  // The bytes the store holds of the entry on that local day; none where it cannot say.
+  std::optional<uint64_t> StoredToday(const CInterfaces& reading, int entry, int32_t day);
+  // The tip tells this tick's amounts and today's bytes of the entry; the icon is given it only
+  // when its text changed.
+  void UpdateTrayTip(const SampleResult& sample, std::optional<uint64_t> today);
   // Sets tmrUpdate to wake just past the clock's next whole second.
   void ArmUpdateTimer();
   void MakeOpaque(WindowHandle window);
@@ -177,7 +188,10 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   int64_t sampledAtMs_ = 0;
   TrafficSampler sampler_;
   MonitorUsageRecording usage_;
+  TodayOfEntry today_;
   NotifyIconData NotifyData;
+  // What the tip last told; none before the first tick.
+  std::optional<TrayTipFigures> tipFigures_;
   bool OpaqueActive = false;
   // Made translucent since it was last made opaque; a window starts opaque.
   bool translucent_ = false;

@@ -6,6 +6,7 @@
 #include "monitor/update_gate.h"
 #include "platform/platform.h"
 #include "stats/CIpHelper.h"
+#include "usage/usage_recorder.h"
 
 namespace lintrel {
 
@@ -30,13 +31,15 @@ void frmBandWidth::tmrUpdate_Timer() {
   const std::shared_ptr<CInterfaces> reading = IpHelper->Interfaces();
   // Other interfaces than last time: nothing to compare with. A failed reading is empty, so it
   // compares nothing and leaves nothing for the next tick to compare with either.
-  if (selected != sampledEntry_) sampler_.Forget();
+  const bool entryChanged = selected != sampledEntry_;
+  if (entryChanged) sampler_.Forget();
   sampledEntry_ = selected;
 
   const SampleResult sample =
       sampler_.Sample(OctetsOfEntry(*reading, selected), readAtMs - sampledAtMs_);
   sampledAtMs_ = readAtMs;
-  usage_.Tick(*reading, IpHelper->LastReadingFailed());
+  const MonitorUsageRecording::Write write =
+      usage_.Tick(*reading, IpHelper->LastReadingFailed());
   if (sample.topRaised) {
     form_->SetTimerEnabled(tmrReset, false);
     form_->SetTimerEnabled(tmrReset, true);
@@ -50,6 +53,10 @@ void frmBandWidth::tmrUpdate_Timer() {
   form_->SetText(lblUploadSpeedAverage, texts.uploadSpeedAverage);
   form_->SetText(lblDSpeed, texts.dSpeed);
   form_->SetText(lblUSpeed, texts.uSpeed);
+  const int32_t day = LocalDayNow(platform_.clock);
+  UpdateTrayTip(sample,
+                today_.Tick(day, entryChanged, write, sample.receivedMoved + sample.sentMoved,
+                            [&] { return StoredToday(*reading, selected, day); }));
 
   LastSampleTime = platform_.clock.LocalSeconds();
 

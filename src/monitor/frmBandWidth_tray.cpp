@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "look/product.h"
 #include "monitor/frmBandWidth.h"
@@ -11,6 +13,20 @@ namespace lintrel {
 namespace {
 constexpr uint32_t kNotifyRecordSize = 88;  // the first, narrow form of the record
 constexpr uint32_t kTrayIconId = 1;
+
+// Puts the text into the record's tip field as the program always has: the text, a NUL, and
+// blanks to the field's end. A text longer than the field's 63 bytes ends before the first
+// character that would not fit whole. False when the field held that text already.
+bool PutTip(NotifyIconData& data, std::string_view text) {
+  size_t length = std::min(text.size(), sizeof data.szTip - 1);
+  while (length > 0 && length < text.size() && (text[length] & 0xC0) == 0x80) --length;
+  text = text.substr(0, length);
+  if (std::string_view(data.szTip, strnlen(data.szTip, sizeof data.szTip)) == text) return false;
+  std::memset(data.szTip, ' ', sizeof data.szTip);
+  std::memcpy(data.szTip, text.data(), length);
+  data.szTip[length] = '\0';
+  return true;
+}
 }  // namespace
 
 void frmBandWidth::TrayOn() {
@@ -23,9 +39,19 @@ void frmBandWidth::TrayOn() {
   NotifyData.uFlags = NotifyIconData::kMessage | NotifyIconData::kIcon | NotifyIconData::kTip;
   NotifyData.uCallbackMessage = tray_event::kMouseMove;
   NotifyData.hIcon = platform_.notifyIcon.ProgramIcon();
-  std::memset(NotifyData.szTip, ' ', sizeof NotifyData.szTip);
-  std::memcpy(NotifyData.szTip, kProductName, std::strlen(kProductName) + 1);
+  PutTip(NotifyData, kProductName);
   platform_.notifyIcon.ShellNotifyIcon(NotifyIcon::kAdd, NotifyData);
+}
+
+void frmBandWidth::UpdateTrayTip(const SampleResult& sample, std::optional<uint64_t> today) {
+  const TrayTipFigures figures{sample.receivedAmount, sample.sentAmount, today};
+  // An idle line changes nothing, tick after tick: nothing is formatted then.
+  if (figures == tipFigures_) return;
+  tipFigures_ = figures;
+  if (!PutTip(NotifyData, TrayTipText(figures, platform_.locale.DecimalSeparator()))) return;
+  NotifyIconData change = NotifyData;
+  change.uFlags = NotifyIconData::kTip;
+  platform_.notifyIcon.ShellNotifyIcon(NotifyIcon::kModify, change);
 }
 
 void frmBandWidth::TrayOff() {

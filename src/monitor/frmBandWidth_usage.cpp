@@ -11,11 +11,14 @@
 
 namespace lintrel {
 
-void MonitorUsageRecording::Tick(const CInterfaces& reading, bool readingFailed) {
+MonitorUsageRecording::Write MonitorUsageRecording::Tick(const CInterfaces& reading,
+                                                        bool readingFailed) {
   // A failed reading counts nothing: the next one takes its bytes.
   if (!readingFailed) recorder_.Observe(reading);
-  recorder_.FlushIfDue();
+  const std::optional<bool> written = recorder_.FlushIfDue();
   SayFailure();
+  if (!written) return Write::kNone;
+  return *written ? Write::kWritten : Write::kRefused;
 }
 
 void MonitorUsageRecording::WayOut(CIpHelper* helper) {
@@ -46,17 +49,39 @@ void frmBandWidth::mnuUsage_Click() {
   if (IpHelper) UpdateUsage(*IpHelper->Interfaces());
 }
 
-// The chosen entry's interfaces are found in this reading by the index the list has for them.
-void frmBandWidth::UpdateUsage(const CInterfaces& reading) {
-  if (!usageWindow_ || !usageWindow_->form().Visible()) return;
-  const int entry = form_->ListIndex(cmbInterfaces);
-  if (entry < 0 || static_cast<size_t>(entry) > listedInterfaces_.size()) return;
+// The entry's interfaces are found in this reading by the index the list has for them.
+std::optional<UsageEntry> frmBandWidth::UsageEntryOfList(const CInterfaces& reading,
+                                                         int entry) const {
   const int position =
       entry == 0 ? 0
                  : PositionOfIndex(reading, listedInterfaces_[static_cast<size_t>(entry - 1)]);
-  const std::optional<UsageEntry> chosen = entry != 0 && position == 0
-                                                ? std::nullopt
-                                                : UsageEntryOf(reading, position);
+  if (entry != 0 && position == 0) return std::nullopt;
+  return UsageEntryOf(reading, position);
+}
+
+bool frmBandWidth::IsListEntry(int entry) const {
+  return entry >= 0 && static_cast<size_t>(entry) <= listedInterfaces_.size();
+}
+
+std::optional<uint64_t> frmBandWidth::StoredToday(const CInterfaces& reading, int entry,
+                                                  int32_t day) {
+  if (!IsListEntry(entry)) return std::nullopt;
+  const std::optional<UsageEntry> chosen = UsageEntryOfList(reading, entry);
+  if (!chosen) return std::nullopt;
+  const auto days = platform_.usage.Days(day);
+  if (!days) return std::nullopt;
+  uint64_t bytes = 0;
+  for (const UsageTotal& total : *days) {
+    if (total.period == day && chosen->takes(total.link)) bytes += total.received + total.sent;
+  }
+  return bytes;
+}
+
+void frmBandWidth::UpdateUsage(const CInterfaces& reading) {
+  if (!usageWindow_ || !usageWindow_->form().Visible()) return;
+  const int entry = form_->ListIndex(cmbInterfaces);
+  if (!IsListEntry(entry)) return;
+  const std::optional<UsageEntry> chosen = UsageEntryOfList(reading, entry);
   if (!chosen) return usageWindow_->ShowCause("The interface went away.");
   const auto today = static_cast<int32_t>(LocalDayNow(platform_.clock));
   const auto days = platform_.usage.Days(SummaryFirstDay(today));

@@ -75,11 +75,11 @@ SampleResult TrafficSampler::Sample(std::vector<InterfaceOctets> current, int64_
       while (previous != state_.previous.end() && previous->index < now.index) ++previous;
       if (previous == state_.previous.end() || previous->index != now.index) continue;
       result.compared = true;
-      result.receivedAmount += CounterChange(*previous, now, &InterfaceOctets::received);
-      result.sentAmount += CounterChange(*previous, now, &InterfaceOctets::sent);
+      result.receivedMoved += CounterChange(*previous, now, &InterfaceOctets::received);
+      result.sentMoved += CounterChange(*previous, now, &InterfaceOctets::sent);
     }
-    result.receivedAmount = PerSecond(result.receivedAmount, elapsedMs);
-    result.sentAmount = PerSecond(result.sentAmount, elapsedMs);
+    result.receivedAmount = PerSecond(result.receivedMoved, elapsedMs);
+    result.sentAmount = PerSecond(result.sentMoved, elapsedMs);
   }
   state_.previous = std::move(current);
 

@@ -40,6 +40,8 @@ struct SampleResult {
   // The bytes that moved between the two readings, per second of the time between them, to the
   // nearest byte: a tick that came late or early shows the same rate as one on time.
   uint64_t receivedAmount = 0, sentAmount = 0;
+  // The bytes themselves that moved between the two readings.
+  uint64_t receivedMoved = 0, sentMoved = 0;
   SamplerTexts texts;
 };
 

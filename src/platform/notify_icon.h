@@ -30,11 +30,12 @@ struct NotifyIconData {
 
 class NotifyIcon {
  public:
-  static constexpr uint32_t kAdd = 0, kDelete = 2;  // NIM_ADD, NIM_DELETE
+  static constexpr uint32_t kAdd = 0, kModify = 1, kDelete = 2;  // NIM_ADD, NIM_MODIFY, NIM_DELETE
   virtual ~NotifyIcon() = default;
   // Adds the icon the record describes (its tip, its icon, and the window and message that hear
-  // its events), or removes the icon of that window and id; one icon per window and id. False
-  // when it was not done.
+  // its events), gives an added icon of that window and id the tip the record holds (kModify
+  // with kTip among the flags), or removes the icon of that window and id; one icon per window
+  // and id. False when it was not done.
   virtual bool ShellNotifyIcon(uint32_t message, const NotifyIconData& data) = 0;
   // False while the desktop has no notification area: a window hidden there could not come back.
   virtual bool Available() = 0;

@@ -41,10 +41,11 @@ void UsageRecorder::Observe(const CInterfaces& reading) {
   if (!lastFlushMs_) lastFlushMs_ = monotonicMs;
 }
 
-void UsageRecorder::FlushIfDue() {
+std::optional<bool> UsageRecorder::FlushIfDue() {
   if (lastFlushMs_ && clock_.MonotonicMilliseconds() - *lastFlushMs_ >= kFlushIntervalMs) {
-    Flush();
+    return Flush();
   }
+  return std::nullopt;
 }
 
 bool UsageRecorder::Flush() {

@@ -27,8 +27,9 @@ class UsageRecorder {
 
   // A reading of the interface table that did not fail, taken just now.
   void Observe(const CInterfaces& reading);
-  // Writes what was observed when a minute has passed since the last write was tried.
-  void FlushIfDue();
+  // Writes what was observed when a minute has passed since the last write was tried: whether
+  // the store took it, or none when no write was due.
+  std::optional<bool> FlushIfDue();
   // Writes what was observed now; false when the store refused it (it is kept for the next try).
   bool Flush();
   // Why the store refuses the writes, once for each run of failures: none after a write that

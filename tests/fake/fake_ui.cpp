@@ -2,6 +2,7 @@
 #include "fake/fake_ui.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "fake/fake_text_width.h"
@@ -368,11 +369,19 @@ std::shared_ptr<const Picture> FakePictures::DecodeButtonImage(const std::string
 }
 
 bool FakeNotifyIcon::ShellNotifyIcon(uint32_t message, const NotifyIconData& data) {
-  calls.push_back({message, data});
+  if (message == NotifyIcon::kModify) {
+    ++modifies;
+  } else {
+    calls.push_back({message, data});
+  }
   const auto key = std::make_pair(data.hWnd, data.uID);
   if (message == NotifyIcon::kAdd) return shown.emplace(key, data).second;
   if (message == NotifyIcon::kDelete) return shown.erase(key) == 1;
-  return false;
+  const auto icon = shown.find(key);
+  if (message != NotifyIcon::kModify || icon == shown.end()) return false;
+  if (data.uFlags & NotifyIconData::kTip)
+    std::memcpy(icon->second.szTip, data.szTip, sizeof data.szTip);
+  return true;
 }
 
 }  // namespace lintrel::fake

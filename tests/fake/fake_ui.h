@@ -228,8 +228,11 @@ class FakeNotifyIcon : public NotifyIcon {
     uint32_t message;
     NotifyIconData data;
   };
+  // The adds and deletes. A tip is given each second while traffic runs: those are counted, so
+  // that a simulated week stays in its memory.
   std::vector<Call> calls;
-  // The icons in the tray now, by window and id.
+  int modifies = 0;
+  // The icons in the tray now, by window and id, with the tip each was last given.
   std::map<std::pair<WindowHandle, uint32_t>, NotifyIconData> shown;
 };
 

@@ -59,11 +59,13 @@ bool FakeUsageStore::Write(const std::string& boot,
 }
 
 std::optional<std::vector<UsageTotal>> FakeUsageStore::Hours(int64_t fromHour) {
+  ++reads;
   if (failReads) return std::nullopt;
   return From(hours, fromHour);
 }
 
 std::optional<std::vector<UsageTotal>> FakeUsageStore::Days(int32_t fromDay) {
+  ++reads;
   if (failReads) return std::nullopt;
   return From(days, fromDay);
 }

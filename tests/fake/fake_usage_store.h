@@ -23,6 +23,7 @@ class FakeUsageStore : public UsageStore {
   // When set, every write fails and keeps nothing; every read fails.
   bool failWrites = false;
   bool failReads = false;
+  int reads = 0;  // of the hours and the days, failed or not
 
   using Key = std::pair<UsageInterface, int64_t>;  // an interface and its hour or day
   std::map<Key, std::pair<uint64_t, uint64_t>> hours, days;

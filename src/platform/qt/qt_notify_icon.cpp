@@ -56,6 +56,7 @@ QtNotifyIcon::~QtNotifyIcon() = default;
 
 bool QtNotifyIcon::ShellNotifyIcon(uint32_t message, const NotifyIconData& data) {
   if (message == kAdd) return Add(data);
+  if (message == kModify) return Modify(data);
   if (message == kDelete) return Delete(data);
   return false;
 }
@@ -137,6 +138,18 @@ void QtNotifyIcon::WatcherChanged() {
       icon.xembed.reset();
     }
   }
+}
+
+// The tip alone changes: the program has one icon, and its events go where they went.
+bool QtNotifyIcon::Modify(const NotifyIconData& data) {
+  const auto found = icons_.find({data.hWnd, data.uID});
+  if (found == icons_.end()) return false;
+  if (!(data.uFlags & NotifyIconData::kTip)) return true;
+  Icon& icon = found->second;
+  icon.tip = TipText(data);
+  if (icon.xembed) icon.xembed->setToolTip(icon.tip);
+  if (icon.sni) icon.sni->SetTip(icon.tip);
+  return true;
 }
 
 bool QtNotifyIcon::Delete(const NotifyIconData& data) {

@@ -39,6 +39,7 @@ class QtNotifyIcon : public NotifyIcon {
   using Key = std::pair<WindowHandle, uint32_t>;
 
   bool Add(const NotifyIconData& data);
+  bool Modify(const NotifyIconData& data);
   bool Delete(const NotifyIconData& data);
   void ShowOnXEmbed(const Key& key, Icon& icon);
   bool ShowAsItem(const Key& key, Icon& icon);

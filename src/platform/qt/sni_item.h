@@ -11,7 +11,7 @@
 
 namespace lintrel::qt {
 
-// What an item shows: the same for its whole life, so it announces no change.
+// What an item shows. Only its tip changes (SetTip), which the item announces.
 struct SniLook {
   QString id, title, tip, iconName;
   QList<SniPixmap> pixmaps;
@@ -60,7 +60,15 @@ class SniItem : public QDBusAbstractAdaptor {
   QList<SniPixmap> IconPixmap() const { return look_.pixmaps; }
   QString NoName() const { return {}; }
   QList<SniPixmap> NoPixmaps() const { return {}; }
-  SniToolTip ToolTip() const { return {look_.iconName, look_.pixmaps, look_.tip, {}}; }
+  // The tip's first line is its title, the lines after it its text. The icon is named, not
+  // given again as pictures: a tip that changes each second is fetched again each second.
+  SniToolTip ToolTip() const;
+
+  // A new tip, announced with NewToolTip when it differs from the one shown.
+  void SetTip(const QString& tip);
+
+ signals:
+  void NewToolTip();
 
  public slots:
   void Activate(int x, int y);

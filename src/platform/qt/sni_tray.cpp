@@ -27,7 +27,7 @@ SniTray::SniTray(SniLook look, SniItem::Clicks clicks, std::vector<DbusMenu::Ite
     : service_(NextServiceName()) {
   RegisterSniTypes();
   // The adaptors belong to their hosts, which delete them.
-  new SniItem(&itemHost_, std::move(look), std::move(clicks));
+  item_ = new SniItem(&itemHost_, std::move(look), std::move(clicks));
   new DbusMenu(&menuHost_, std::move(menu), std::move(onMenuItem));
   QDBusConnection bus = QDBusConnection::sessionBus();
   exported_ = bus.isConnected() &&

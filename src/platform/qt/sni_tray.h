@@ -30,6 +30,7 @@ class SniTray {
   // Announces the item to the watcher there is now: at the start, and again whenever a watcher
   // takes the name anew (a tray started late, or restarted).
   void Register();
+  void SetTip(const QString& tip) { item_->SetTip(tip); }
 
   // The pictures of each installed size, as the item carries them.
   static QList<SniPixmap> Pixmaps(const QIcon& icon, const std::vector<int>& sizes);
@@ -40,6 +41,7 @@ class SniTray {
 
   QString service_;
   QObject itemHost_, menuHost_;
+  SniItem* item_;  // itemHost_'s, which deletes it
   bool exported_ = false;
 };
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The real program's life in the tray: the icon's tip; the minimise button and the close box hide
-# the window, the close box writing the settings; a left click on the tray icon brings it back;
-# the icon's menu restores it, or ends the program only after OK, saving once more; and the next
-# start comes up at the saved place.
+# The real program's life in the tray: the icon's tip with its figures; the minimise button and
+# the close box hide the window, the close box writing the settings; a left click on the tray
+# icon brings it back; the icon's menu restores it, or ends the program only after OK, saving
+# once more; and the next start comes up at the saved place.
 source "$(dirname "$0")/lib.sh"
 desktop_start
 lintrel_start
@@ -11,12 +11,17 @@ wait_for_monitor
 wait_until 10 has_output tray_icons || fail "no tray icon"
 [ ! -e "$(settings_file)" ] || fail "a settings file before the first close"
 
-# The icon's tip, shown while the pointer rests on the icon: the product name, exactly.
+# The icon's tip, shown while the pointer rests on the icon: the product name, then the chosen
+# entry's current amounts and today's bytes on lines of their own.
+wait_until 10 label_text "Received: " >/dev/null || fail "the figures never filled"
 read -r x y _ <<<"$(client_geometry "$(tray_icons | first_lines 1)")"
 xdotool mousemove --sync $((x + 5)) $((y + 5)) sleep 0.2 mousemove --sync $((x + 8)) $((y + 8))
 tip() { read_window | awk -F '\t' '$2 == "tool tip" { print $3 }'; }
 wait_until 10 has_output tip || fail "the tray icon shows no tip"
-[ "$(tip)" = "Quen Lintrel" ] || fail "the tray icon's tip reads \"$(tip)\""
+amount='[0-9]+(\.[0-9])? [KMGTPE]?B'
+tip_form="^Quen Lintrel\\\\nDown $amount/s, up $amount/s\\\\nToday $amount\$"
+[[ "$(tip)" =~ $tip_form ]] || fail "the tray icon's tip reads \"$(tip)\""
+note "the tip: $(tip)"
 xdotool mousemove 640 300
 
 # Qt gives a window that was made topmost a new X window when it is shown again: look it up anew.

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """Prints what a screen reader sees of one program's windows, one accessible a line:
-depth, role, name, states and place in its window, separated by tabs. Usage: read_window.py PID
+depth, role, name, states and place in its window, separated by tabs; a line break in a name
+(a tip of several lines) as the two characters \\n. Usage: read_window.py PID
 
 The windows are read over AT-SPI, the desktop's accessibility bus, as the user's assistive
 tools read them; the program must run with accessibility on."""
@@ -32,7 +33,8 @@ def extents(node):
 
 
 def walk(node, depth):
-    print(f"{depth}\t{node.get_role_name()}\t{node.get_name()}\t{states(node)}\t{extents(node)}")
+    name = str(node.get_name()).replace("\n", "\\n")
+    print(f"{depth}\t{node.get_role_name()}\t{name}\t{states(node)}\t{extents(node)}")
     for index in range(node.get_child_count()):
         child = node.get_child_at_index(index)
         if child is not None:

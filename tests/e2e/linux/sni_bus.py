@@ -3,7 +3,9 @@
 """The tray's side of a StatusNotifierItem, on the session bus, for the end-to-end tests.
 
   sni_bus.py watcher        a StatusNotifierWatcher with a host: prints each item's service as
-                            it registers, one a line, until ended
+                            it registers, one a line, and, as a host that shows tips reads
+                            them, "tip " and the JSON of the item's ToolTip at each NewToolTip
+                            the item sends, until ended
   sni_bus.py item SERVICE   the item's properties and its menu's layout, as JSON
   sni_bus.py call SERVICE PATH INTERFACE METHOD ARG...   calls a method (integer or text args)
 """
@@ -21,6 +23,7 @@ MENU = "com.canonical.dbusmenu"
 
 class Watcher(dbus.service.Object):
     def __init__(self, bus):
+        self.bus = bus
         self.items = []
         self.name = dbus.service.BusName(WATCHER, bus)
         super().__init__(bus, "/StatusNotifierWatcher")
@@ -31,7 +34,15 @@ class Watcher(dbus.service.Object):
         name = sender if service.startswith("/") else service
         self.items.append(name)
         print(name, flush=True)
+        self.bus.add_signal_receiver(lambda: self.print_tip(name), signal_name="NewToolTip",
+                                     dbus_interface=ITEM, bus_name=name,
+                                     path="/StatusNotifierItem")
         self.StatusNotifierItemRegistered(name)
+
+    def print_tip(self, service):
+        tip = self.bus.get_object(service, "/StatusNotifierItem").Get(
+            ITEM, "ToolTip", dbus_interface=dbus.PROPERTIES_IFACE)
+        print("tip", json.dumps(plain(tip)), flush=True)
 
     @dbus.service.method(WATCHER, in_signature="s")
     def RegisterStatusNotifierHost(self, service):

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The real program's tray icon as a StatusNotifierItem, against a StatusNotifierWatcher of the
 # test's own on the session bus, as KDE's, GNOME's and waybar's trays see it: its properties,
-# its menu over dbusmenu, Activate restoring the hidden window, the menu's Restore and Exit (Exit
-# asking first, OK ending the program), and a watcher that starts 3 s after the program, or is
-# replaced, getting the item.
+# its tip and its figures as they change with traffic, its menu over dbusmenu, Activate
+# restoring the hidden window, the menu's Restore and Exit (Exit asking first, OK ending the
+# program), and a watcher that starts 3 s after the program, or is replaced, getting the item.
 source "$(dirname "$0")/lib.sh"
 desktop_start --no-tray
 SNI_BUS=("/usr/bin/python3" "$LINTREL_SOURCE/tests/e2e/linux/sni_bus.py")
@@ -21,31 +21,77 @@ registered() { grep '^org\.kde\.StatusNotifierItem-' "$WATCHER_LOG" | first_line
 # Milliseconds since the epoch.
 now_ms() { date +%s%3N; }
 
+# The loopback chosen from the start: its tip's "Today" counts every byte pushed through it.
+position=$("$LINTREL_CLI" interfaces --json | /usr/bin/python3 -c '
+import json, sys
+records = json.load(sys.stdin)
+print(next(i for i, r in enumerate(records, 1) if r["InterfaceType"] == 24))')
+mkdir -p "$XDG_CONFIG_HOME/Lintrel"
+printf '[General]\nConnectionIndex=%s\n' "$position" >"$(settings_file)"
+
 watcher_start first
 lintrel_start
 wait_for_monitor
 wait_until 10 has_output registered || fail "the item did not register with the watcher"
 ITEM=$(registered)
+# The first tick gives the tip its figures.
+tip_filled() { "${SNI_BUS[@]}" item "$ITEM" | grep -F '"Quen Lintrel", "Down ' >/dev/null; }
+wait_until 10 tip_filled || fail "the tip never showed the figures"
 
 "${SNI_BUS[@]}" item "$ITEM" >"$E2E_HOME/item.json"
 /usr/bin/python3 - "$E2E_HOME/item.json" <<'PYTHON' || fail "the item's properties: $(cat "$E2E_HOME/item.json")"
-import json, sys
+import json, re, sys
 item = json.load(open(sys.argv[1]))
 sizes = [[s, s, s * s * 4] for s in (16, 32, 48, 64, 128, 256)]
 wanted = {
     "Id": "Quen Lintrel", "Title": "Quen Lintrel", "Status": "Active",
     "Category": "ApplicationStatus", "IconName": "lintrel", "IconPixmap": sizes,
-    "ToolTip": ["lintrel", sizes, "Quen Lintrel", ""], "ItemIsMenu": False,
+    "ItemIsMenu": False,
     "Menu": "/MenuBar", "MenuVersion": 3,
     "MenuLayout": [{"id": 0, "children-display": "submenu"}, {"id": 1, "label": "_Restore"},
                    {"id": 2, "label": "_Usage"}, {"id": 3, "type": "separator"},
                    {"id": 4, "label": "_Exit"}],
 }
 wrong = {k: item.get(k) for k, v in wanted.items() if item.get(k) != v}
+# The tip: the icon by its name, the product as its title, the figures as its text.
+amount = r"[0-9]+(\.[0-9])? [KMGTPE]?B"
+icon, pixmaps, title, text = item["ToolTip"]
+if [icon, pixmaps, title] != ["lintrel", [], "Quen Lintrel"] or not re.fullmatch(
+        rf"Down {amount}/s, up {amount}/s\nToday {amount}", text):
+    wrong["ToolTip"] = item["ToolTip"]
 if wrong:
     sys.exit(f"differ: {wrong}")
 PYTHON
 note "the item: Id, Title and tip Quen Lintrel, icon lintrel at 16-256 px, menu Restore, Usage | Exit"
+
+# The tip as a host reads it at each NewToolTip: bytes pushed through the loopback for a few
+# seconds show in its "Down" and in its "Today", which counts them all (each was received and
+# sent).
+readonly amount=$((5 * 1024 * 1024)) pushes=8
+tips() { sed -n 's/^tip //p' "$WATCHER_LOG"; }
+# The bytes of the last tip's "Today", and whether any tip since the given line showed a Down
+# of at least a MB/s.
+tip_today() { tips | tail -n 1 | /usr/bin/python3 -c "$TIP_TODAY"; }
+TIP_TODAY='
+import json, re, sys
+text = json.loads(sys.stdin.read())[3]
+number, unit = re.search(r"Today ([0-9.]+) ([KMGTPE]?)B", text).groups()
+print(int(float(number) * 1024 ** " KMGTPE".index(unit or " ")))'
+fast_tip_since() { tips | tail -n +"$(($1 + 1))" | grep -E 'Down [0-9.]+ [MGTPE]B/s' >/dev/null; }
+wait_until 10 has_output tips || fail "no NewToolTip came"
+today0=$(tip_today)
+seen=$(tips | wc -l)
+for _ in $(seq "$pushes"); do
+  push_through_loopback "$amount"
+  sleep 0.4
+done
+wait_until 10 fast_tip_since "$seen" ||
+  fail "no tip showed the loopback's speed: $(tips | tail -n 3)"
+grown() { [ "$(tip_today)" -ge $((today0 + 2 * pushes * amount * 99 / 100)) ]; }
+wait_until 10 grown ||
+  fail "Today grew from $today0 to $(tip_today) bytes, not by 2 x $pushes x $amount"
+note "$pushes x $amount bytes through the loopback: $(tips | grep -E 'Down [0-9.]+ [MGTPE]B/s' |
+  tail -n 1)"
 
 call_item() { "${SNI_BUS[@]}" call "$ITEM" /StatusNotifierItem org.kde.StatusNotifierItem "$@"; }
 menu_event() { "${SNI_BUS[@]}" call "$ITEM" /MenuBar com.canonical.dbusmenu Event "$1" clicked; }

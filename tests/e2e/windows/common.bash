@@ -96,16 +96,29 @@ tray_icons() {
 tray_has_icon() { [ -n "$(tray_icons)" ]; }
 tray_is_empty() { [ -z "$(tray_icons)" ]; }
 
+# The middle of the tray icon on the screen: "x y".
+_tray_icon_middle() {
+  local icon
+  icon=$(tray_icons | first_lines 1)
+  [ -n "$icon" ] || fail "no icon in the tray"
+  xwininfo -id "$icon" | awk '
+    /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /Width:/ {w=$2} /Height:/ {h=$2} END {print x + int(w / 2), y + int(h / 2)}'
+}
+
 # Clicks the tray icon as a user does: tray_click 1 (left), tray_click 3 (right),
 # tray_click --repeat 2 1 (a double click).
 tray_click() {
-  local icon x y w h
-  icon=$(tray_icons | first_lines 1)
-  [ -n "$icon" ] || fail "no icon in the tray"
-  read -r x y w h < <(xwininfo -id "$icon" | awk '
-    /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-    /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click "$@"
+  local x y
+  read -r x y < <(_tray_icon_middle)
+  xdotool mousemove "$x" "$y" click "$@"
+}
+
+# Rests the pointer on the tray icon, coming from beside it, so that its tip shows anew.
+tray_hover() {
+  local x y
+  read -r x y < <(_tray_icon_middle)
+  xdotool mousemove 10 10 sleep 0.2 mousemove "$x" "$y" sleep 0.1 mousemove $((x + 1)) $((y + 1))
 }
 
 # Clicks the tray icon while the window is shown, where the click must change nothing. Wine's

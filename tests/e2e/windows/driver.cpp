@@ -14,6 +14,8 @@
 //   activate <caption>              brings the window to the foreground
 //   hold <seconds>                  shows a window of its own in the foreground meanwhile
 //   menu                            waits for an open pop-up menu, prints its rectangle
+//   tip                             waits for a shown tooltip of any program (the tray's are
+//                                   explorer.exe's), prints its text, line breaks as \n
 //   count <caption>                 how many top-level windows have the caption
 //   forget-icon <caption>           has the shell drop the window's tray icon (id 1), as a
 //                                   restarted Explorer has forgotten it
@@ -273,6 +275,30 @@ int Menu() {
   return 1;
 }
 
+int Tip() {
+  for (int tries = 0; tries < 100; ++tries) {
+    HWND tip = nullptr;
+    while ((tip = FindWindowExW(nullptr, tip, L"tooltips_class32", nullptr)) != nullptr) {
+      wchar_t text[512] = {};
+      DWORD_PTR copied = 0;
+      // Another program's window: its text is asked for, as a screen reader asks.
+      if (!IsWindowVisible(tip) ||
+          !SendMessageTimeoutW(tip, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text),
+                               SMTO_ABORTIFHUNG, 1000, &copied) ||
+          text[0] == L'\0') {
+        continue;
+      }
+      std::string line;
+      for (const char c : Narrow(text)) line += c == '\n' ? std::string("\\n") : std::string(1, c);
+      std::printf("%s\n", line.c_str());
+      return 0;
+    }
+    Sleep(50);
+  }
+  std::fprintf(stderr, "no tooltip shown\n");
+  return 1;
+}
+
 int Count(const char* caption) {
   int count = 0;
   HWND window = nullptr;
@@ -339,7 +365,7 @@ int Version(const char* file) {
 int Usage() {
   std::fprintf(stderr,
                "usage: lintrel_driver info|wait|children|items|syscommand|click|"
-               "activate|hold|menu|count|forget-icon|taskbar-created|version|monitors ...\n");
+               "activate|hold|menu|tip|count|forget-icon|taskbar-created|version|monitors ...\n");
   return 2;
 }
 
@@ -361,6 +387,7 @@ int main(int argc, char** argv) {
   if (command == "activate" && argc == 3) return Activate(argv[2]);
   if (command == "hold" && argc == 3) return Hold(std::atof(argv[2]));
   if (command == "menu" && argc == 2) return Menu();
+  if (command == "tip" && argc == 2) return Tip();
   if (command == "count" && argc == 3) return Count(argv[2]);
   if (command == "forget-icon" && argc == 3) return ForgetIcon(argv[2]);
   if (command == "taskbar-created" && argc == 2) return TaskbarCreated();

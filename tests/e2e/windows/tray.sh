@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The real program's life in the notification area under Wine: the minimise button hides the
+# The real program's life in the notification area under Wine: the icon's tip with the figures;
+# the minimise button hides the
 # window and the tray icon brings it back; the icon's clicks mean nothing while the window is
 # shown; its menu restores the window or, after the exit question, ends the program and takes the
 # icon away; an icon the shell forgot comes back with the taskbar. The icon is clicked with the
@@ -10,6 +11,18 @@ source "$(dirname "$0")/common.bash"
 desktop_start
 lintrel_start
 wait_until 10 tray_has_icon || fail "no icon in the tray"
+
+note "the icon's tip, shown while the pointer rests on it: the name, the amounts, today's bytes"
+amount='[0-9]+(\.[0-9])? [KMGTPE]?B'
+tip_form="^Quen Lintrel\\\\nDown $amount/s, up $amount/s\\\\nToday $amount\$"
+# Each rest of the pointer shows the tip as it is then; the first tick gives it its figures.
+tip_shows_figures() {
+  tray_hover
+  TIP=$(driver tip) && [[ "$TIP" =~ $tip_form ]]
+}
+wait_until 20 tip_shows_figures || fail "the icon's tip reads \"${TIP:-}\""
+note "the tip: $TIP"
+xdotool mousemove 10 10
 
 minimise() {
   driver syscommand "$MONITOR" minimize

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "platform/desktop.h"
 #include "platform/win32/desktop/program_icon.h"
 #include "platform/win32/desktop/windows_api.h"
+#include "platform/win32/system/wide_text.h"
 
 namespace lintrel {
 
@@ -22,6 +25,22 @@ static_assert(kFirstFormSize == 88);
 
 constexpr wchar_t kListenerClass[] = L"LintrelTrayListener";
 
+// The core's tip is UTF-8 up to its NUL; the narrow record holds the ANSI code page's, in the
+// 64 characters of the first form (the headers' field is the later forms' 128). A tip that grows
+// past them there keeps its first 63 bytes.
+void CopyTip(const NotifyIconData& data, NOTIFYICONDATAA& record) {
+  static_assert(sizeof data.szTip == 64 && sizeof record.szTip >= 64);
+  const std::wstring wide = win32::Widen(std::string(data.szTip, strnlen(data.szTip, 64)));
+  const int size = static_cast<int>(wide.size());
+  const int length =
+      WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), size, ansi.data(), length, nullptr, nullptr);
+  std::memcpy(record.szTip, ansi.data(), std::min<size_t>(ansi.size(), 63));
+  // The shell must find the tip's end inside the field.
+  record.szTip[std::min<size_t>(ansi.size(), 63)] = '\0';
+}
+
 NOTIFYICONDATAA ToSystemRecord(const NotifyIconData& data) {
   NOTIFYICONDATAA record{};
   record.cbSize = kFirstFormSize;
@@ -30,9 +49,7 @@ NOTIFYICONDATAA ToSystemRecord(const NotifyIconData& data) {
   record.uFlags = data.uFlags;
   record.uCallbackMessage = data.uCallbackMessage;
   record.hIcon = reinterpret_cast<HICON>(data.hIcon);
-  static_assert(sizeof data.szTip == 64);
-  std::memcpy(record.szTip, data.szTip, sizeof data.szTip);
-  record.szTip[63] = '\0';  // the shell must find the tip's end inside the field
+  CopyTip(data, record);
   return record;
 }
 
@@ -57,9 +74,15 @@ class Win32NotifyIcon : public NotifyIcon {
   bool ShellNotifyIcon(uint32_t message, const NotifyIconData& data) override {
     NOTIFYICONDATAA record = ToSystemRecord(data);
     const auto key = std::make_pair(record.hWnd, record.uID);
-    // An icon that the shell refuses now (no taskbar yet) is still remembered for its return.
+    // An icon that the shell refuses now (no taskbar yet) is still remembered for its return,
+    // with the tip it was given last.
     if (message == kAdd) added_[key] = record;
     if (message == kDelete) added_.erase(key);
+    if (message == kModify) {
+      const auto known = added_.find(key);
+      if (known != added_.end() && (record.uFlags & NIF_TIP))
+        std::memcpy(known->second.szTip, record.szTip, sizeof record.szTip);
+    }
     return Shell_NotifyIconA(message, &record) != FALSE;
   }
 
