@@ -30,17 +30,21 @@ void FormLabel::SetText(const std::string& text) {
   if (text == given_) return;
   given_ = text;
   setText(QString::fromStdString(text));
-  laidOut_ = false;
+  laidOut_ = !measured_.empty() && text == measured_;
+  if (laidOut_) std::swap(layout_, measuredLayout_);
+  measured_.clear();
 }
 
 void FormLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
     laidOut_ = false;
+    measured_.clear();
+  }
 }
 
 void FormLabel::LayOut() {
-  LayOut(layout_, text());
+  LayOut(*layout_, text());
   laidOut_ = true;
 }
 
@@ -67,12 +71,14 @@ void FormLabel::LayOut(QTextLayout& layout, QString lines) const {
   layout.endLayout();
 }
 
-bool FormLabel::Fits(const std::string& text) const {
-  QTextLayout layout;
-  LayOut(layout, QString::fromStdString(text));
+bool FormLabel::Fits(const std::string& text) {
+  if (text != measured_) {
+    measured_ = text;
+    LayOut(*measuredLayout_, QString::fromStdString(text));
+  }
   const qreal width = contentsRect().width();
-  for (int n = 0; n < layout.lineCount(); ++n) {
-    if (layout.lineAt(n).horizontalAdvance() > width) return false;
+  for (int n = 0; n < measuredLayout_->lineCount(); ++n) {
+    if (measuredLayout_->lineAt(n).horizontalAdvance() > width) return false;
   }
   return true;
 }
@@ -90,8 +96,8 @@ void FormLabel::paintEvent(QPaintEvent* /*event*/) {
   painter.setPen(QPen(colours.brush(foregroundRole()), painter.pen().widthF()));
   const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
   const QRectF area = contentsRect();
-  for (int n = 0; n < layout_.lineCount(); ++n) {
-    const QTextLine line = layout_.lineAt(n);
+  for (int n = 0; n < layout_->lineCount(); ++n) {
+    const QTextLine line = layout_->lineAt(n);
     qreal left = 0;
     if (align & Qt::AlignRight)
       left = area.width() - line.horizontalAdvance();
