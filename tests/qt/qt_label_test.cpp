@@ -71,12 +71,20 @@ TEST(QtLabels, DrawTheirTextsAsQtsOwnLabelDoes) {
                                           << opaque);
           QLabel qts;
           FormLabel ours(nullptr, [] {});
+          // One asked first whether the text fits, as the monitor window asks, draws it from
+          // the layout it measured.
+          FormLabel measured(nullptr, [] {});
           Dress(qts, font, align, opaque);
           Dress(ours, font, align, opaque);
+          Dress(measured, font, align, opaque);
           qts.setText(QString::fromUtf8(text));
           ours.SetText(text);
+          measured.Fits("a text measured before");
+          measured.Fits(text);
+          measured.SetText(text);
           EXPECT_EQ(ours.text(), qts.text());
           EXPECT_TRUE(Render(ours) == Render(qts));
+          EXPECT_TRUE(Render(measured) == Render(qts));
           // Drawn again, from what it laid out the first time.
           EXPECT_TRUE(Render(ours) == Render(qts));
         }
@@ -92,6 +100,13 @@ TEST(QtLabels, DrawTheirTextsAsQtsOwnLabelDoes) {
     Dress(qts, font, Qt::AlignLeft, true);
     qts.setText("Sent: 111,111,111 KB");
     EXPECT_TRUE(Render(ours) == Render(qts)) << look.points;
+    // And a text measured before the font changed is measured anew.
+    FormLabel measured(nullptr, [] {});
+    Dress(measured, QFont("Arial"), Qt::AlignLeft, true);
+    measured.Fits("Sent: 111,111,111 KB");
+    Dress(measured, font, Qt::AlignLeft, true);
+    measured.SetText("Sent: 111,111,111 KB");
+    EXPECT_TRUE(Render(measured) == Render(qts)) << look.points;
   }
 }
 
