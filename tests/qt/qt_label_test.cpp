@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The Qt backend's labels: drawn pixel for pixel as Qt's own QLabel draws them, and a text that
-// changes repaints the label alone.
+// changes repaints the label alone and asks the window for no layout.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -110,14 +110,16 @@ TEST(QtLabels, DrawTheirTextsAsQtsOwnLabelDoes) {
   }
 }
 
-// Counts the paints each widget of a window receives.
+// Counts the paints each widget of a window receives, and the window's layout requests.
 class PaintCounter : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint) ++paints[watched->objectName().toStdString()];
+    if (event->type() == QEvent::LayoutRequest) ++layoutRequests;
     return false;
   }
   std::map<std::string, int> paints;
+  int layoutRequests = 0;
 };
 
 TEST(QtLabels, ANewTextRepaintsTheLabelAloneAndTheSameTextNothing) {
@@ -142,6 +144,7 @@ TEST(QtLabels, ANewTextRepaintsTheLabelAloneAndTheSameTextNothing) {
   for (QWidget* child : window.findChildren<QWidget*>()) child->installEventFilter(&counter);
   QTest::qWait(50);
   counter.paints.clear();
+  counter.layoutRequests = 0;
 
   form->SetText("lblRecv", "Received: 1 KB");
   QTest::qWait(50);
@@ -152,6 +155,11 @@ TEST(QtLabels, ANewTextRepaintsTheLabelAloneAndTheSameTextNothing) {
   QTest::qWait(50);
   EXPECT_EQ(counter.paints, (std::map<std::string, int>{{"lblRecv", 1}}));
   EXPECT_EQ(form->Text("lblRecv"), "Received: 2 KB");
+  // The label's size is the layout's: its new text asks the window for no layout.
+  EXPECT_EQ(counter.layoutRequests, 0);
+  // A label moved and sized anew keeps its new place and size.
+  form->MoveControl("lblRecv", 2550, 900, 1500, 300);
+  EXPECT_EQ(window.findChild<QWidget*>("lblRecv")->geometry(), QRect(170, 60, 100, 20));
 }
 
 // The rightmost column of a label's picture that differs from the label's background.

@@ -192,9 +192,16 @@ void QtForm::AddControl(const ControlSpec& control) {
   }
   widget->setObjectName(FromUtf8(control.name));
   widget->setFont(ToQFont(control.font));
-  widget->setGeometry(PixelRect(control.left, control.top, control.width, control.height));
+  Place(*widget, PixelRect(control.left, control.top, control.width, control.height));
   controlNames_.push_back(control.name);
   controls_[control.name] = widget;
+}
+
+// A label's size is the layout's alone, fixed, so that a new text asks the window for no layout
+// (the labels' size hints serve nothing here).
+void QtForm::Place(QWidget& widget, const QRect& place) {
+  if (qobject_cast<FormLabel*>(&widget)) widget.setFixedSize(place.size());
+  widget.setGeometry(place);
 }
 
 QRect QtForm::PixelRect(int left, int top, int width, int height) const {
@@ -384,7 +391,7 @@ void QtForm::MoveControl(const std::string& control, int left, int top, int widt
   if (auto* custom = qobject_cast<QtCustomControl*>(widget))
     custom->Place(PixelRect(left, top, width, height));
   else if (widget)
-    widget->setGeometry(PixelRect(left, top, width, height));
+    Place(*widget, PixelRect(left, top, width, height));
 }
 
 void QtForm::SendToBack(const std::string& control) {
