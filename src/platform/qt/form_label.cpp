@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/form_label.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QGlyphRun>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QStyle>
 #include <QTextOption>
+#include <QtMath>
 #include <cmath>
 
 #include "platform/qt/handler_call.h"
@@ -16,35 +21,77 @@ namespace {
 // Wide enough that a line never wraps: a label's text is one line unless it holds line breaks.
 constexpr qreal kUnwrappedWidth = 0x01000000;
 
+// How far the pixels of a glyph may lie outside its outline's bounds: the antialiased edge, and
+// the outline moved by the hinting to whole pixels.
+constexpr int kInkMargin = 2;
+
+// What a screen reader sees of a label, as of Qt's own: static text named by its text, unless
+// the label was given a name of its own.
+class FormLabelAccessible : public QAccessibleWidget {
+ public:
+  explicit FormLabelAccessible(FormLabel& label)
+      : QAccessibleWidget(&label, QAccessible::StaticText) {}
+
+  QString text(QAccessible::Text which) const override {
+    const QString own = QAccessibleWidget::text(which);
+    if (which != QAccessible::Name || !own.isEmpty()) return own;
+    return static_cast<const FormLabel*>(widget())->Text();
+  }
+};
+
+QAccessibleInterface* LabelAccessible(const QString& className, QObject* object) {
+  if (className != QLatin1String(FormLabel::staticMetaObject.className())) return nullptr;
+  return new FormLabelAccessible(*static_cast<FormLabel*>(object));
+}
+
 }  // namespace
 
 FormLabel::FormLabel(QWidget* parent, std::function<void()> onClick)
-    : QLabel(parent), onClick_(std::move(onClick)) {
-  setTextFormat(Qt::PlainText);
+    : QWidget(parent), onClick_(std::move(onClick)) {
+  static const bool accessible = (QAccessible::installFactory(LabelAccessible), true);
+  (void)accessible;
   setAutoFillBackground(true);
 }
 
-// QLabel keeps the text for everyone who asks for it (the accessibility tree among them) and
-// marks only the label's own rectangle for repainting.
+// Laid out at once where the old text is on the screen, so that the glyphs the two share are
+// known and not drawn again.
 void FormLabel::SetText(const std::string& text) {
   if (text == given_) return;
   given_ = text;
-  setText(QString::fromStdString(text));
+  text_ = QString::fromStdString(text);
+  const bool shown = laidOut_ && isVisible();
+  // The measured layout comes forward; the old one stays behind to be compared with.
+  std::swap(layout_, spare_);
   laidOut_ = !measured_.empty() && text == measured_;
-  if (laidOut_) std::swap(layout_, measuredLayout_);
   measured_.clear();
+  if (shown) {
+    if (!laidOut_) LayOut();
+    update(ChangedPart(*spare_, *layout_));
+  } else {
+    update();
+  }
+  if (accessibleName().isEmpty()) {
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void FormLabel::SetAlignment(Qt::Alignment align) {
+  align_ = align;
+  update();
 }
 
 void FormLabel::changeEvent(QEvent* event) {
-  QLabel::changeEvent(event);
+  QWidget::changeEvent(event);
   if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
     laidOut_ = false;
     measured_.clear();
+    update();
   }
 }
 
 void FormLabel::LayOut() {
-  LayOut(*layout_, text());
+  LayOut(*layout_, text_);
   laidOut_ = true;
 }
 
@@ -74,19 +121,61 @@ void FormLabel::LayOut(QTextLayout& layout, QString lines) const {
 bool FormLabel::Fits(const std::string& text) {
   if (text != measured_) {
     measured_ = text;
-    LayOut(*measuredLayout_, QString::fromStdString(text));
+    LayOut(*spare_, QString::fromStdString(text));
   }
   const qreal width = contentsRect().width();
-  for (int n = 0; n < measuredLayout_->lineCount(); ++n) {
-    if (measuredLayout_->lineAt(n).horizontalAdvance() > width) return false;
+  for (int n = 0; n < spare_->lineCount(); ++n) {
+    if (spare_->lineAt(n).horizontalAdvance() > width) return false;
   }
   return true;
+}
+
+qreal FormLabel::LineLeft(const QTextLine& line) const {
+  const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), align_);
+  const qreal width = contentsRect().width();
+  if (align & Qt::AlignRight) return width - line.horizontalAdvance();
+  if (align & Qt::AlignHCenter) return (width - line.horizontalAdvance()) / 2;
+  return 0;
+}
+
+// The glyphs both texts have at the same places, from either end, stay as they are; what lies
+// between, the old glyphs' ink and the new ones', is drawn again, the label's height whole. A
+// text of several lines, or with glyphs of another font than the first (a fallback for some
+// characters), repaints the whole label.
+QRect FormLabel::ChangedPart(const QTextLayout& before, const QTextLayout& after) const {
+  const QRect area = contentsRect();
+  if (before.lineCount() != 1 || after.lineCount() != 1) return area;
+  const QList<QGlyphRun> was = before.glyphRuns(), now = after.glyphRuns();
+  if (was.size() != 1 || now.size() != 1 || was[0].rawFont() != now[0].rawFont()) return area;
+  const QRawFont font = now[0].rawFont();
+  const QList<quint32> wasGlyphs = was[0].glyphIndexes(), nowGlyphs = now[0].glyphIndexes();
+  QList<QPointF> wasAt = was[0].positions(), nowAt = now[0].positions();
+  for (QPointF& at : wasAt) at.rx() += LineLeft(before.lineAt(0));
+  for (QPointF& at : nowAt) at.rx() += LineLeft(after.lineAt(0));
+  const auto same = [&](qsizetype a, qsizetype b) {
+    return wasGlyphs[a] == nowGlyphs[b] && wasAt[a] == nowAt[b];
+  };
+  qsizetype first = 0, wasEnd = wasGlyphs.size(), nowEnd = nowGlyphs.size();
+  while (first < wasEnd && first < nowEnd && same(first, first)) ++first;
+  while (wasEnd > first && nowEnd > first && same(wasEnd - 1, nowEnd - 1)) {
+    --wasEnd;
+    --nowEnd;
+  }
+  QRectF ink;
+  for (qsizetype n = first; n < wasEnd; ++n)
+    ink |= font.boundingRect(wasGlyphs[n]).translated(wasAt[n]);
+  for (qsizetype n = first; n < nowEnd; ++n)
+    ink |= font.boundingRect(nowGlyphs[n]).translated(nowAt[n]);
+  if (ink.isEmpty()) return {};
+  const int left = area.x() + qFloor(ink.left()) - kInkMargin;
+  const int right = area.x() + qCeil(ink.right()) + kInkMargin;
+  return QRect(left, area.y(), right - left, area.height()) & area;
 }
 
 // The text in the colour and at the place QLabel's own drawing gives it: QLabel's frame is none,
 // and the style only sets the pen before it draws the text.
 void FormLabel::paintEvent(QPaintEvent* /*event*/) {
-  if (text().isEmpty()) return;
+  if (text_.isEmpty()) return;
   if (!laidOut_) LayOut();
   QPainter painter(this);
   QPalette colours = palette();
@@ -94,16 +183,10 @@ void FormLabel::paintEvent(QPaintEvent* /*event*/) {
                                : isActiveWindow() ? QPalette::Active
                                                   : QPalette::Inactive);
   painter.setPen(QPen(colours.brush(foregroundRole()), painter.pen().widthF()));
-  const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
   const QRectF area = contentsRect();
   for (int n = 0; n < layout_->lineCount(); ++n) {
     const QTextLine line = layout_->lineAt(n);
-    qreal left = 0;
-    if (align & Qt::AlignRight)
-      left = area.width() - line.horizontalAdvance();
-    else if (align & Qt::AlignHCenter)
-      left = (area.width() - line.horizontalAdvance()) / 2;
-    line.draw(&painter, QPointF(area.x() + left, area.y()));
+    line.draw(&painter, QPointF(area.x() + LineLeft(line), area.y()));
   }
 }
 

@@ -145,7 +145,7 @@ void QtForm::AddControl(const ControlSpec& control) {
       auto* label =
           new FormLabel(window_.get(), [this, name = control.name] { events_.OnClick(name); });
       label->SetText(control.caption);
-      label->setAlignment(ToQtAlignment(control.align) | Qt::AlignTop);
+      label->SetAlignment(ToQtAlignment(control.align));
       // Without a background of its own, what lies behind shows through around the text.
       label->setAutoFillBackground(control.backStyle == BackStyle::Opaque);
       SetColours(*label, control, {QPalette::WindowText}, {QPalette::Window});
@@ -271,7 +271,7 @@ void QtForm::SetText(const std::string& control, const std::string& text) {
 
 std::string QtForm::Text(const std::string& control) {
   QWidget* widget = Control(control);
-  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
+  if (auto* label = qobject_cast<FormLabel*>(widget)) return label->Text().toStdString();
   if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text().toStdString();
   if (widget) Misnamed("label or button", control);
   return {};
