@@ -186,7 +186,7 @@ class PaintRegions : public QObject {
 // A figure that changes in its last digits repaints those alone: the glyphs that changed, with
 // what their ink covers, and the window then shows what drawing the whole label anew shows.
 // A text that moves every glyph, or one in another alignment whose start moves, repaints the
-// whole label.
+// whole label; a label sized anew places its glyphs anew.
 TEST(QtLabels, ANewTextRepaintsTheGlyphsThatChanged) {
   const struct {
     const char* before;
@@ -243,6 +243,15 @@ TEST(QtLabels, ANewTextRepaintsTheGlyphsThatChanged) {
     const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(
         QImage::Format_RGB32);
     EXPECT_TRUE(shown == Drawn(*form)) << "the window shows other pixels than the whole label drawn";
+
+    // Narrowed, the label places its glyphs anew, and a text given next is drawn right.
+    form->MoveControl("lblInfo(4)", 90, 150, 3900, 285);
+    QTest::qWait(50);
+    form->SetText("lblInfo(4)", change.before);
+    QTest::qWait(50);
+    EXPECT_TRUE(window.screen()->grabWindow(window.winId()).toImage().convertToFormat(
+                    QImage::Format_RGB32) == Drawn(*form))
+        << "the narrowed label shows other pixels than the whole label drawn";
   }
 }
 

@@ -65,9 +65,13 @@ void FormLabel::SetText(const std::string& text) {
   laidOut_ = !measured_.empty() && text == measured_;
   measured_.clear();
   if (shown) {
+    std::optional<Glyphs> before = std::move(glyphs_);
+    if (!before) before = GlyphsOf(*spare_);
     if (!laidOut_) LayOut();
-    update(ChangedPart(*spare_, *layout_));
+    glyphs_ = GlyphsOf(*layout_);
+    update(ChangedPart(*before, *glyphs_));
   } else {
+    glyphs_.reset();
     update();
   }
   if (accessibleName().isEmpty()) {
@@ -78,13 +82,18 @@ void FormLabel::SetText(const std::string& text) {
 
 void FormLabel::SetAlignment(Qt::Alignment align) {
   align_ = align;
+  glyphs_.reset();
   update();
 }
+
+// The glyphs' places follow the alignment within the label's width.
+void FormLabel::resizeEvent(QResizeEvent* /*event*/) { glyphs_.reset(); }
 
 void FormLabel::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
     laidOut_ = false;
+    glyphs_.reset();
     measured_.clear();
     update();
   }
@@ -93,6 +102,7 @@ void FormLabel::changeEvent(QEvent* event) {
 void FormLabel::LayOut() {
   LayOut(*layout_, text_);
   laidOut_ = true;
+  glyphs_.reset();
 }
 
 // The lines as QPainter::drawText lays out a label's plain text: line breaks kept, no wrapping,
@@ -138,24 +148,28 @@ qreal FormLabel::LineLeft(const QTextLine& line) const {
   return 0;
 }
 
+// One line of glyphs from one font, at their places in the label; for a text of several lines,
+// or with glyphs of another font than the first (a fallback for some characters), none.
+FormLabel::Glyphs FormLabel::GlyphsOf(const QTextLayout& layout) const {
+  if (layout.lineCount() != 1) return {};
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  if (runs.size() != 1) return {};
+  Glyphs glyphs{runs[0].rawFont(), runs[0].glyphIndexes(), runs[0].positions()};
+  const qreal left = contentsRect().x() + LineLeft(layout.lineAt(0));
+  for (QPointF& at : glyphs.places) at.rx() += left;
+  return glyphs;
+}
+
 // The glyphs both texts have at the same places, from either end, stay as they are; what lies
-// between, the old glyphs' ink and the new ones', is drawn again, the label's height whole. A
-// text of several lines, or with glyphs of another font than the first (a fallback for some
-// characters), repaints the whole label.
-QRect FormLabel::ChangedPart(const QTextLayout& before, const QTextLayout& after) const {
+// between, the old glyphs' ink and the new ones', is drawn again, the label's height whole.
+// Where either text has no glyphs of its own kind, the whole label.
+QRect FormLabel::ChangedPart(const Glyphs& before, const Glyphs& after) const {
   const QRect area = contentsRect();
-  if (before.lineCount() != 1 || after.lineCount() != 1) return area;
-  const QList<QGlyphRun> was = before.glyphRuns(), now = after.glyphRuns();
-  if (was.size() != 1 || now.size() != 1 || was[0].rawFont() != now[0].rawFont()) return area;
-  const QRawFont font = now[0].rawFont();
-  const QList<quint32> wasGlyphs = was[0].glyphIndexes(), nowGlyphs = now[0].glyphIndexes();
-  QList<QPointF> wasAt = was[0].positions(), nowAt = now[0].positions();
-  for (QPointF& at : wasAt) at.rx() += LineLeft(before.lineAt(0));
-  for (QPointF& at : nowAt) at.rx() += LineLeft(after.lineAt(0));
-  const auto same = [&](qsizetype a, qsizetype b) {
-    return wasGlyphs[a] == nowGlyphs[b] && wasAt[a] == nowAt[b];
+  if (before.font != after.font || !after.font.isValid()) return area;
+  const auto same = [&](qsizetype was, qsizetype now) {
+    return before.indexes[was] == after.indexes[now] && before.places[was] == after.places[now];
   };
-  qsizetype first = 0, wasEnd = wasGlyphs.size(), nowEnd = nowGlyphs.size();
+  qsizetype first = 0, wasEnd = before.indexes.size(), nowEnd = after.indexes.size();
   while (first < wasEnd && first < nowEnd && same(first, first)) ++first;
   while (wasEnd > first && nowEnd > first && same(wasEnd - 1, nowEnd - 1)) {
     --wasEnd;
@@ -163,12 +177,12 @@ QRect FormLabel::ChangedPart(const QTextLayout& before, const QTextLayout& after
   }
   QRectF ink;
   for (qsizetype n = first; n < wasEnd; ++n)
-    ink |= font.boundingRect(wasGlyphs[n]).translated(wasAt[n]);
+    ink |= before.font.boundingRect(before.indexes[n]).translated(before.places[n]);
   for (qsizetype n = first; n < nowEnd; ++n)
-    ink |= font.boundingRect(nowGlyphs[n]).translated(nowAt[n]);
+    ink |= after.font.boundingRect(after.indexes[n]).translated(after.places[n]);
   if (ink.isEmpty()) return {};
-  const int left = area.x() + qFloor(ink.left()) - kInkMargin;
-  const int right = area.x() + qCeil(ink.right()) + kInkMargin;
+  const int left = qFloor(ink.left()) - kInkMargin;
+  const int right = qCeil(ink.right()) + kInkMargin;
   return QRect(left, area.y(), right - left, area.height()) & area;
 }
 

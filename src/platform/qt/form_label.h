@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace lintrel::qt {
@@ -31,6 +35,7 @@ class FormLabel : public QWidget {
  protected:
   void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -40,8 +45,14 @@ class FormLabel : public QWidget {
   void LayOut(QTextLayout& layout, QString lines) const;
   // Where a line of the layout starts in the label, by the alignment.
   qreal LineLeft(const QTextLine& line) const;
-  // The part of the label whose pixels differ between the two layouts drawn.
-  QRect ChangedPart(const QTextLayout& before, const QTextLayout& after) const;
+  struct Glyphs {
+    QRawFont font;  // none where the text is not one line of one font's glyphs
+    QList<quint32> indexes;
+    QList<QPointF> places;
+  };
+  Glyphs GlyphsOf(const QTextLayout& layout) const;
+  // The part of the label whose pixels differ between the two texts drawn.
+  QRect ChangedPart(const Glyphs& before, const Glyphs& after) const;
 
   std::function<void()> onClick_;
   bool pressed_ = false;
@@ -51,6 +62,8 @@ class FormLabel : public QWidget {
   QString text_;
   std::unique_ptr<QTextLayout> layout_ = std::make_unique<QTextLayout>();
   bool laidOut_ = false;
+  // The glyphs of the layout, where a new text has asked for them since it was laid out.
+  std::optional<Glyphs> glyphs_;
   // The text Fits measured last and its layout; else the layout drawn before the last text.
   std::string measured_;
   std::unique_ptr<QTextLayout> spare_ = std::make_unique<QTextLayout>();
