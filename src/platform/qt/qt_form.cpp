@@ -145,7 +145,7 @@ void QtForm::AddControl(const ControlSpec& control) {
       auto* label =
           new FormLabel(window_.get(), [this, name = control.name] { events_.OnClick(name); });
       label->SetText(control.caption);
-      label->setAlignment(ToQtAlignment(control.align) | Qt::AlignTop);
+      label->SetAlignment(ToQtAlignment(control.align));
       const int inset = TwipsToPixels(control.textInset, twipsPerPixelX_);
       label->setContentsMargins(inset, 0, inset, 0);
       // Without a background of its own, what lies behind shows through around the text.
@@ -194,9 +194,16 @@ void QtForm::AddControl(const ControlSpec& control) {
   }
   widget->setObjectName(FromUtf8(control.name));
   widget->setFont(ToQFont(control.font));
-  widget->setGeometry(PixelRect(control.left, control.top, control.width, control.height));
+  Place(*widget, PixelRect(control.left, control.top, control.width, control.height));
   controlNames_.push_back(control.name);
   controls_[control.name] = widget;
+}
+
+// A label's size is the layout's alone, fixed, so that a new text asks the window for no layout
+// (the labels' size hints serve nothing here).
+void QtForm::Place(QWidget& widget, const QRect& place) {
+  if (qobject_cast<FormLabel*>(&widget)) widget.setFixedSize(place.size());
+  widget.setGeometry(place);
 }
 
 QRect QtForm::PixelRect(int left, int top, int width, int height) const {
@@ -266,7 +273,7 @@ void QtForm::SetText(const std::string& control, const std::string& text) {
 
 std::string QtForm::Text(const std::string& control) {
   QWidget* widget = Control(control);
-  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
+  if (auto* label = qobject_cast<FormLabel*>(widget)) return label->Text().toStdString();
   if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text().toStdString();
   if (widget) Misnamed("label or button", control);
   return {};
@@ -386,7 +393,7 @@ void QtForm::MoveControl(const std::string& control, int left, int top, int widt
   if (auto* custom = qobject_cast<QtCustomControl*>(widget))
     custom->Place(PixelRect(left, top, width, height));
   else if (widget)
-    widget->setGeometry(PixelRect(left, top, width, height));
+    Place(*widget, PixelRect(left, top, width, height));
 }
 
 void QtForm::SendToBack(const std::string& control) {

@@ -83,6 +83,7 @@ class QtForm : public Form {
   void AddControl(const ControlSpec& control);
   void SetOpacity(qreal opacity);
   QRect PixelRect(int left, int top, int width, int height) const;
+  static void Place(QWidget& widget, const QRect& place);
   // The control of that name; none (and a stop in a debug build) when the layout lacks it.
   QWidget* Control(const std::string& name) const;
   // The control of that name as that kind of widget; none (and a stop in a debug build) when it

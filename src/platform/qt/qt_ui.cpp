@@ -48,6 +48,10 @@ QApplication& QtUi::Application() {
   // First: the display check itself opens a connection.
   EndUnlessEnoughFilesMayOpen();
   EndUnlessDisplayReachable(argc_, argv_);
+  // Through shared memory, Qt waits for the X server before it paints again where it last put
+  // an image: a round trip at every tick for the figures that change, dearer than sending their
+  // few thousand pixels over the connection.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   application_ = std::make_unique<QApplication>(argc_, argv_);
   RegisterResources();
   // The Wayland app id, and what docks and trays match with the desktop entry.
