@@ -26,6 +26,17 @@ QImage Decode(const QString& resource, QSize size) {
 
 }  // namespace
 
+QImage ReadResourceImage(const QString& resource, const char* format) {
+  QImageReader reader(resource, format);
+  reader.setAutoDetectImageFormat(false);
+  const QImage image = reader.read();
+  if (image.isNull()) {
+    qWarning("lintrel: %s could not be decoded: %s", qPrintable(resource),
+             qPrintable(reader.errorString()));
+  }
+  return image;
+}
+
 const QPixmap& QtPicture::Pixmap() const {
   if (pixmap_.isNull() && !resource_.isEmpty()) pixmap_ = QPixmap::fromImage(Decode(resource_, {}));
   return pixmap_;
@@ -53,13 +64,9 @@ std::shared_ptr<const Picture> QtPictures::DecodeSkin() {
 
 std::shared_ptr<const Picture> QtPictures::DecodeButtonImage(const std::string& name) {
   ui_.Application();
-  QImageReader reader(QStringLiteral(":/button/%1.bmp").arg(QString::fromStdString(name)));
-  const QImage image = reader.read();
-  if (image.isNull()) {
-    qWarning("lintrel: the button image %s could not be decoded: %s", name.c_str(),
-             qPrintable(reader.errorString()));
-    return nullptr;
-  }
+  const QImage image =
+      ReadResourceImage(QStringLiteral(":/button/%1.bmp").arg(QString::fromStdString(name)), "bmp");
+  if (image.isNull()) return nullptr;
   return std::make_shared<QtPicture>(QPixmap::fromImage(image));
 }
 

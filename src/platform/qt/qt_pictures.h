@@ -30,7 +30,13 @@ class QtPicture : public Picture {
   mutable QPixmap pixmap_;
 };
 
-// The pictures of the program's Qt resources, decoded by Qt's image plugins.
+// A picture of the resources in a format QtGui decodes itself ("png", "bmp"). The image plugins
+// go unasked: a reader left to find its handler loads every plugin, and the libraries behind
+// them, to ask each whether it reads the format first.
+QImage ReadResourceImage(const QString& resource, const char* format);
+
+// The pictures of the program's Qt resources: the skin through Qt's JPEG plugin, the button's
+// images through QtGui's own BMP reader.
 class QtPictures : public Pictures {
  public:
   explicit QtPictures(QtUi& ui) : ui_(ui) {}

@@ -18,6 +18,7 @@
 #include "platform/qt/file_limit.h"
 #include "platform/qt/platform_choice.h"
 #include "platform/qt/qt_form.h"
+#include "platform/qt/qt_pictures.h"
 
 // Qt's resources in a static library register only when something names them.
 static void RegisterResources() { Q_INIT_RESOURCE(lintrel); }
@@ -99,7 +100,10 @@ const QIcon& QtUi::ProgramIcon() {
     // Every size installed, so that a tray, a task bar or a scaled screen picks the nearest
     // rather than enlarging the 32-pixel one.
     programIcon_ = std::make_unique<QIcon>();
-    for (int size : kIconSizes) programIcon_->addFile(QString(":/icons/lintrel-%1.png").arg(size));
+    for (int size : kIconSizes) {
+      programIcon_->addPixmap(
+          QPixmap::fromImage(ReadResourceImage(QString(":/icons/lintrel-%1.png").arg(size), "png")));
+    }
   }
   return *programIcon_;
 }
