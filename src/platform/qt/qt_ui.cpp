@@ -21,7 +21,10 @@
 #include "platform/qt/qt_pictures.h"
 
 // Qt's resources in a static library register only when something names them.
-static void RegisterResources() { Q_INIT_RESOURCE(lintrel); }
+static void RegisterResources() {
+  Q_INIT_RESOURCE(lintrel);
+  Q_INIT_RESOURCE(skin);
+}
 
 namespace lintrel::qt {
 
