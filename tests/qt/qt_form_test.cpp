@@ -3,6 +3,8 @@
 // backends share are in tests/backend).
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -68,6 +70,33 @@ TEST_F(QtForms, TheUsersChoiceInAListAndAClickOnABoxAreClicksAndTheProgramsAreNo
   QTest::keyClick(&Control(*form, "chkOption"), Qt::Key_Space);
   EXPECT_EQ(events.clicks, (std::vector<std::string>{"cmbChoice", "chkOption", "chkOption"}));
   EXPECT_EQ(form->CheckValue("chkOption"), 1);
+}
+
+// The list of a drop-down list is made only when it first drops down, and then shows in the
+// box's own font as a list made at once would.
+TEST(QtDropDownLists, TheListIsMadeWhenItFirstDropsDownInTheListsFont) {
+  FormSpec layout = lintrel::test::FormControlsLayout();
+  for (ControlSpec& control : layout.controls)
+    if (control.name == "cmbChoice") control.font = {"DejaVu Serif", 14, true};
+  HeardEvents events;
+  std::unique_ptr<Form> form = TheUi().CreateForm(layout, events);
+  for (const char* entry : {"All Interfaces", "lo "}) form->ListAdd("cmbChoice", entry);
+  form->SetListIndex("cmbChoice", 1);
+  form->Show();
+  auto& list = static_cast<QComboBox&>(Control(*form, "cmbChoice"));
+  ASSERT_NE(list.font(), QApplication::font()) << "the case needs a font of the list's own";
+  EXPECT_EQ(list.findChild<QAbstractItemView*>(), nullptr) << "made before it dropped down";
+
+  list.showPopup();
+  const QAbstractItemView* view = list.findChild<QAbstractItemView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_EQ(view->font(), list.font());
+  list.hidePopup();
+  EXPECT_EQ(form->ListIndex("cmbChoice"), 1);
+  // Once made, the list follows the box's font.
+  list.setFont(QFont("DejaVu Sans", 9));
+  EXPECT_EQ(view->font(), list.font());
 }
 
 TEST_F(QtForms, AMoveOfTheWindowIsHeard) {

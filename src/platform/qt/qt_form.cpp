@@ -153,7 +153,7 @@ void QtForm::AddControl(const ControlSpec& control) {
       break;
     }
     case ControlKind::DropDownList: {
-      auto* list = new QComboBox(window_.get());
+      auto* list = new FormComboBox(window_.get());
       list->setEditable(false);
       // The user's choice only: a choice the program makes is no click.
       QObject::connect(list, &QComboBox::activated, window_.get(), [this, name = control.name] {
