@@ -3,6 +3,7 @@
 // pictures shown one picture pixel to one device pixel, shared and decoded from the resources.
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
 #include <QTest>
@@ -203,6 +204,20 @@ TEST_F(QtPictures, TheCarriedSkinIsTheJpegAsQtDecodesIt) {
   }
   const std::shared_ptr<const Picture> again = pictures.DecodeSkin();
   EXPECT_NE(again, skin) << "each decode is a picture of its own";
+}
+
+// The icon the program carries at each size is its PNG's, as the windows and the tray showed it.
+TEST(QtProgramIcon, EachSizeIsItsPngToThePixel) {
+  const QIcon& icon = TheUi().ProgramIcon();
+  EXPECT_EQ(icon.availableSizes().size(), std::size(kIconSizes));
+  for (int size : kIconSizes) {
+    const QString file = QStringLiteral(LINTREL_ICONS "/lintrel-%1.png").arg(size);
+    const QImage png = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(png.size(), QSize(size, size)) << file.toStdString();
+    const QImage carried =
+        icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(carried, png) << size;
+  }
 }
 
 }  // namespace

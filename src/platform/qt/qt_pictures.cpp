@@ -53,6 +53,22 @@ QImage ReadResourceImage(const QString& resource, const char* format) {
   return image;
 }
 
+QPixmap CarriedIcon(int size) {
+  const QString name = QStringLiteral(":/lintrel-%1.argb").arg(size);
+  const QResource resource(name);
+  if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
+      resource.size() != qint64{size} * size * 4) {
+    qWarning("lintrel: the icon %s is not among the program's resources as it was built",
+             qPrintable(name));
+    return {};
+  }
+  const QImage pixels(resource.data(), size, size, size * 4, QImage::Format_ARGB32_Premultiplied);
+  // A pixmap takes pixels of its own format as they are; rows a QImage may not read in place
+  // (not on a 4-byte boundary) are copied.
+  if (reinterpret_cast<quintptr>(resource.data()) % 4 != 0) return QPixmap::fromImage(pixels.copy());
+  return QPixmap::fromImage(pixels);
+}
+
 const QPixmap& QtPicture::Pixmap() const {
   if (pixmap_.isNull() && !pixels_.isNull()) pixmap_ = QPixmap::fromImage(pixels_);
   return pixmap_;

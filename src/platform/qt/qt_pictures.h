@@ -35,6 +35,12 @@ class QtPicture : public Picture {
 // them, to ask each whether it reads the format first.
 QImage ReadResourceImage(const QString& resource, const char* format);
 
+// The program's icon at one of its sizes (kIconSizes), over the pixels the resources carry as the
+// build wrote them from its PNG (platform/qt/tools/icon_pixels): no copy of them in memory, and a
+// size no one asks for is never paged in. Null, with the cause said, where the resource is not
+// that.
+QPixmap CarriedIcon(int size);
+
 // The pictures of the program's Qt resources: the skin's pixels as the build decoded them from its
 // JPEG, the button's images through QtGui's own BMP reader.
 class QtPictures : public Pictures {

@@ -24,6 +24,7 @@
 static void RegisterResources() {
   Q_INIT_RESOURCE(lintrel);
   Q_INIT_RESOURCE(skin);
+  Q_INIT_RESOURCE(icon);
 }
 
 namespace lintrel::qt {
@@ -103,10 +104,7 @@ const QIcon& QtUi::ProgramIcon() {
     // Every size installed, so that a tray, a task bar or a scaled screen picks the nearest
     // rather than enlarging the 32-pixel one.
     programIcon_ = std::make_unique<QIcon>();
-    for (int size : kIconSizes) {
-      programIcon_->addPixmap(
-          QPixmap::fromImage(ReadResourceImage(QString(":/icons/lintrel-%1.png").arg(size), "png")));
-    }
+    for (int size : kIconSizes) programIcon_->addPixmap(CarriedIcon(size));
   }
   return *programIcon_;
 }
