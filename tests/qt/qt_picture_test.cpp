@@ -214,8 +214,9 @@ TEST(QtProgramIcon, EachSizeIsItsPngToThePixel) {
     const QString file = QStringLiteral(LINTREL_ICONS "/lintrel-%1.png").arg(size);
     const QImage png = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_EQ(png.size(), QSize(size, size)) << file.toStdString();
-    const QImage carried =
-        icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage carried = icon.pixmap(QSize(size, size))
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(carried, png) << size;
   }
 }

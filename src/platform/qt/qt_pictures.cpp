@@ -65,7 +65,8 @@ QPixmap CarriedIcon(int size) {
   const QImage pixels(resource.data(), size, size, size * 4, QImage::Format_ARGB32_Premultiplied);
   // A pixmap takes pixels of its own format as they are; rows a QImage may not read in place
   // (not on a 4-byte boundary) are copied.
-  if (reinterpret_cast<quintptr>(resource.data()) % 4 != 0) return QPixmap::fromImage(pixels.copy());
+  if (reinterpret_cast<quintptr>(resource.data()) % 4 != 0)
+    return QPixmap::fromImage(pixels.copy());
   return QPixmap::fromImage(pixels);
 }
 

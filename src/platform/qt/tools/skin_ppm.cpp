@@ -2,7 +2,8 @@
 // A build step of the Linux program: decodes the skin with Qt's JPEG support and writes its pixels
 // as a binary PPM ("P6\n<width> <height>\n255\n", then the rows, three bytes a pixel), which the
 // program carries in its resources in place of the JPEG. The running program then needs no JPEG
-// decoder, and a window's part of the skin is a copy of the rows it shows (platform/qt/qt_pictures).
+// decoder, and a window's part of the skin is a copy of the rows it shows
+// (platform/qt/qt_pictures).
 // Usage: lintrel_skin_ppm SKIN_JPEG OUTPUT_PPM
 #include <QCoreApplication>
 #include <QFile>
