@@ -3,15 +3,20 @@
 // backends share are in tests/backend).
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
 
 #include "backend/window_backend.h"
+#include "platform/qt/qt_form.h"
 #include "qt_test_ui.h"
 
 namespace lintrel::qt::test {
@@ -68,6 +73,62 @@ TEST_F(QtForms, TheUsersChoiceInAListAndAClickOnABoxAreClicksAndTheProgramsAreNo
   QTest::keyClick(&Control(*form, "chkOption"), Qt::Key_Space);
   EXPECT_EQ(events.clicks, (std::vector<std::string>{"cmbChoice", "chkOption", "chkOption"}));
   EXPECT_EQ(form->CheckValue("chkOption"), 1);
+}
+
+// The list of a drop-down list is made only when it first drops down, and then shows in the
+// box's own font as a list made at once would.
+TEST(QtDropDownLists, TheListIsMadeWhenItFirstDropsDownInTheListsFont) {
+  FormSpec layout = lintrel::test::FormControlsLayout();
+  for (ControlSpec& control : layout.controls)
+    if (control.name == "cmbChoice") control.font = {"DejaVu Serif", 14, true};
+  HeardEvents events;
+  std::unique_ptr<Form> form = TheUi().CreateForm(layout, events);
+  for (const char* entry : {"All Interfaces", "lo "}) form->ListAdd("cmbChoice", entry);
+  form->SetListIndex("cmbChoice", 1);
+  form->Show();
+  auto& list = static_cast<QComboBox&>(Control(*form, "cmbChoice"));
+  ASSERT_NE(list.font(), QApplication::font()) << "the case needs a font of the list's own";
+  EXPECT_EQ(list.findChild<QAbstractItemView*>(), nullptr) << "made before it dropped down";
+
+  list.showPopup();
+  const QAbstractItemView* view = list.findChild<QAbstractItemView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_EQ(view->font(), list.font());
+  list.hidePopup();
+  EXPECT_EQ(form->ListIndex("cmbChoice"), 1);
+  // Once made, the list follows the box's font.
+  list.setFont(QFont("DejaVu Sans", 9));
+  EXPECT_EQ(view->font(), list.font());
+}
+
+// A pop-up menu is made when it first pops up, with the layout's entries; the tray offers the
+// first menu's entries from the layout before then.
+TEST(QtPopupMenus, AMenuIsMadeWhenItFirstPopsUpAndTheTrayOffersItsEntriesBefore) {
+  FormSpec layout = lintrel::test::FormControlsLayout();
+  layout.menus = {{"mnuTray", {{"mnuOpen", "&Open"}, {"mnuBar", "", true}, {"mnuExit", "E&xit"}}},
+                  {"mnuOther", {{"mnuAbout", "&About"}}}};
+  HeardEvents events;
+  std::unique_ptr<Form> form = TheUi().CreateForm(layout, events);
+  auto& qtForm = static_cast<QtForm&>(*form);
+  EXPECT_EQ(ClientArea(*form).findChild<QMenu*>(), nullptr) << "made before it popped up";
+  ASSERT_NE(qtForm.TrayMenu(), nullptr);
+  EXPECT_EQ(qtForm.TrayMenu()->name, "mnuTray");
+
+  form->Show();
+  QTimer::singleShot(0, [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  });
+  form->PopupMenu("mnuTray");
+  const auto* menu = ClientArea(*form).findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+  std::vector<std::pair<QString, QString>> entries;
+  for (const QAction* action : menu->actions())
+    entries.emplace_back(action->objectName(), action->text());
+  EXPECT_EQ(entries, (std::vector<std::pair<QString, QString>>{
+                         {"mnuOpen", "&Open"}, {"", ""}, {"mnuExit", "E&xit"}}));
+  EXPECT_TRUE(menu->actions().at(1)->isSeparator());
+  EXPECT_TRUE(events.menus.empty()) << "a menu closed without a choice chose nothing";
 }
 
 TEST_F(QtForms, AMoveOfTheWindowIsHeard) {

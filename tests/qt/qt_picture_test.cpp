@@ -3,6 +3,8 @@
 // pictures shown one picture pixel to one device pixel, shared and decoded from the resources.
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QImageReader>
 #include <QPixmap>
 #include <QTest>
 #include <cmath>
@@ -172,14 +174,51 @@ TEST_F(QtPictures, TwoFormsShareOnePictureAndDrawTheSamePixels) {
   EXPECT_EQ(Drawn(*form).pixel(area.center()), kFormColour);
 }
 
-TEST_F(QtPictures, TheCarriedSkinDecodesWithQtsJpegSupport) {
+// The points where the image differs from the JPEG's corner of its size, counted.
+int DifferentFromJpeg(const QImage& image, const QImage& jpeg) {
+  const QImage shown = image.convertToFormat(QImage::Format_RGB32);
+  int different = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, y) != jpeg.pixel(x, y)) ++different;
+  return different;
+}
+
+// The program carries the skin's pixels as the build decoded them: the windows must show what
+// Qt's own JPEG decoder makes of assets/skin.jpg, to the pixel, in whole and in each part.
+TEST_F(QtPictures, TheCarriedSkinIsTheJpegAsQtDecodesIt) {
+  QImageReader reader(QStringLiteral(LINTREL_SKIN_JPEG));
+  const QImage jpeg = reader.read().convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(jpeg.isNull()) << "the test decodes the JPEG with Qt's image plugin: "
+                              << reader.errorString().toStdString();
   lintrel::qt::QtPictures pictures(TheUi());
-  const std::shared_ptr<const Picture> skin = pictures.DecodeSkin();
-  ASSERT_NE(skin, nullptr) << "no skin: is Qt's JPEG image plugin missing?";
-  EXPECT_EQ(skin->Width(), 789);
-  EXPECT_EQ(skin->Height(), 461);
+  const auto skin = std::dynamic_pointer_cast<const QtPicture>(pictures.DecodeSkin());
+  ASSERT_NE(skin, nullptr);
+  ASSERT_EQ(QSize(skin->Width(), skin->Height()), jpeg.size());
+  EXPECT_EQ(DifferentFromJpeg(skin->Pixmap().toImage(), jpeg), 0);
+  // The monitor window's and the information window's sizes, a sliver, and more than all.
+  for (QSize size : {QSize(337, 100), QSize(400, 300), QSize(1, 461), QSize(900, 500)}) {
+    const QImage part = skin->Part(size).toImage();
+    EXPECT_EQ(part.size(), size.boundedTo(jpeg.size())) << size.width() << "x" << size.height();
+    EXPECT_EQ(DifferentFromJpeg(part, jpeg), 0) << size.width() << "x" << size.height();
+  }
   const std::shared_ptr<const Picture> again = pictures.DecodeSkin();
   EXPECT_NE(again, skin) << "each decode is a picture of its own";
+}
+
+// The icon the program carries at each size is its PNG's, as the windows and the tray showed it.
+TEST(QtProgramIcon, EachSizeIsItsPngToThePixel) {
+  const QIcon& icon = TheUi().ProgramIcon();
+  EXPECT_EQ(icon.availableSizes().size(), std::size(kIconSizes));
+  for (int size : kIconSizes) {
+    const QString file = QStringLiteral(LINTREL_ICONS "/lintrel-%1.png").arg(size);
+    const QImage png = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(png.size(), QSize(size, size)) << file.toStdString();
+    const QImage carried = icon.pixmap(QSize(size, size))
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(carried, png) << size;
+  }
 }
 
 }  // namespace

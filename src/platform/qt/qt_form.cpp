@@ -117,16 +117,8 @@ QtForm::QtForm(QtUi& ui, const FormSpec& layout, FormEvents& events)
   }
 
   for (const MenuSpec& menuSpec : layout.menus) {
-    auto* menu = new QMenu(window_.get());
-    for (const MenuItemSpec& item : menuSpec.items) {
-      if (item.separator) {
-        menu->addSeparator();
-        continue;
-      }
-      menu->addAction(FromUtf8(item.caption))->setObjectName(FromUtf8(item.name));
-    }
-    menus_[menuSpec.name] = menu;
-    if (!trayMenu_) trayMenu_ = menu;
+    const MenuSpec& kept = menus_[menuSpec.name].spec = menuSpec;
+    if (!trayMenu_) trayMenu_ = &kept;
   }
 
   if (layout.centred) {
@@ -155,7 +147,7 @@ void QtForm::AddControl(const ControlSpec& control) {
       break;
     }
     case ControlKind::DropDownList: {
-      auto* list = new QComboBox(window_.get());
+      auto* list = new FormComboBox(window_.get());
       list->setEditable(false);
       // The user's choice only: a choice the program makes is no click.
       QObject::connect(list, &QComboBox::activated, window_.get(), [this, name = control.name] {
@@ -370,7 +362,18 @@ void QtForm::SetTimerInterval(const std::string& timer, int intervalMs) {
 void QtForm::PopupMenu(const std::string& menu) {
   const auto found = menus_.find(menu);
   if (found == menus_.end()) return Misnamed("menu", menu);
-  QAction* chosen = found->second->exec(ui_.PopupPlace());
+  QMenu*& made = found->second.made;
+  if (!made) {
+    made = new QMenu(window_.get());
+    for (const MenuItemSpec& item : found->second.spec.items) {
+      if (item.separator) {
+        made->addSeparator();
+        continue;
+      }
+      made->addAction(FromUtf8(item.caption))->setObjectName(FromUtf8(item.name));
+    }
+  }
+  QAction* chosen = made->exec(ui_.PopupPlace());
   if (!chosen) return;
   ChooseMenuItem(chosen->objectName().toStdString());
 }

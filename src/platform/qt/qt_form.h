@@ -69,7 +69,7 @@ class QtForm : public Form {
   void DisplayChanged();
   // The window's first pop-up menu in the layout's order, which its tray icon offers; none when
   // it has none.
-  const QMenu* TrayMenu() const { return trayMenu_; }
+  const MenuSpec* TrayMenu() const { return trayMenu_; }
   // A command of one of its menus chosen from outside the window, such as from a tray's own menu.
   void ChooseMenuItem(const std::string& item);
   // The screen the window stands on.
@@ -99,8 +99,14 @@ class QtForm : public Form {
   // Looked up by name at every tick.
   std::unordered_map<std::string, QWidget*> controls_;
   std::unordered_map<std::string, QTimer*> timers_;
-  std::map<std::string, QMenu*> menus_;
-  QMenu* trayMenu_ = nullptr;
+  // The layout's pop-up menus, each made when it first pops up: a QMenu made at once would keep
+  // the menu's code in memory for a menu that may never open.
+  struct Menu {
+    MenuSpec spec;
+    QMenu* made = nullptr;
+  };
+  std::map<std::string, Menu> menus_;
+  const MenuSpec* trayMenu_ = nullptr;
   // Windows keeps the extended style on the window; here it lives beside it.
   int32_t extendedStyle_ = 0;
   bool topmost_ = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/qt_form_widget.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -193,6 +194,16 @@ void QtFormWidget::keyPressEvent(QKeyEvent* event) {
 
 void FormCheckBox::nextCheckState() {
   setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void FormComboBox::changeEvent(QEvent* event) {
+  // The box draws with the new font either way; a list made later takes the box's font then.
+  if (event->type() == QEvent::FontChange && !findChild<QAbstractItemView*>()) {
+    QWidget::changeEvent(event);
+    updateGeometry();
+    return;
+  }
+  QComboBox::changeEvent(event);
 }
 
 }  // namespace lintrel::qt

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <QCheckBox>
+#include <QComboBox>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -74,6 +75,19 @@ class FormCheckBox : public QCheckBox {
 
  protected:
   void nextCheckState() override;
+};
+
+// A drop-down list whose list (a popup window with an item view and its delegate) is made when
+// it first drops down, in the box's font then. QComboBox makes it as soon as its font is set, to
+// hand the font on, and the code and memory of a view no one may ever open stay in the program.
+class FormComboBox : public QComboBox {
+  Q_OBJECT
+
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void changeEvent(QEvent* event) override;
 };
 
 }  // namespace lintrel::qt

@@ -2,7 +2,6 @@
 #include "platform/qt/qt_notify_icon.h"
 
 #include <QDBusConnection>
-#include <QMenu>
 #include <cstring>
 #include <vector>
 
@@ -39,12 +38,16 @@ int EventNumber(QSystemTrayIcon::ActivationReason reason) {
   }
 }
 
-// The window's tray menu as the item's menu carries it.
-std::vector<DbusMenu::Item> MenuItems(const QMenu* menu) {
+// The window's tray menu as the item's menu carries it: a separator has no name or caption.
+std::vector<DbusMenu::Item> MenuItems(const MenuSpec* menu) {
   std::vector<DbusMenu::Item> items;
   if (!menu) return items;
-  for (const QAction* action : menu->actions())
-    items.push_back({action->objectName().toStdString(), action->text(), action->isSeparator()});
+  for (const MenuItemSpec& item : menu->items) {
+    if (item.separator)
+      items.push_back({"", QString(), true});
+    else
+      items.push_back({item.name, QString::fromStdString(item.caption), false});
+  }
   return items;
 }
 

@@ -3,7 +3,10 @@
 
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
 #include <QtMath>
+#include <algorithm>
+#include <cstdio>
 
 #include "platform/qt/qt_ui.h"
 
@@ -11,11 +14,37 @@ namespace lintrel::qt {
 
 namespace {
 
-// The top-left corner of the resource's picture in the given size, or all of it for an empty
-// size: the JPEG decoder stops after the last row asked for and keeps only the columns asked for.
-QImage Decode(const QString& resource, QSize size) {
-  QImageReader reader(resource);
-  if (!size.isEmpty()) reader.setClipRect(QRect(QPoint(0, 0), size));
+// The skin's pixels in the program's resources, where they stay: the binary PPM the build wrote
+// from the JPEG ("P6\n<width> <height>\n255\n" and the rows), stored uncompressed. Null, with
+// the cause said, when the resource is not that.
+QImage CarriedSkin() {
+  const QResource resource(QStringLiteral(":/skin.ppm"));
+  const auto* bytes = reinterpret_cast<const char*>(resource.data());
+  if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) {
+    qWarning("lintrel: the skin is not among the program's resources as it was built");
+    return {};
+  }
+  const QByteArrayView data(bytes, resource.size());
+  // The one newline after the 255 ends the header: pixels may begin with bytes that scanf would
+  // take for more white space.
+  int width = 0, height = 0, headerLength = 0;
+  const QByteArray header = data.first(std::min<qsizetype>(data.size(), 32)).toByteArray();
+  if (std::sscanf(header.constData(), "P6\n%d %d\n255%n", &width, &height, &headerLength) != 2 ||
+      headerLength == 0 || headerLength >= header.size() || header.at(headerLength) != '\n' ||
+      width <= 0 || height <= 0 ||
+      data.size() - ++headerLength != qsizetype{width} * height * 3) {
+    qWarning("lintrel: the skin's resource is no picture of the form the build writes");
+    return {};
+  }
+  return QImage(reinterpret_cast<const uchar*>(bytes + headerLength), width, height, width * 3,
+                QImage::Format_RGB888);
+}
+
+}  // namespace
+
+QImage ReadResourceImage(const QString& resource, const char* format) {
+  QImageReader reader(resource, format);
+  reader.setAutoDetectImageFormat(false);
   const QImage image = reader.read();
   if (image.isNull()) {
     qWarning("lintrel: %s could not be decoded: %s", qPrintable(resource),
@@ -24,42 +53,49 @@ QImage Decode(const QString& resource, QSize size) {
   return image;
 }
 
-}  // namespace
+QPixmap CarriedIcon(int size) {
+  const QString name = QStringLiteral(":/lintrel-%1.argb").arg(size);
+  const QResource resource(name);
+  if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
+      resource.size() != qint64{size} * size * 4) {
+    qWarning("lintrel: the icon %s is not among the program's resources as it was built",
+             qPrintable(name));
+    return {};
+  }
+  const QImage pixels(resource.data(), size, size, size * 4, QImage::Format_ARGB32_Premultiplied);
+  // A pixmap takes pixels of its own format as they are; rows a QImage may not read in place
+  // (not on a 4-byte boundary) are copied.
+  if (reinterpret_cast<quintptr>(resource.data()) % 4 != 0)
+    return QPixmap::fromImage(pixels.copy());
+  return QPixmap::fromImage(pixels);
+}
 
 const QPixmap& QtPicture::Pixmap() const {
-  if (pixmap_.isNull() && !resource_.isEmpty()) pixmap_ = QPixmap::fromImage(Decode(resource_, {}));
+  if (pixmap_.isNull() && !pixels_.isNull()) pixmap_ = QPixmap::fromImage(pixels_);
   return pixmap_;
 }
 
 QPixmap QtPicture::Part(QSize size) const {
   const QSize part = size.boundedTo(size_);
   if (part.isEmpty()) return {};
-  if (resource_.isEmpty()) return pixmap_.copy(QRect(QPoint(0, 0), part));
-  return QPixmap::fromImage(Decode(resource_, part));
+  const QRect corner(QPoint(0, 0), part);
+  if (pixels_.isNull()) return pixmap_.copy(corner);
+  return QPixmap::fromImage(pixels_.copy(corner));
 }
 
 std::shared_ptr<const Picture> QtPictures::DecodeSkin() {
   ui_.Application();  // a pixmap needs the application
-  const QString resource = QStringLiteral(":/skin.jpg");
-  QImageReader reader(resource);
-  const QSize size = reader.size();
-  if (!reader.canRead() || size.isEmpty()) {
-    // Without Qt's JPEG plugin the windows go without their skin, but they go.
-    qWarning("lintrel: the skin could not be decoded: %s", qPrintable(reader.errorString()));
-    return nullptr;
-  }
-  return std::make_shared<QtPicture>(resource, size);
+  QImage pixels = CarriedSkin();
+  // Without it the windows go without their skin, but they go.
+  if (pixels.isNull()) return nullptr;
+  return std::make_shared<QtPicture>(std::move(pixels));
 }
 
 std::shared_ptr<const Picture> QtPictures::DecodeButtonImage(const std::string& name) {
   ui_.Application();
-  QImageReader reader(QStringLiteral(":/button/%1.bmp").arg(QString::fromStdString(name)));
-  const QImage image = reader.read();
-  if (image.isNull()) {
-    qWarning("lintrel: the button image %s could not be decoded: %s", name.c_str(),
-             qPrintable(reader.errorString()));
-    return nullptr;
-  }
+  const QImage image =
+      ReadResourceImage(QStringLiteral(":/button/%1.bmp").arg(QString::fromStdString(name)), "bmp");
+  if (image.isNull()) return nullptr;
   return std::make_shared<QtPicture>(QPixmap::fromImage(image));
 }
 

@@ -11,13 +11,13 @@ namespace lintrel::qt {
 class QtUi;
 
 // A picture of the program's resources. The skin is far larger than the windows that show its
-// top-left corner, so a picture made from its resource is decoded only in the parts asked for
-// (Part), each window's its own size, and in full only where the whole is wanted (Pixmap).
+// top-left corner: a picture over the skin's carried pixels copies only the parts asked for
+// (Part), each window's its own size, and makes the whole only where it is wanted (Pixmap).
 class QtPicture : public Picture {
  public:
   explicit QtPicture(QPixmap pixmap) : size_(pixmap.size()), pixmap_(std::move(pixmap)) {}
-  // The picture of the resource, whose size is `size`, decoded when first asked for.
-  QtPicture(QString resource, QSize size) : resource_(std::move(resource)), size_(size) {}
+  // A picture over pixels that stay where they are, as the resources carry them.
+  explicit QtPicture(QImage pixels) : size_(pixels.size()), pixels_(std::move(pixels)) {}
   int Width() const override { return size_.width(); }
   int Height() const override { return size_.height(); }
   const QPixmap& Pixmap() const;
@@ -25,12 +25,24 @@ class QtPicture : public Picture {
   QPixmap Part(QSize size) const;
 
  private:
-  QString resource_;  // empty for a picture decoded already
   QSize size_;
+  QImage pixels_;  // null for a picture made from a pixmap
   mutable QPixmap pixmap_;
 };
 
-// The pictures of the program's Qt resources, decoded by Qt's image plugins.
+// A picture of the resources in a format QtGui decodes itself ("png", "bmp"). The image plugins
+// go unasked: a reader left to find its handler loads every plugin, and the libraries behind
+// them, to ask each whether it reads the format first.
+QImage ReadResourceImage(const QString& resource, const char* format);
+
+// The program's icon at one of its sizes (kIconSizes), over the pixels the resources carry as the
+// build wrote them from its PNG (platform/qt/tools/icon_pixels): no copy of them in memory, and a
+// size no one asks for is never paged in. Null, with the cause said, where the resource is not
+// that.
+QPixmap CarriedIcon(int size);
+
+// The pictures of the program's Qt resources: the skin's pixels as the build decoded them from its
+// JPEG, the button's images through QtGui's own BMP reader.
 class QtPictures : public Pictures {
  public:
   explicit QtPictures(QtUi& ui) : ui_(ui) {}

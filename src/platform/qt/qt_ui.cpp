@@ -18,9 +18,14 @@
 #include "platform/qt/file_limit.h"
 #include "platform/qt/platform_choice.h"
 #include "platform/qt/qt_form.h"
+#include "platform/qt/qt_pictures.h"
 
 // Qt's resources in a static library register only when something names them.
-static void RegisterResources() { Q_INIT_RESOURCE(lintrel); }
+static void RegisterResources() {
+  Q_INIT_RESOURCE(lintrel);
+  Q_INIT_RESOURCE(skin);
+  Q_INIT_RESOURCE(icon);
+}
 
 namespace lintrel::qt {
 
@@ -103,7 +108,7 @@ const QIcon& QtUi::ProgramIcon() {
     // Every size installed, so that a tray, a task bar or a scaled screen picks the nearest
     // rather than enlarging the 32-pixel one.
     programIcon_ = std::make_unique<QIcon>();
-    for (int size : kIconSizes) programIcon_->addFile(QString(":/icons/lintrel-%1.png").arg(size));
+    for (int size : kIconSizes) programIcon_->addPixmap(CarriedIcon(size));
   }
   return *programIcon_;
 }
