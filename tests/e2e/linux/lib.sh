@@ -130,6 +130,16 @@ as_user() {
     ${SESSION_BUS:+DBUS_SESSION_BUS_ADDRESS="$SESSION_BUS"} "$@"
 }
 
+# The user's own choice of native Wayland: the program starts as the session's user, and the
+# compositor's rules for keeping it on top and at its place are said on standard error.
+start_native_and_wait_for_notice() {
+  (as_user env QT_QPA_PLATFORM=wayland "$USER_LINTREL" >"$E2E_HOME/lintrel.log" 2>&1) &
+  LINTREL_PID=$!
+  track_pid "$LINTREL_PID"
+  told() { grep -F 'for_window [app_id="io.github.lintrel.Lintrel"]' "$E2E_HOME/lintrel.log"; }
+  wait_until 20 told || fail "native Wayland said nothing: $(cat "$E2E_HOME/lintrel.log")"
+}
+
 # Writes standard input to a file of the session's home, as its user.
 in_home() { as_user sh -c "cat >'$E2E_HOME/$1'"; }
 

@@ -40,11 +40,7 @@ wait_until 10 no_output ps -o pid= -p "$LINTREL_PID" || fail "the program did no
 [ ! -s "$E2E_HOME/lintrel.log" ] || fail "the program wrote: $(cat "$E2E_HOME/lintrel.log")"
 
 # The user's own choice of native Wayland: the compositor's rules, said once.
-(as_user env QT_QPA_PLATFORM=wayland "$USER_LINTREL" >"$E2E_HOME/lintrel.log" 2>&1) &
-LINTREL_PID=$!
-track_pid "$LINTREL_PID"
-told() { grep -F 'for_window [app_id="io.github.lintrel.Lintrel"]' "$E2E_HOME/lintrel.log"; }
-wait_until 20 told || fail "native Wayland said nothing: $(cat "$E2E_HOME/lintrel.log")"
+start_native_and_wait_for_notice
 sleep 1 # anything the toolkit would add
 [ "$(wc -l <"$E2E_HOME/lintrel.log")" -eq 2 ] ||
   fail "standard error holds more than the notice: $(cat "$E2E_HOME/lintrel.log")"
