@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -11,6 +14,25 @@
 namespace lintrel {
 
 namespace {
+
+// A file's first line, without its newline; empty where it cannot be read. The C library's
+// reading, not a stream: a stream's first use pages in a good part of the C++ library (its
+// locales and facets) to read one line.
+std::string FirstLine(const char* path) {
+  const int file = open(path, O_RDONLY | O_CLOEXEC);
+  if (file < 0) return {};
+  std::string text;
+  char buffer[128];
+  for (;;) {
+    const ssize_t got = read(file, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+    if (text.find('\n') != std::string::npos) break;
+  }
+  close(file);
+  return text.substr(0, text.find('\n'));
+}
 
 // The precise wall clock, the one a timer's wait is measured against: time() reads a coarse copy
 // of it that lags by up to a few milliseconds, so that a timer armed for the turn of a second
@@ -51,10 +73,7 @@ class LinuxClock : public Clock {
 
   // The kernel makes a random identity at each boot; every namespace and process sees the same.
   std::string BootId() override {
-    if (bootId_.empty()) {
-      std::ifstream file("/proc/sys/kernel/random/boot_id");
-      std::getline(file, bootId_);
-    }
+    if (bootId_.empty()) bootId_ = FirstLine("/proc/sys/kernel/random/boot_id");
     return bootId_;
   }
 

@@ -2,6 +2,7 @@
 #include "platform/qt/qt_pictures.h"
 
 #include <QImageReader>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResource>
 #include <QtMath>
@@ -109,16 +110,24 @@ void PictureBox::SetPicture(std::shared_ptr<const QtPicture> picture) {
   update();
 }
 
-void PictureBox::paintEvent(QPaintEvent* /*event*/) {
+void PictureBox::paintEvent(QPaintEvent* event) {
   if (!picture_) return;
   const qreal ratio = devicePixelRatioF();
   // The pixels the box covers on the screen, of which the picture may have fewer.
   const QSize shown = QSize(qCeil(width() * ratio), qCeil(height() * ratio))
                          .boundedTo(QSize(picture_->Width(), picture_->Height()));
   if (part_.size() != shown) part_ = picture_->Part(shown);
+  // One rectangle of the region to repaint at a time: under a clip of many rectangles (the
+  // controls over the box cut it) the painter splits the picture into spans and hands them to
+  // a pool of drawing threads, whose stacks and heaps then stay for the program's life; under a
+  // clip of one rectangle it copies the rows itself.
   QPainter painter(this);
-  painter.scale(1 / ratio, 1 / ratio);
-  painter.drawPixmap(0, 0, part_);
+  for (const QRect& rect : event->region()) {
+    painter.resetTransform();
+    painter.setClipRect(rect);
+    painter.scale(1 / ratio, 1 / ratio);
+    painter.drawPixmap(0, 0, part_);
+  }
 }
 
 }  // namespace lintrel::qt
