@@ -235,10 +235,10 @@ class Week {
   }
 
   void WriteTable() {
-    std::vector<fake::IfRowSpec> rows;
+    std::vector<fake::IfRowFields> rows;
     std::vector<IfFigures64> octets;
     for (const SimLink& link : links_) {
-      fake::IfRowSpec row = fake::DescribedRow(link.name, static_cast<uint32_t>(link.in),
+      fake::IfRowFields row = fake::DescribedRow(link.name, static_cast<uint32_t>(link.in),
                                                static_cast<uint32_t>(link.out));
       row.index = link.index;
       row.type = link.type;

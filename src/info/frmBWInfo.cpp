@@ -30,8 +30,8 @@ constexpr uint32_t kLineColours[kInfoLineCount] = {
 
 std::string frmBWInfo::lblInfo(int index) { return "lblInfo(" + std::to_string(index) + ")"; }
 
-FormSpec frmBWInfo::Layout() {
-  FormSpec layout;
+FormLayout frmBWInfo::Layout() {
+  FormLayout layout;
   layout.name = kName;
   layout.clientWidth = 4620;
   layout.clientHeight = 3960;
@@ -40,7 +40,7 @@ FormSpec frmBWInfo::Layout() {
   layout.backColour = RgbFromHex(0x00C0C0);  // hidden under the skin
 
   // The heading has no background of its own: the skin shows around its text.
-  ControlSpec heading = PlacedControl(Label6, ControlKind::Label, 630, 0, 3675, 345);
+  ControlLayout heading = PlacedControl(Label6, ControlKind::Label, 630, 0, 3675, 345);
   heading.caption = "Interface Information:";
   heading.font = {"Arial", 14.25, true};
   heading.foreColour = RgbFromHex(0x00FFFF);
@@ -50,7 +50,7 @@ FormSpec frmBWInfo::Layout() {
   layout.controls = {PlacedControl(IMGB, ControlKind::Image, 4200, 0, 375, 345), heading};
   // One column of black bars, 270 twips apart and 285 high: each overlaps the next by 15.
   for (int i = 0; i < kInfoLineCount; ++i) {
-    ControlSpec line =
+    ControlLayout line =
         PlacedControl(lblInfo(i), ControlKind::Label, 90, 330 + 270 * i, 4455, 285);
     line.font = {"Arial", 8.25, false};
     line.foreColour = RgbFromHex(kLineColours[i]);

@@ -23,7 +23,7 @@ class frmBWInfo : public FormEvents, public SkinnedWindow {
 
   frmBWInfo(Platform& platform, frmSkin& skin);
 
-  static FormSpec Layout();
+  static FormLayout Layout();
 
   // Builds the window, hidden, and runs its load step.
   void Load();

@@ -72,9 +72,9 @@ void Command::SetEnabled(bool New_Enabled) {
   RefreshLook();
 }
 
-FontSpec Command::Font() { return surface_.Font(); }
+FontChoice Command::Font() { return surface_.Font(); }
 
-void Command::SetFont(const FontSpec& New_Font) {
+void Command::SetFont(const FontChoice& New_Font) {
   surface_.SetFont(New_Font);
   store_.PropertyChanged("Font");
   RefreshLook();

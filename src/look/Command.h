@@ -58,8 +58,8 @@ class Command : public CommandControl, public CustomControlEvents {
   // The first read ever (FirstRun 0) enables the button.
   bool Enabled();
   void SetEnabled(bool New_Enabled) override;
-  FontSpec Font();
-  void SetFont(const FontSpec& New_Font);
+  FontChoice Font();
+  void SetFont(const FontChoice& New_Font);
   // 0x00BBGGRR.
   uint32_t FontColour() const { return CachedFontColour_; }
   void SetFontColour(uint32_t New_FontColour);

@@ -10,7 +10,7 @@
 
 namespace lintrel {
 
-PropertyTable::PropertyTable(std::map<std::string, PropertyValue> values, FontSpec ambientFont)
+PropertyTable::PropertyTable(std::map<std::string, PropertyValue> values, FontChoice ambientFont)
     : values(std::move(values)), ambientFont_(std::move(ambientFont)) {}
 
 PropertyValue PropertyTable::ReadProperty(const std::string& name,
@@ -92,8 +92,8 @@ std::optional<std::string> AsText(const PropertyValue& value) {
   return std::nullopt;
 }
 
-std::optional<FontSpec> AsFont(const PropertyValue& value) {
-  if (const auto* font = std::get_if<FontSpec>(&value)) return *font;
+std::optional<FontChoice> AsFont(const PropertyValue& value) {
+  if (const auto* font = std::get_if<FontChoice>(&value)) return *font;
   return std::nullopt;
 }
 

@@ -12,7 +12,7 @@
 namespace lintrel {
 
 // A value that a window keeps for a control it holds. Numbers of every width travel as int32_t.
-using PropertyValue = std::variant<bool, int32_t, std::string, FontSpec>;
+using PropertyValue = std::variant<bool, int32_t, std::string, FontChoice>;
 
 // The store a window offers the controls it holds, through which they load and save what they
 // keep, and tell the window what changed.
@@ -27,26 +27,26 @@ class PropertyStore {
                              const PropertyValue& defaultValue) = 0;
   virtual void PropertyChanged(const std::string& name) = 0;
   // The font of the window that holds the control.
-  virtual FontSpec AmbientFont() = 0;
+  virtual FontChoice AmbientFont() = 0;
 };
 
 // A store that is a small table of named values, as a window's layout gives them; it keeps every
 // value written, and the names reported changed in their order.
 class PropertyTable : public PropertyStore {
  public:
-  PropertyTable(std::map<std::string, PropertyValue> values, FontSpec ambientFont);
+  PropertyTable(std::map<std::string, PropertyValue> values, FontChoice ambientFont);
 
   PropertyValue ReadProperty(const std::string& name, const PropertyValue& defaultValue) override;
   void WriteProperty(const std::string& name, const PropertyValue& value,
                      const PropertyValue& defaultValue) override;
   void PropertyChanged(const std::string& name) override;
-  FontSpec AmbientFont() override { return ambientFont_; }
+  FontChoice AmbientFont() override { return ambientFont_; }
 
   std::map<std::string, PropertyValue> values;
   std::vector<std::string> changed;
 
  private:
-  FontSpec ambientFont_;
+  FontChoice ambientFont_;
 };
 
 // A stored value as the type the control keeps: none when it cannot be one (a text that is no
@@ -58,6 +58,6 @@ std::optional<uint8_t> AsByte(const PropertyValue& value);
 std::optional<int16_t> AsInteger(const PropertyValue& value);
 std::optional<int32_t> AsLong(const PropertyValue& value);
 std::optional<std::string> AsText(const PropertyValue& value);
-std::optional<FontSpec> AsFont(const PropertyValue& value);
+std::optional<FontChoice> AsFont(const PropertyValue& value);
 
 }  // namespace lintrel

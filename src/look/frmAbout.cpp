@@ -9,9 +9,9 @@ namespace lintrel {
 namespace {
 
 // A line of centred bold Arial over the skin, with no background of its own.
-ControlSpec Line(const std::string& name, int left, int top, int width, int height,
+ControlLayout Line(const std::string& name, int left, int top, int width, int height,
                  double points, uint32_t colour, const std::string& text) {
-  ControlSpec line = PlacedControl(name, ControlKind::Label, left, top, width, height);
+  ControlLayout line = PlacedControl(name, ControlKind::Label, left, top, width, height);
   line.caption = text;
   line.font = {"Arial", points, true};
   line.foreColour = RgbFromHex(colour);
@@ -20,12 +20,12 @@ ControlSpec Line(const std::string& name, int left, int top, int width, int heig
   return line;
 }
 
-const FontSpec kButtonFont{"MS Sans Serif", 8.25, false};
+const FontChoice kButtonFont{"MS Sans Serif", 8.25, false};
 
 }  // namespace
 
-FormSpec frmAbout::Layout() {
-  FormSpec layout;
+FormLayout frmAbout::Layout() {
+  FormLayout layout;
   layout.name = kName;
   layout.caption = "About";
   layout.clientWidth = 4110;

@@ -25,7 +25,7 @@ class frmAbout : public FormEvents, public SkinnedWindow {
 
   frmAbout(Platform& platform, frmSkin& skin);
 
-  static FormSpec Layout();
+  static FormLayout Layout();
   // "Version 1.0 Build 44": the program's own version numbers.
   static std::string VersionText();
 

@@ -5,10 +5,10 @@ namespace lintrel {
 
 frmSkin::frmSkin(Platform& platform) : platform_(platform) {}
 
-FormSpec frmSkin::Layout() {
-  FormSpec layout;
+FormLayout frmSkin::Layout() {
+  FormLayout layout;
   layout.name = kName;
-  ControlSpec image;
+  ControlLayout image;
   image.name = IMGB;
   image.kind = ControlKind::Image;
   layout.controls = {image};

@@ -18,7 +18,7 @@ class frmSkin : public FormEvents {
 
   explicit frmSkin(Platform& platform);
 
-  static FormSpec Layout();
+  static FormLayout Layout();
 
   // Builds the hidden holder and decodes the skin into its IMGB, and the buttons' images, once.
   void Load();

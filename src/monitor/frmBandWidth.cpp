@@ -20,7 +20,7 @@ namespace lintrel {
 
 namespace {
 
-ControlSpec Control(const char* name, ControlKind kind, int left, int top, int width, int height,
+ControlLayout Control(const char* name, ControlKind kind, int left, int top, int width, int height,
                     std::optional<Rgb> fore, std::optional<Rgb> back, double points, bool bold,
                     const char* caption = "") {
   return {name,    kind,           left, top, width, height, fore, back, {"Arial", points, bold},
@@ -42,22 +42,22 @@ constexpr Rgb kBlack = RgbFromHex(0x000000);
 constexpr Rgb kSkyBlue = RgbFromHex(0x92D8F5);
 
 // The eight figures: labels of one size in Arial 8.25 pt on black, each in its own colour.
-ControlSpec Figure(const char* name, int left, int top, uint32_t foreColour) {
+ControlLayout Figure(const char* name, int left, int top, uint32_t foreColour) {
   return Control(name, ControlKind::Label, left, top, 2475, 285, RgbFromHex(foreColour), kBlack,
                  8.25, false);
 }
 
 }  // namespace
 
-FormSpec frmBandWidth::Layout() {
+FormLayout frmBandWidth::Layout() {
   using K = ControlKind;
   // The box stands over the label's left end: the caption keeps to the right, clear of it.
-  ControlSpec autoLabel = Control(lblAuto, K::Label, 3330, 60, 1305, 285, RgbFromHex(0xFFFFFF),
+  ControlLayout autoLabel = Control(lblAuto, K::Label, 3330, 60, 1305, 285, RgbFromHex(0xFFFFFF),
                                   kSkyBlue, 8.25, true, "Transparent");
   autoLabel.align = TextAlign::Right;
   // Flush with the box's right side, the last letter's ink would touch the box's edge.
   autoLabel.textInset = 30;
-  FormSpec layout;
+  FormLayout layout;
   layout.name = kName;
   layout.clientWidth = 5055;
   layout.clientHeight = 1500;

@@ -59,7 +59,7 @@ class frmBandWidth : public FormEvents, public SkinnedWindow {
   frmBandWidth(Platform& platform, MonitorSettingsStore& settings, frmSkin& skin);
   ~frmBandWidth() override;
 
-  static FormSpec Layout();
+  static FormLayout Layout();
 
   // Builds the window from its layout and runs its load handler.
   void Load();

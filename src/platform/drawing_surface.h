@@ -36,8 +36,8 @@ class DrawingSurface {
   virtual int TwipsPerPixelY() = 0;
 
   // What the surface holds for the text it draws. Colours are 0x00BBGGRR.
-  virtual FontSpec Font() = 0;
-  virtual void SetFont(const FontSpec& font) = 0;
+  virtual FontChoice Font() = 0;
+  virtual void SetFont(const FontChoice& font) = 0;
   virtual uint32_t TextColour() = 0;
   virtual void SetTextColour(uint32_t colour) = 0;
   // Opaque: the kept image is shown. Transparent: nothing the control draws shows (neither the

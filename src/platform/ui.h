@@ -33,7 +33,7 @@ struct TwipsRect {
   friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
 };
 
-struct FontSpec {
+struct FontChoice {
   std::string face = "Arial";
   double points = 8.25;
   bool bold = false;
@@ -57,13 +57,13 @@ enum class TextAlign { Left, Right, Centre };
 // behind it show through, with only its text drawn over that.
 enum class BackStyle { Opaque, Transparent };
 
-struct ControlSpec {
+struct ControlLayout {
   std::string name;
   ControlKind kind = ControlKind::Label;
   int left = 0, top = 0, width = 0, height = 0;
   std::optional<Rgb> foreColour;  // none: the system's colour
   std::optional<Rgb> backColour;
-  FontSpec font;
+  FontChoice font;
   std::string caption;
   TextAlign align = TextAlign::Left;
   BackStyle backStyle = BackStyle::Opaque;  // labels only
@@ -72,33 +72,33 @@ struct ControlSpec {
   int textInset = 0;
 };
 
-// A control of the given kind at its place, every other field as a ControlSpec starts.
-inline ControlSpec PlacedControl(std::string name, ControlKind kind, int left, int top, int width,
+// A control of the given kind at its place, every other field as a ControlLayout starts.
+inline ControlLayout PlacedControl(std::string name, ControlKind kind, int left, int top, int width,
                                  int height) {
-  ControlSpec control;
+  ControlLayout control;
   control.name = std::move(name);
   control.kind = kind;
   control.left = left, control.top = top, control.width = width, control.height = height;
   return control;
 }
 
-struct TimerSpec {
+struct TimerLayout {
   std::string name;
   int intervalMs = 0;  // timers start turned off
 };
 
-struct MenuItemSpec {
+struct MenuItemLayout {
   std::string name;
   std::string caption;  // "&" marks the access key; empty with separator set
   bool separator = false;
 };
 
-struct MenuSpec {
+struct MenuLayout {
   std::string name;
-  std::vector<MenuItemSpec> items;
+  std::vector<MenuItemLayout> items;
 };
 
-struct FormSpec {
+struct FormLayout {
   std::string name;  // the window's own name, such as "frmBandWidth"
   std::string caption;
   int clientWidth = 0, clientHeight = 0;
@@ -106,9 +106,9 @@ struct FormSpec {
   bool maxButton = false;
   bool centred = false;  // else the platform's default place for a new window
   std::optional<Rgb> backColour;  // the client area's; none: the system's window colour
-  std::vector<ControlSpec> controls;
-  std::vector<TimerSpec> timers;
-  std::vector<MenuSpec> menus;  // pop-up menus only, never a menu bar
+  std::vector<ControlLayout> controls;
+  std::vector<TimerLayout> timers;
+  std::vector<MenuLayout> menus;  // pop-up menus only, never a menu bar
 };
 
 // Close reasons, as the close-request handler receives them.
@@ -235,7 +235,7 @@ class Ui {
  public:
   virtual ~Ui() = default;
   // The window is made hidden, at its layout's place, and raises no event before this returns.
-  virtual std::unique_ptr<Form> CreateForm(const FormSpec& layout, FormEvents& events) = 0;
+  virtual std::unique_ptr<Form> CreateForm(const FormLayout& layout, FormEvents& events) = 0;
   // A modal message with the buttons asked for (kMbOkCancel, or 0 for OK alone); the answer is
   // the button pressed (kIdOk, kIdCancel).
   virtual int MessageBox(const std::string& text, int buttons, const std::string& caption) = 0;

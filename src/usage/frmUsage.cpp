@@ -9,8 +9,8 @@
 namespace lintrel {
 namespace {
 
-ControlSpec Line(const char* name, int top, uint32_t colour) {
-  ControlSpec line = PlacedControl(name, ControlKind::Label, 90, top, 4455, 285);
+ControlLayout Line(const char* name, int top, uint32_t colour) {
+  ControlLayout line = PlacedControl(name, ControlKind::Label, 90, top, 4455, 285);
   line.font = {"Arial", 8.25, false};
   line.foreColour = RgbFromHex(colour);
   line.backColour = RgbFromHex(0x000000);
@@ -24,8 +24,8 @@ std::string Figures(const char* period, const UsageBytes& bytes) {
 
 }  // namespace
 
-FormSpec frmUsage::Layout() {
-  FormSpec layout;
+FormLayout frmUsage::Layout() {
+  FormLayout layout;
   layout.name = kName;
   layout.clientWidth = 4620;
   layout.clientHeight = 3600;
@@ -33,7 +33,7 @@ FormSpec frmUsage::Layout() {
   layout.maxButton = false;
   layout.backColour = RgbFromHex(0x00C0C0);  // hidden under the skin
 
-  ControlSpec heading = PlacedControl(lblHeading, ControlKind::Label, 630, 0, 3675, 345);
+  ControlLayout heading = PlacedControl(lblHeading, ControlKind::Label, 630, 0, 3675, 345);
   heading.caption = "Usage:";
   heading.font = {"Arial", 14.25, true};
   heading.foreColour = RgbFromHex(0x00FFFF);

@@ -30,7 +30,7 @@ class frmUsage : public FormEvents, public SkinnedWindow {
 
   frmUsage(Platform& platform, frmSkin& skin);
 
-  static FormSpec Layout();
+  static FormLayout Layout();
 
   // Builds the window, hidden.
   void Load();

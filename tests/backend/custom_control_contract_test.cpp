@@ -106,8 +106,8 @@ TEST_F(CustomControlContract, TheTimerTicksAndThePointerIsOverTheControlOnlyWher
 
 }  // namespace
 
-FormSpec CustomControlLayout() {
-  FormSpec layout;
+FormLayout CustomControlLayout() {
+  FormLayout layout;
   layout.name = "frmCustom";
   layout.clientWidth = 1500;
   layout.clientHeight = 750;

@@ -126,18 +126,18 @@ TEST_F(FormControlsContract, AnAcceptedCloseIsHeardAfterwardsAndTheOwnerMayDestr
 
 }  // namespace
 
-FormSpec FormControlsLayout() {
-  FormSpec layout;
+FormLayout FormControlsLayout() {
+  FormLayout layout;
   layout.name = "frmTest";
   layout.clientWidth = 3000;
   layout.clientHeight = 1500;
-  ControlSpec label = PlacedControl("lblNote", ControlKind::Label, 0, 0, 1500, 285);
+  ControlLayout label = PlacedControl("lblNote", ControlKind::Label, 0, 0, 1500, 285);
   label.caption = "Note";
-  ControlSpec list = PlacedControl("cmbChoice", ControlKind::DropDownList, 0, 300, 1500, 345);
-  ControlSpec box = PlacedControl("chkOption", ControlKind::CheckBox, 1600, 300, 195, 165);
-  ControlSpec button = PlacedControl("cmdGo", ControlKind::Button, 1600, 0, 315, 315);
+  ControlLayout list = PlacedControl("cmbChoice", ControlKind::DropDownList, 0, 300, 1500, 345);
+  ControlLayout box = PlacedControl("chkOption", ControlKind::CheckBox, 1600, 300, 195, 165);
+  ControlLayout button = PlacedControl("cmdGo", ControlKind::Button, 1600, 0, 315, 315);
   button.caption = "i";
-  ControlSpec image = PlacedControl("IMGB", ControlKind::Image, 2000, 0, 375, 345);
+  ControlLayout image = PlacedControl("IMGB", ControlKind::Image, 2000, 0, 375, 345);
   layout.controls = {image, label, list, box, button};
   return layout;
 }

@@ -14,8 +14,8 @@
 namespace lintrel::test {
 namespace {
 
-FormSpec TimerLayout() {
-  FormSpec layout;
+FormLayout FormWithATimer() {
+  FormLayout layout;
   layout.name = "frmTimers";
   layout.clientWidth = 1500;
   layout.clientHeight = 750;
@@ -32,7 +32,7 @@ class FormTimersContract : public ::testing::Test {
  protected:
   std::unique_ptr<WindowBackend> backend = MakeWindowBackend();
   HeardTimers events;
-  std::unique_ptr<Form> form = backend->TheUi().CreateForm(TimerLayout(), events);
+  std::unique_ptr<Form> form = backend->TheUi().CreateForm(FormWithATimer(), events);
 };
 
 TEST_F(FormTimersContract, ATimerTicksOnlyWhileItIsOn) {

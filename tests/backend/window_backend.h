@@ -39,12 +39,12 @@ class WindowBackend {
 
 // A form of teal (0, 192, 192), 100 x 50 pixels at 15 twips a pixel, with one custom control
 // cmdOwn of 40 x 20 pixels at (10, 10) and an ordinary button cmdOther to take the focus away.
-FormSpec CustomControlLayout();
+FormLayout CustomControlLayout();
 
 // A form of 200 x 100 pixels with one control of each kind but the custom one: the image IMGB,
 // the label lblNote ("Note"), the list cmbChoice, the check box chkOption and the button cmdGo
 // ("i"), in that order.
-FormSpec FormControlsLayout();
+FormLayout FormControlsLayout();
 
 // Defined by each backend's test program.
 std::unique_ptr<WindowBackend> MakeWindowBackend();

@@ -15,18 +15,18 @@ using namespace lintrel;
 // The window raises nothing the test needs: the button hears its own events.
 class QuietWindow : public FormEvents {};
 
-FormSpec Layout() {
-  FormSpec layout;
+FormLayout Layout() {
+  FormLayout layout;
   layout.name = "frmGo";
   layout.caption = "Go";
   layout.clientWidth = 3000;
   layout.clientHeight = 1200;
   layout.centred = true;
-  ControlSpec go;
+  ControlLayout go;
   go.name = "cmdGo";
   go.kind = ControlKind::Custom;
   go.left = 300, go.top = 450, go.width = 1080, go.height = 375;
-  ControlSpec other;
+  ControlLayout other;
   other.name = "cmdOther";
   other.kind = ControlKind::Button;
   other.caption = "Other";
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     images[i] = pictures->DecodeButtonImage(kCommandImageNames[i]);
   QuietWindow events;
   const auto form = ui->CreateForm(Layout(), events);
-  const FontSpec font{"MS Sans Serif", 8.25, false};
+  const FontChoice font{"MS Sans Serif", 8.25, false};
   PropertyTable store({{"Caption", std::string("&Go")}, {"Font", font}}, font);
   Command go(form->CustomControl("cmdGo"), store, images, [] {
     std::puts("Click");

@@ -51,7 +51,7 @@ struct DrawCall {
   std::string text;
   PixelRect rect;
   uint32_t colour = 0;
-  FontSpec font;
+  FontChoice font;
   std::vector<PixelLine> lines;
 };
 
@@ -66,8 +66,8 @@ class FakeDrawingSurface : public DrawingSurface {
   int PixelHeight() override { return height; }
   int TwipsPerPixelX() override { return twipsPerPixel; }
   int TwipsPerPixelY() override { return twipsPerPixel; }
-  FontSpec Font() override { return font; }
-  void SetFont(const FontSpec& newFont) override { font = newFont; }
+  FontChoice Font() override { return font; }
+  void SetFont(const FontChoice& newFont) override { font = newFont; }
   uint32_t TextColour() override { return textColour; }
   void SetTextColour(uint32_t colour) override { textColour = colour; }
   BackStyle Style() override { return style; }
@@ -89,7 +89,7 @@ class FakeDrawingSurface : public DrawingSurface {
   std::vector<DrawCall> CallsOf(DrawCall::Kind kind) const;
 
   int width = 143, height = 25, twipsPerPixel = 15;
-  FontSpec font;
+  FontChoice font;
   uint32_t textColour = 0;
   BackStyle style = BackStyle::Opaque;
   std::vector<DrawCall> calls;

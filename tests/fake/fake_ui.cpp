@@ -9,7 +9,7 @@
 
 namespace lintrel::fake {
 
-FakeForm::FakeForm(FakeUi& ui, const FormSpec& layout, FormEvents& events, WindowHandle handle)
+FakeForm::FakeForm(FakeUi& ui, const FormLayout& layout, FormEvents& events, WindowHandle handle)
     : layout(layout), ui_(ui), events_(events), handle_(handle), caption_(layout.caption) {
   // A thin fixed border of 3 pixels and a 22-pixel title bar, as at 96 dots per inch.
   width_ = layout.clientWidth + 90;
@@ -50,13 +50,13 @@ void FakeForm::RequireOpen() const {
 }
 
 // An unknown name is a fault in the program's layout: fail the test loudly.
-const ControlSpec& FakeForm::Control(const std::string& name, ControlKind kind) const {
-  const ControlSpec& control = Control(name);
+const ControlLayout& FakeForm::Control(const std::string& name, ControlKind kind) const {
+  const ControlLayout& control = Control(name);
   if (control.kind != kind) throw std::invalid_argument("not that kind of control: " + name);
   return control;
 }
 
-const ControlSpec& FakeForm::Control(const std::string& name) const {
+const ControlLayout& FakeForm::Control(const std::string& name) const {
   RequireOpen();
   for (const auto& control : layout.controls)
     if (control.name == name) return control;
@@ -91,7 +91,7 @@ std::string FakeForm::Text(const std::string& control) {
 }
 
 bool FakeForm::TextFits(const std::string& control, const std::string& text) {
-  const ControlSpec& label = Control(control, ControlKind::Label);
+  const ControlLayout& label = Control(control, ControlKind::Label);
   return ArialTextWidthTwips(text, label.font.points) <= Placement(control).width;
 }
 
@@ -275,7 +275,7 @@ const FakeForm::Placed& FakeForm::Placement(const std::string& control) const {
   return placed_.at(control);
 }
 
-std::unique_ptr<Form> FakeUi::CreateForm(const FormSpec& layout, FormEvents& events) {
+std::unique_ptr<Form> FakeUi::CreateForm(const FormLayout& layout, FormEvents& events) {
   auto form = std::make_unique<FakeForm>(*this, layout, events, nextHandle_);
   nextHandle_ += 0x10;
   ++formsMade;

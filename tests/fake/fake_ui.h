@@ -20,7 +20,7 @@ class FakeUi;
 // the system would cause.
 class FakeForm : public Form {
  public:
-  FakeForm(FakeUi& ui, const FormSpec& layout, FormEvents& events, WindowHandle handle);
+  FakeForm(FakeUi& ui, const FormLayout& layout, FormEvents& events, WindowHandle handle);
   ~FakeForm() override;
 
   WindowHandle Handle() override { return handle_; }
@@ -99,14 +99,14 @@ class FakeForm : public Form {
   FakeControlHost& ControlHost(const std::string& control);
   bool Closed() const { return closed_; }
 
-  const FormSpec layout;
+  const FormLayout layout;
   std::vector<std::string> popups;
   // How often each timer was turned on: a restarted timer counts again.
   std::map<std::string, int> timerStarts;
 
  private:
-  const ControlSpec& Control(const std::string& name, ControlKind kind) const;
-  const ControlSpec& Control(const std::string& name) const;
+  const ControlLayout& Control(const std::string& name, ControlKind kind) const;
+  const ControlLayout& Control(const std::string& name) const;
   void RequireOpen() const;
 
   FakeUi& ui_;
@@ -138,7 +138,7 @@ struct FakeWindowStyle {
 
 class FakeUi : public Ui {
  public:
-  std::unique_ptr<Form> CreateForm(const FormSpec& layout, FormEvents& events) override;
+  std::unique_ptr<Form> CreateForm(const FormLayout& layout, FormEvents& events) override;
   int MessageBox(const std::string& text, int buttons, const std::string& caption) override;
   void DoEvents() override { ++doEventsCalls; }
   int RunMessageLoop() override { return 0; }

@@ -10,11 +10,11 @@
 
 namespace lintrel::fake {
 
-std::vector<uint8_t> BuildIfTable(const std::vector<IfRowSpec>& rows) {
+std::vector<uint8_t> BuildIfTable(const std::vector<IfRowFields>& rows) {
   std::vector<uint8_t> table(if_row::TableSize(rows.size()), 0);
   if_row::WriteU32(table.data(), static_cast<uint32_t>(rows.size()));
   for (size_t n = 0; n < rows.size(); ++n) {
-    const IfRowSpec& fields = rows[n];
+    const IfRowFields& fields = rows[n];
     uint8_t* row = table.data() + if_row::RowOffset(n);
     auto put = [row](size_t offset, uint32_t value) { if_row::WriteU32(row + offset, value); };
 
@@ -96,10 +96,10 @@ uint32_t FakeInterfaceTable::GetIfTable2(std::vector<IfFigures64>& rows) {
   return kNoError;
 }
 
-void FakeInterfaceTable::SetRows(const std::vector<IfRowSpec>& rows) {
+void FakeInterfaceTable::SetRows(const std::vector<IfRowFields>& rows) {
   table = BuildIfTable(rows);
   octets64.reset();
-  for (const IfRowSpec& row : rows) {
+  for (const IfRowFields& row : rows) {
     if (!row.octets64) continue;
     if (!octets64) octets64.emplace();
     const uint64_t inPackets = uint64_t{row.inUcastPkts} + row.inNUcastPkts;
@@ -111,16 +111,16 @@ void FakeInterfaceTable::SetRows(const std::vector<IfRowSpec>& rows) {
   }
 }
 
-IfRowSpec Row64(std::string descr, uint32_t index, uint64_t inOctets, uint64_t outOctets) {
-  IfRowSpec row = DescribedRow(std::move(descr), static_cast<uint32_t>(inOctets),
+IfRowFields Row64(std::string descr, uint32_t index, uint64_t inOctets, uint64_t outOctets) {
+  IfRowFields row = DescribedRow(std::move(descr), static_cast<uint32_t>(inOctets),
                                static_cast<uint32_t>(outOctets));
   row.index = index;
-  row.octets64 = IfRowSpec::Octets64{inOctets, outOctets, std::nullopt};
+  row.octets64 = IfRowFields::Octets64{inOctets, outOctets, std::nullopt};
   return row;
 }
 
-IfRowSpec DescribedRow(std::string descr, uint32_t inOctets, uint32_t outOctets, bool withNul) {
-  IfRowSpec row;
+IfRowFields DescribedRow(std::string descr, uint32_t inOctets, uint32_t outOctets, bool withNul) {
+  IfRowFields row;
   row.descr = std::move(descr);
   if (!withNul) row.descrLen = static_cast<int32_t>(row.descr.size());
   row.inOctets = inOctets;

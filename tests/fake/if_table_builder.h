@@ -12,7 +12,7 @@ namespace lintrel::fake {
 
 // One row of an interface table, with the numbers as the platform reports them (unsigned).
 // Fields left alone stay 0 or empty.
-struct IfRowSpec {
+struct IfRowFields {
   std::string name;  // UTF-8, stored as the 256 UTF-16 units of wszName (NUL-padded)
   uint32_t index = 0, type = 0, mtu = 0, speed = 0;
   std::vector<uint8_t> physAddr;       // at most 8 bytes are stored
@@ -36,15 +36,15 @@ struct IfRowSpec {
 
 // A row with a description (its NUL counted, as Windows counts it, unless withNul is false) and
 // byte counters: what the windows' tests need of a row.
-IfRowSpec DescribedRow(std::string descr, uint32_t inOctets = 0, uint32_t outOctets = 0,
+IfRowFields DescribedRow(std::string descr, uint32_t inOctets = 0, uint32_t outOctets = 0,
                        bool withNul = true);
 
 // A row of an interface with 64-bit counters: GetIfTable2 gives them, the table row their low
 // 32 bits, as the platforms fill them.
-IfRowSpec Row64(std::string descr, uint32_t index, uint64_t inOctets, uint64_t outOctets);
+IfRowFields Row64(std::string descr, uint32_t index, uint64_t inOctets, uint64_t outOctets);
 
 // A MIB_IFTABLE byte buffer: the row count, then the rows in the given order.
-std::vector<uint8_t> BuildIfTable(const std::vector<IfRowSpec>& rows);
+std::vector<uint8_t> BuildIfTable(const std::vector<IfRowFields>& rows);
 
 // An interface table service that gives `table` the way GetIfTable does: a call without a buffer,
 // or with a smaller one, stores the size and returns 122; a call with a buffer that is big enough
@@ -66,7 +66,7 @@ class FakeInterfaceTable : public InterfaceTableService {
 
   // The table of these rows, and their 64-bit counters (none at all, as on a platform without
   // them, when no row has any).
-  void SetRows(const std::vector<IfRowSpec>& rows);
+  void SetRows(const std::vector<IfRowFields>& rows);
 
   std::vector<uint8_t> table;
   // When set, every call returns this instead (50: the service cannot give the table).

@@ -78,8 +78,8 @@ TEST_F(QtForms, TheUsersChoiceInAListAndAClickOnABoxAreClicksAndTheProgramsAreNo
 // The list of a drop-down list is made only when it first drops down, and then shows in the
 // box's own font as a list made at once would.
 TEST(QtDropDownLists, TheListIsMadeWhenItFirstDropsDownInTheListsFont) {
-  FormSpec layout = lintrel::test::FormControlsLayout();
-  for (ControlSpec& control : layout.controls)
+  FormLayout layout = lintrel::test::FormControlsLayout();
+  for (ControlLayout& control : layout.controls)
     if (control.name == "cmbChoice") control.font = {"DejaVu Serif", 14, true};
   HeardEvents events;
   std::unique_ptr<Form> form = TheUi().CreateForm(layout, events);
@@ -105,7 +105,7 @@ TEST(QtDropDownLists, TheListIsMadeWhenItFirstDropsDownInTheListsFont) {
 // A pop-up menu is made when it first pops up, with the layout's entries; the tray offers the
 // first menu's entries from the layout before then.
 TEST(QtPopupMenus, AMenuIsMadeWhenItFirstPopsUpAndTheTrayOffersItsEntriesBefore) {
-  FormSpec layout = lintrel::test::FormControlsLayout();
+  FormLayout layout = lintrel::test::FormControlsLayout();
   layout.menus = {{"mnuTray", {{"mnuOpen", "&Open"}, {"mnuBar", "", true}, {"mnuExit", "E&xit"}}},
                   {"mnuOther", {{"mnuAbout", "&About"}}}};
   HeardEvents events;

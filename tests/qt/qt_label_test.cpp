@@ -134,14 +134,14 @@ class PaintCounter : public QObject {
 };
 
 TEST(QtLabels, ANewTextRepaintsTheLabelAloneAndTheSameTextNothing) {
-  FormSpec layout;
+  FormLayout layout;
   layout.name = "frmFigures";
   layout.clientWidth = 5055;
   layout.clientHeight = 1500;
-  ControlSpec image = PlacedControl("IMGB", ControlKind::Image, 0, 0, 0, 0);
-  ControlSpec recv = PlacedControl("lblRecv", ControlKind::Label, 2550, 360, 2475, 285);
+  ControlLayout image = PlacedControl("IMGB", ControlKind::Image, 0, 0, 0, 0);
+  ControlLayout recv = PlacedControl("lblRecv", ControlKind::Label, 2550, 360, 2475, 285);
   recv.backColour = RgbFromHex(0x000000);
-  ControlSpec sent = PlacedControl("lblSent", ControlKind::Label, 2550, 630, 2475, 285);
+  ControlLayout sent = PlacedControl("lblSent", ControlKind::Label, 2550, 630, 2475, 285);
   sent.backColour = RgbFromHex(0x000000);
   layout.controls = {image, recv, sent};
   HeardEvents events;
@@ -206,11 +206,11 @@ TEST(QtLabels, ANewTextRepaintsTheGlyphsThatChanged) {
   };
   for (const auto& change : cases) {
     SCOPED_TRACE(testing::Message() << change.before << " to " << change.after);
-    FormSpec layout;
+    FormLayout layout;
     layout.name = "frmBWInfo";
     layout.clientWidth = 4620;
     layout.clientHeight = 600;
-    ControlSpec line = PlacedControl("lblInfo(4)", ControlKind::Label, 90, 150, 4455, 285);
+    ControlLayout line = PlacedControl("lblInfo(4)", ControlKind::Label, 90, 150, 4455, 285);
     line.font = {"Arial", 8.25, false};
     line.foreColour = RgbFromHex(0x00FF00);
     line.backColour = RgbFromHex(0x000000);

@@ -26,22 +26,22 @@ std::shared_ptr<const QtPicture> PatternPicture(int width, int height) {
   return std::make_shared<QtPicture>(QPixmap::fromImage(image));
 }
 
-FormSpec PaintedLayout() {
-  FormSpec layout;
+FormLayout PaintedLayout() {
+  FormLayout layout;
   layout.name = "frmPainted";
   layout.clientWidth = 3000;
   layout.clientHeight = 1500;
   layout.backColour = RgbFromHex(0x00C0C0);
-  ControlSpec image = PlacedControl("IMGB", ControlKind::Image, 2000, 0, 375, 345);
+  ControlLayout image = PlacedControl("IMGB", ControlKind::Image, 2000, 0, 375, 345);
   // Text at the left, so that its right half is clear.
-  ControlSpec clear = PlacedControl("lblClear", ControlKind::Label, 150, 150, 1500, 345);
+  ControlLayout clear = PlacedControl("lblClear", ControlKind::Label, 150, 150, 1500, 345);
   clear.caption = "W";
   clear.foreColour = RgbFromHex(0x00FFFF);
   clear.backColour = RgbFromHex(0xFF0000);  // never painted: the label has no background
   clear.backStyle = BackStyle::Transparent;
-  ControlSpec black = PlacedControl("lblBlack", ControlKind::Label, 150, 600, 1500, 285);
+  ControlLayout black = PlacedControl("lblBlack", ControlKind::Label, 150, 600, 1500, 285);
   black.backColour = RgbFromHex(0x000000);
-  ControlSpec centred = PlacedControl("lblCentre", ControlKind::Label, 150, 1050, 2700, 285);
+  ControlLayout centred = PlacedControl("lblCentre", ControlKind::Label, 150, 1050, 2700, 285);
   centred.caption = "MMMM";
   centred.foreColour = RgbFromHex(0xFFFFFF);
   centred.backColour = RgbFromHex(0x000000);

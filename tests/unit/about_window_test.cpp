@@ -63,7 +63,7 @@ class AboutWindow : public ::testing::Test, public fake::FakePlatform {
 // Where the window's lines stand and how they look the end-to-end pictures show; no line sends
 // the reader to a web address.
 TEST_F(AboutWindow, NoLineNamesAWebAddress) {
-  for (const ControlSpec& control : frmAbout::Layout().controls) {
+  for (const ControlLayout& control : frmAbout::Layout().controls) {
     EXPECT_EQ(control.caption.find("www"), std::string::npos) << control.name;
     EXPECT_EQ(control.caption.find("http"), std::string::npos) << control.name;
   }

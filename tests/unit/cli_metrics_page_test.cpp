@@ -21,7 +21,7 @@ namespace lintrel {
 namespace {
 
 using fake::FakeInterfaceTable;
-using fake::IfRowSpec;
+using fake::IfRowFields;
 using std::chrono::milliseconds;
 
 constexpr const char* kPrometheusAccept =
@@ -30,8 +30,8 @@ constexpr const char* kPrometheusAccept =
 
 // An Ethernet link past 4 GiB received and past 2^32 packets: its 64-bit counts, with 32-bit
 // packet counts past 2^31 (that the record keeps as negative numbers) and their sum past 2^32.
-IfRowSpec BusyEthernet() {
-  IfRowSpec row = fake::Row64("Intel PRO/1000", 2, 7294967296, 1234);
+IfRowFields BusyEthernet() {
+  IfRowFields row = fake::Row64("Intel PRO/1000", 2, 7294967296, 1234);
   row.octets64->inPackets = 8589934597;
   row.name = "eth0";
   row.physAddr = {0x02, 0x0A, 0x00, 0x05, 0xFF, 0x10};
@@ -50,7 +50,7 @@ IfRowSpec BusyEthernet() {
 
 class MetricsPageTest : public ::testing::Test {
  protected:
-  std::string Page(const std::vector<IfRowSpec>& rows, ExpositionFormat format) {
+  std::string Page(const std::vector<IfRowFields>& rows, ExpositionFormat format) {
     table.SetRows(rows);
     return WriteExposition(*helper.Interfaces(), "1.2.3", format);
   }
@@ -140,7 +140,7 @@ TEST_F(MetricsPageTest, LabelValuesEscapeBackslashQuoteAndLineFeed) {
       {"caf\xC3\xA9", "interface=\"caf\xC3\xA9\""},  // UTF-8 passes as it is
   };
   for (const auto& c : cases) {
-    IfRowSpec row = BusyEthernet();
+    IfRowFields row = BusyEthernet();
     row.name = c.name;
     row.descr = c.name;
     const std::string page = Page({row}, ExpositionFormat::kPrometheusText);
@@ -153,7 +153,7 @@ TEST_F(MetricsPageTest, LabelValuesEscapeBackslashQuoteAndLineFeed) {
 
 TEST_F(MetricsPageTest, CountersAreUnsignedAndSpeedAndStatusAsTheLinkHasThem) {
   // A platform without 64-bit counters: the 32-bit ones past 2^31, unsigned.
-  IfRowSpec old = BusyEthernet();
+  IfRowFields old = BusyEthernet();
   old.name = "old";
   old.octets64.reset();
   old.inOctets = 4294967295u;
@@ -206,7 +206,7 @@ TEST_F(MetricsPageTest, SpeedsInBytesKeepTheirEighths) {
                {10000000000, "1250000000"},  // a 10 Gb/s link, past the row's 32 bits
                {100000000003, "12500000000.375"}};
   for (const auto& c : cases) {
-    IfRowSpec row = BusyEthernet();
+    IfRowFields row = BusyEthernet();
     row.speed = static_cast<uint32_t>(std::min<uint64_t>(c.bits, 4294967295u));
     row.octets64->speed = c.bits;
     EXPECT_NE(Page({row}, ExpositionFormat::kPrometheusText)

@@ -12,7 +12,7 @@
 
 namespace lintrel::testing_command {
 
-inline const FontSpec kMsSansSerif{"MS Sans Serif", 8.25, false};
+inline const FontChoice kMsSansSerif{"MS Sans Serif", 8.25, false};
 
 inline CommandImages StandInImages() {
   CommandImages images;

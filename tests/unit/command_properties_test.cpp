@@ -71,7 +71,7 @@ TEST_F(CommandTest, TheAboutWindowsButtonGetsItsCaptionAndFontFromTheStore) {
 }
 
 TEST_F(CommandTest, AnAbsentFontIsTheWindowsAndAbsentValuesTheirDefaults) {
-  surface().font = FontSpec{"Arial", 12, true};
+  surface().font = FontChoice{"Arial", 12, true};
   surface().style = BackStyle::Transparent;
   LoadAndInitialize({});
   EXPECT_EQ(surface().font.face, "MS Sans Serif");
@@ -180,7 +180,7 @@ TEST_F(CommandTest, EverySetterReportsItsPropertyChangedAndRedraws) {
   } setters[] = {
       {"Caption", [&] { command.SetCaption("&Go"); }},
       {"Enabled", [&] { command.SetEnabled(true); }},
-      {"Font", [&] { command.SetFont(FontSpec{"Arial", 10, true}); }},
+      {"Font", [&] { command.SetFont(FontChoice{"Arial", 10, true}); }},
       {"FontColour", [&] { command.SetFontColour(0x123456); }},
   };
   for (const auto& setter : setters) {

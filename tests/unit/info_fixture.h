@@ -10,8 +10,8 @@ namespace lintrel::test {
 
 // A table of two interfaces: the loopback, then an Ethernet link with every field a line of the
 // information window shows distinct.
-inline std::vector<fake::IfRowSpec> TwoInterfaces(uint64_t ethernetIn = 7294967296) {
-  fake::IfRowSpec ethernet = fake::Row64("Intel(R) Ethernet", 12, ethernetIn, 1000);
+inline std::vector<fake::IfRowFields> TwoInterfaces(uint64_t ethernetIn = 7294967296) {
+  fake::IfRowFields ethernet = fake::Row64("Intel(R) Ethernet", 12, ethernetIn, 1000);
   ethernet.speed = 100000000;
   ethernet.physAddr = {0x02, 0x0A, 0x00, 0x05, 0xFF, 0x10};
   ethernet.mtu = 1500;

@@ -134,11 +134,11 @@ TEST(WriteInfoLines, AllInterfacesWritesLineZeroAloneAndReadsNothing) {
 // Links before the chosen one come, go and move while the thirteen readings are taken: every
 // line must still describe the chosen link, found by its index wherever it stands.
 TEST(WriteInfoLines, EveryLineFollowsTheInterfaceIndexWhereverTheReadingsMoveIt) {
-  const std::vector<fake::IfRowSpec> two = TwoInterfaces();
-  fake::IfRowSpec other = fake::DescribedRow("veth0", 5, 6);
+  const std::vector<fake::IfRowFields> two = TwoInterfaces();
+  fake::IfRowFields other = fake::DescribedRow("veth0", 5, 6);
   other.index = 40;
   other.mtu = 9000;
-  const std::vector<std::vector<fake::IfRowSpec>> orders = {
+  const std::vector<std::vector<fake::IfRowFields>> orders = {
       {two[1], two[0]}, {two[0], other, two[1]}, {other, two[0], two[1]}, {two[1]}};
   ReaderFixture f;
   f.table.SetRows(two);

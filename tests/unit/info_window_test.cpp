@@ -163,10 +163,10 @@ TEST_F(InfoWindow, NothingChosenOrNoTableChangesNoLine) {
 TEST_F(InfoWindow, EveryLineDescribesTheChosenLinkWhereverTheLinesReadingsHaveIt) {
   Choose(2);
   monitorForm().Click(frmBandWidth::cmdInfo);
-  const std::vector<fake::IfRowSpec> two = TwoInterfaces();
-  fake::IfRowSpec other = fake::DescribedRow("veth0", 5, 6);
+  const std::vector<fake::IfRowFields> two = TwoInterfaces();
+  fake::IfRowFields other = fake::DescribedRow("veth0", 5, 6);
   other.index = 40;
-  const std::vector<std::vector<fake::IfRowSpec>> orders = {
+  const std::vector<std::vector<fake::IfRowFields>> orders = {
       {two[1], two[0]}, {two[0], other, two[1]}, {other, two[1]}};
   for (int line = 0; line < kInfoLineCount; ++line) {
     interfaceTable.tablesAfterFill.push_back(

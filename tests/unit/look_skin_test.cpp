@@ -40,8 +40,8 @@ class StandInCommand : public CommandControl {
 class StandInWindow : public FormEvents, public SkinnedWindow {
  public:
   explicit StandInWindow(Ui& ui) : form_(ui.CreateForm(Layout(), *this)) {}
-  static FormSpec Layout() {
-    FormSpec layout;
+  static FormLayout Layout() {
+    FormLayout layout;
     layout.name = "frmStandIn";
     layout.clientWidth = 4110;
     layout.clientHeight = 1995;

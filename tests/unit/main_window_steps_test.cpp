@@ -14,7 +14,7 @@ constexpr const char* kIni = "C:\\Tools\\Lintrel.ini";
 class MainWindowSteps : public testing::Test, public fake::FakePlatform {
  protected:
   void SetUp() override {
-    fake::IfRowSpec ethernet, loopback;
+    fake::IfRowFields ethernet, loopback;
     ethernet.descr = "Ethernet";
     loopback.descr = "Loopback";
     interfaceTable.table = fake::BuildIfTable({ethernet, loopback});

@@ -27,25 +27,25 @@ constexpr const char* kLabels[] = {frmBandWidth::lblRecv,
                                    frmBandWidth::lblUploadSpeedAverage};
 
 using fake::DescribedRow;
-using fake::IfRowSpec;
-using Rows = std::vector<IfRowSpec>;
+using fake::IfRowFields;
+using Rows = std::vector<IfRowFields>;
 using Texts = std::vector<std::string>;
 
 constexpr uint64_t k2To32 = uint64_t{1} << 32;
 constexpr uint64_t k2To40 = uint64_t{1} << 40;
 
-IfRowSpec Typed(IfRowSpec row, uint32_t type) {
+IfRowFields Typed(IfRowFields row, uint32_t type) {
   row.type = type;
   return row;
 }
 // The interfaces of these tests, with 64-bit counters unless said otherwise; listed in this order
 // entry 1 is Ethernet and entry 2 the loopback.
-IfRowSpec Eth(uint64_t in, uint64_t out) { return Typed(fake::Row64("Ethernet", 2, in, out), 6); }
-IfRowSpec Lo(uint64_t in, uint64_t out) { return Typed(fake::Row64("Loopback", 1, in, out), 24); }
-IfRowSpec Wifi(uint64_t in, uint64_t out) { return Typed(fake::Row64("Wi-Fi", 3, in, out), 71); }
+IfRowFields Eth(uint64_t in, uint64_t out) { return Typed(fake::Row64("Ethernet", 2, in, out), 6); }
+IfRowFields Lo(uint64_t in, uint64_t out) { return Typed(fake::Row64("Loopback", 1, in, out), 24); }
+IfRowFields Wifi(uint64_t in, uint64_t out) { return Typed(fake::Row64("Wi-Fi", 3, in, out), 71); }
 // Ethernet as a platform without 64-bit counters gives it.
-IfRowSpec Eth32(uint32_t in, uint32_t out) {
-  IfRowSpec row = Typed(DescribedRow("Ethernet", in, out), 6);
+IfRowFields Eth32(uint32_t in, uint32_t out) {
+  IfRowFields row = Typed(DescribedRow("Ethernet", in, out), 6);
   row.index = 2;
   return row;
 }
@@ -546,10 +546,10 @@ TEST(MonitorFigures, EveryFigureFitsItsLabelAndThoseThatFitInKilobytesStayAsThey
                              999'999'999'999'999,
                              uint64_t{1} << 50};
   const std::vector<std::string> labels(std::begin(kLabels), std::end(kLabels));
-  const FormSpec layout = frmBandWidth::Layout();
-  const ControlSpec figure =
+  const FormLayout layout = frmBandWidth::Layout();
+  const ControlLayout figure =
       *std::find_if(layout.controls.begin(), layout.controls.end(),
-                    [](const ControlSpec& c) { return c.name == frmBandWidth::lblRecv; });
+                    [](const ControlLayout& c) { return c.name == frmBandWidth::lblRecv; });
   const auto widthOf = [&](const std::string& text) {
     return fake::ArialTextWidthTwips(text.substr(0, text.find_last_not_of(' ') + 1),
                                      figure.font.points);

@@ -52,8 +52,8 @@ const UsageInterface kWlan{"wlan0", ""};
 // 2027-03-01 as days since 1970.
 constexpr int32_t kMarch1 = 20878;
 
-fake::IfRowSpec Link(const UsageInterface& link, uint32_t index, uint64_t in) {
-  fake::IfRowSpec row = fake::Row64(link.name.c_str(), index, in, in / 10);
+fake::IfRowFields Link(const UsageInterface& link, uint32_t index, uint64_t in) {
+  fake::IfRowFields row = fake::Row64(link.name.c_str(), index, in, in / 10);
   row.name = link.name;
   row.type = 6;
   return row;

@@ -18,8 +18,8 @@ namespace {
 
 const UsageInterface kEth{"eth0", ""};
 
-fake::IfRowSpec Eth(uint64_t in, uint64_t out) {
-  fake::IfRowSpec row = fake::Row64("Ethernet", 2, in, out);
+fake::IfRowFields Eth(uint64_t in, uint64_t out) {
+  fake::IfRowFields row = fake::Row64("Ethernet", 2, in, out);
   row.name = kEth.name;
   row.type = 6;
   return row;

@@ -29,7 +29,7 @@ class MonitorWindow : public ::testing::Test, public fake::FakePlatform {
     skin.Load();
   }
 
-  void SetRows(const std::vector<fake::IfRowSpec>& rows) {
+  void SetRows(const std::vector<fake::IfRowFields>& rows) {
     interfaceTable.table = fake::BuildIfTable(rows);
   }
 
@@ -91,7 +91,7 @@ TEST_F(MonitorWindow, LoadLaysTheHoldersSkinOverTheWholeWindowBehindEveryControl
 
 // Its size the end-to-end pictures carry; the minimise box is the way to the tray.
 TEST_F(MonitorWindow, LayoutOffersMinimiseNotMaximiseAndTheCaptionStaysEmptyUntilStart) {
-  const FormSpec layout = frmBandWidth::Layout();
+  const FormLayout layout = frmBandWidth::Layout();
   EXPECT_TRUE(layout.minButton);
   EXPECT_FALSE(layout.maxButton);
   monitor.Load();

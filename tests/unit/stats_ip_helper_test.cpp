@@ -18,7 +18,7 @@ namespace {
 
 using fake::BuildIfTable;
 using fake::FakeInterfaceTable;
-using fake::IfRowSpec;
+using fake::IfRowFields;
 
 // Decodes as Latin-1 does, so that a test sees both that every byte reached the decoder and that
 // a non-ASCII byte counts as one character.
@@ -43,7 +43,7 @@ class Latin1Locale : public Locale {
 class IpHelperTest : public ::testing::Test {
  protected:
   // The only record of a one-row table.
-  std::shared_ptr<CInterface> ReadOne(const IfRowSpec& row) {
+  std::shared_ptr<CInterface> ReadOne(const IfRowFields& row) {
     table.table = BuildIfTable({row});
     const auto collection = helper.Interfaces();
     EXPECT_EQ(collection->Count(), 1);
@@ -56,7 +56,7 @@ class IpHelperTest : public ::testing::Test {
 };
 
 TEST_F(IpHelperTest, EveryPropertyComesFromItsOwnField) {
-  IfRowSpec row;
+  IfRowFields row;
   row.name = "eth0";
   row.index = 7;
   row.type = 6;
@@ -108,7 +108,7 @@ TEST_F(IpHelperTest, EveryPropertyComesFromItsOwnField) {
 }
 
 TEST_F(IpHelperTest, ReadsTheTableWithASizeCallThenAFillCallUnsorted) {
-  table.table = BuildIfTable({IfRowSpec{}});
+  table.table = BuildIfTable({IfRowFields{}});
   helper.Interfaces();
 
   ASSERT_EQ(table.calls.size(), 2u);
@@ -120,7 +120,7 @@ TEST_F(IpHelperTest, ReadsTheTableWithASizeCallThenAFillCallUnsorted) {
 }
 
 TEST_F(IpHelperTest, FortyFiveRowsGiveFortyFiveDistinctRecordsInRowOrderAndFullTotals) {
-  std::vector<IfRowSpec> rows(45);
+  std::vector<IfRowFields> rows(45);
   uint64_t received = 0, sent = 0;
   for (uint32_t n = 0; n < rows.size(); ++n) {
     rows[n].index = 100 + n;
@@ -159,9 +159,9 @@ TEST_F(IpHelperTest, TotalsAddEveryCounterAsItsUnsignedValueWhileRecordsKeepTheS
       {{0u}, 0.0},
   };
   for (const auto& c : cases) {
-    std::vector<IfRowSpec> rows;
+    std::vector<IfRowFields> rows;
     for (uint32_t counter : c.counters) {
-      rows.push_back(IfRowSpec{});
+      rows.push_back(IfRowFields{});
       rows.back().inOctets = counter;
       rows.back().outOctets = counter;
     }
@@ -175,7 +175,7 @@ TEST_F(IpHelperTest, TotalsAddEveryCounterAsItsUnsignedValueWhileRecordsKeepTheS
       EXPECT_EQ(collection->Item(position)->OctetsSent(), static_cast<int32_t>(counter));
     }
   }
-  IfRowSpec row;
+  IfRowFields row;
   row.inUcastPkts = 4294967295u;
   row.inOctets = 3000000000u;
   const auto record = ReadOne(row);
@@ -197,7 +197,7 @@ TEST_F(IpHelperTest, AddressIsHexPairsJoinedByDashesOfAtMostEightBytes) {
       {{0x02, 0x0A}, -1, ""},
   };
   for (const auto& c : cases) {
-    IfRowSpec row;
+    IfRowFields row;
     row.physAddr = c.bytes;
     row.physAddrLen = c.length;
     EXPECT_EQ(ReadOne(row)->AdapterAddress(), c.text) << "length " << c.length;
@@ -219,7 +219,7 @@ TEST_F(IpHelperTest, LastChangeIsTheDayNumberWithinTheDateRangeElseDayZero) {
       {-1, -1.0},  // 4,294,967,295 counts one day back
   };
   for (const auto& c : cases) {
-    IfRowSpec row;
+    IfRowFields row;
     row.lastChange = static_cast<uint32_t>(c.days);
     EXPECT_EQ(ReadOne(row)->LastChange(), c.date) << c.days;
   }
@@ -240,7 +240,7 @@ TEST_F(IpHelperTest, DescriptionIsTheFirstDescrLenCharactersOfTheDecodedBytes) {
       {"Ethernet", 300, allBytes},                       // no more than the field holds
   };
   for (const auto& c : cases) {
-    IfRowSpec row;
+    IfRowFields row;
     row.descr = c.bytes;
     row.descrLen = c.length;
     EXPECT_EQ(ReadOne(row)->InterfaceDescription(), c.text) << c.bytes << " " << c.length;
@@ -248,7 +248,7 @@ TEST_F(IpHelperTest, DescriptionIsTheFirstDescrLenCharactersOfTheDecodedBytes) {
 }
 
 TEST_F(IpHelperTest, NameKeepsAllItsUnitsAsUtf8) {
-  IfRowSpec row;
+  IfRowFields row;
   row.name = "R\xC3\xA9seau \xF0\x9F\x93\xB6";  // "Réseau " and a character beyond U+FFFF
   const std::string name = ReadOne(row)->InterfaceName();
   // 9 units for the visible text (the last character takes two), 247 trailing NULs.
@@ -256,7 +256,7 @@ TEST_F(IpHelperTest, NameKeepsAllItsUnitsAsUtf8) {
 }
 
 TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSayWhy) {
-  IfRowSpec busy;
+  IfRowFields busy;
   busy.inOctets = 5000;
   busy.outOctets = 6000;
   const std::vector<uint8_t> oneRow = BuildIfTable({busy});
@@ -336,7 +336,7 @@ TEST_F(IpHelperTest, TablesThatCannotBeReadGiveAnEmptyCollectionZeroTotalsAndSay
 // The first reading asks for the size, then fills; later ones fill the buffer kept from the last
 // at once and ask for more room only when the table outgrew it.
 TEST(IpHelperReadings, AReadingFillsTheKeptBufferAndAsksForMoreRoomOnlyWhenTheTableOutgrewIt) {
-  IfRowSpec row;
+  IfRowFields row;
   row.inOctets = 100;
   const std::vector<uint8_t> oneRow = BuildIfTable({row});
   const std::vector<uint8_t> twoRows = BuildIfTable({row, row});
@@ -384,7 +384,7 @@ TEST(IpHelperReadings, AReadingFillsTheKeptBufferAndAsksForMoreRoomOnlyWhenTheTa
 
 TEST_F(IpHelperTest, The64BitFiguresAreMatchedToTheRowsByIndexAndTheRowsOwnStayBeside) {
   constexpr uint64_t k2To40 = uint64_t{1} << 40;
-  std::vector<IfRowSpec> rows = {
+  std::vector<IfRowFields> rows = {
       fake::Row64("eth0", 7, k2To40 + 5, 6'000'000'000),
       fake::DescribedRow("tun0", 3'000'000'000u, 12),  // no 64-bit figures for this one
       fake::Row64("lo", 1, 4'294'967'296 + 10, 20),
@@ -438,7 +438,7 @@ TEST_F(IpHelperTest, The64BitFiguresAreMatchedToTheRowsByIndexAndTheRowsOwnStayB
 
 // Each case from a reader of its own, whose buffer has just the size the table asks for.
 TEST_F(IpHelperTest, ReadsOnlyTheWholeRowsTheBufferHolds) {
-  IfRowSpec row;
+  IfRowFields row;
   row.inOctets = 10;
   std::vector<uint8_t> claimsFive = BuildIfTable({row, row});
   if_row::WriteU32(claimsFive.data(), 5);
@@ -466,7 +466,7 @@ TEST_F(IpHelperTest, ReadsOnlyTheWholeRowsTheBufferHolds) {
 }
 
 TEST_F(IpHelperTest, EveryReadIsANewReadingAndOlderRecordsKeepTheirValues) {
-  IfRowSpec row;
+  IfRowFields row;
   row.inOctets = 1;
   table.table = BuildIfTable({row});
   const auto first = helper.Interfaces();

@@ -44,8 +44,8 @@ TEST(UsageSummary, TodayYesterdayAndTheMonthsFromTheDays) {
   EXPECT_EQ(SummaryFirstDay(kMarch1 + 30), kMarch1 - 28) << "on the 31st, February's first";
 }
 
-fake::IfRowSpec Row(const char* name, uint32_t index, uint32_t type) {
-  fake::IfRowSpec row = fake::Row64(name, index, 0, 0);
+fake::IfRowFields Row(const char* name, uint32_t index, uint32_t type) {
+  fake::IfRowFields row = fake::Row64(name, index, 0, 0);
   row.name = name;
   row.type = type;
   return row;
@@ -72,7 +72,7 @@ struct UsageMeter : fake::FakePlatform {
 
 TEST(UsageWindow, TheTrayMenusUsageShowsTheChosenEntrysFigures) {
   UsageMeter meter;
-  const FormSpec layout = frmBandWidth::Layout();
+  const FormLayout layout = frmBandWidth::Layout();
   const auto& items = layout.menus.at(0).items;
   ASSERT_EQ(items.size(), 4u);
   EXPECT_EQ(items[0].name, frmBandWidth::mnuRestore) << "the entries there were stay first";

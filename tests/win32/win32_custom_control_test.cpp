@@ -26,8 +26,8 @@ using Log = fake::RecordedControlEvents::Log;
 using RecordedEvents = fake::RecordedControlEvents;
 
 // The shared form with a list beside: a list takes the typing, as no button does.
-FormSpec CustomLayout() {
-  FormSpec layout = test::CustomControlLayout();
+FormLayout CustomLayout() {
+  FormLayout layout = test::CustomControlLayout();
   layout.controls.push_back(
       PlacedControl("cmbList", ControlKind::DropDownList, 900, 450, 450, 300));
   return layout;

@@ -49,19 +49,19 @@ Rgb PatternAt(int x, int y, uint8_t tag) {
 
 // 120 x 100 pixels at 96 dpi: two overlapping images, a label without a background over the
 // first, and two overlapping black-and-red labels.
-FormSpec PaintedLayout() {
-  FormSpec layout;
+FormLayout PaintedLayout() {
+  FormLayout layout;
   layout.name = "frmPainted";
   layout.clientWidth = 1800;
   layout.clientHeight = 1500;
   layout.backColour = kTeal;
-  ControlSpec see = PlacedControl("lblSee", ControlKind::Label, 150, 150, 600, 285);
+  ControlLayout see = PlacedControl("lblSee", ControlKind::Label, 150, 150, 600, 285);
   see.backStyle = BackStyle::Transparent;
   see.foreColour = kYellow;
   see.caption = "WWW";
-  ControlSpec under = PlacedControl("lblUnder", ControlKind::Label, 1050, 900, 450, 450);
+  ControlLayout under = PlacedControl("lblUnder", ControlKind::Label, 1050, 900, 450, 450);
   under.backColour = kBlack;
-  ControlSpec over = PlacedControl("lblOver", ControlKind::Label, 1200, 1050, 450, 450);
+  ControlLayout over = PlacedControl("lblOver", ControlKind::Label, 1200, 1050, 450, 450);
   over.backColour = Rgb{255, 0, 0};
   layout.controls = {PlacedControl("IMGA", ControlKind::Image, 150, 150, 600, 450),
                      PlacedControl("IMGB", ControlKind::Image, 600, 150, 600, 300),
@@ -140,8 +140,8 @@ TEST_F(Win32Painting, SendToBackAndMoveChangeWhatShows) {
   EXPECT_EQ(At(5, 5), kTeal);
 }
 
-FormSpec PlainLayout() {
-  FormSpec layout;
+FormLayout PlainLayout() {
+  FormLayout layout;
   layout.name = "frmPlain";
   layout.clientWidth = 1500;
   layout.clientHeight = 1500;
@@ -156,13 +156,13 @@ FormSpec PlainLayout() {
 // form.
 class Win32LabelFit : public ::testing::Test {
  protected:
-  static FormSpec Layout() {
-    FormSpec layout;
+  static FormLayout Layout() {
+    FormLayout layout;
     layout.name = "frmFigure";
     layout.clientWidth = 5055;
     layout.clientHeight = 600;
     layout.backColour = kBlack;
-    ControlSpec figure = PlacedControl("lblFigure", ControlKind::Label, 0, 0, 2475, 285);
+    ControlLayout figure = PlacedControl("lblFigure", ControlKind::Label, 0, 0, 2475, 285);
     figure.foreColour = kYellow;
     figure.backColour = kBlack;
     layout.controls = {figure};
@@ -242,10 +242,10 @@ TEST_F(Win32LabelFit, ATextFitsWhenDrawnItWouldShowWhole) {
 // image's picture stays one picture pixel on one screen pixel, at the image's new place.
 class Win32DpiChange : public ::testing::Test {
  protected:
-  static FormSpec Layout() {
-    FormSpec layout = PlainLayout();
+  static FormLayout Layout() {
+    FormLayout layout = PlainLayout();
     layout.controls.push_back(PlacedControl("chkOn", ControlKind::CheckBox, 600, 0, 195, 165));
-    for (ControlSpec& control : layout.controls) control.font = {"Arial", 9.75, true};
+    for (ControlLayout& control : layout.controls) control.font = {"Arial", 9.75, true};
     return layout;
   }
   void SetUp() override {

@@ -19,7 +19,7 @@ constexpr int kTextFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap |
 
 // A face that the system lacks (the classic "MS Sans Serif" among them) falls to Liberation Sans,
 // whose letters are as wide as Arial's, rather than to the desktop's default sans, which is wider.
-QFont ToQFont(const FontSpec& wanted) {
+QFont ToQFont(const FontChoice& wanted) {
   QFont font;
   font.setFamilies({QString::fromStdString(wanted.face), QStringLiteral("Liberation Sans")});
   font.setStyleHint(QFont::SansSerif);
@@ -70,7 +70,7 @@ QtDrawingSurface::QtDrawingSurface(QWidget& widget, int twipsPerPixelX, int twip
   SetFont(font_);
 }
 
-void QtDrawingSurface::SetFont(const FontSpec& font) {
+void QtDrawingSurface::SetFont(const FontChoice& font) {
   font_ = font;
   qFont_ = ToQFont(font);
 }

@@ -19,8 +19,8 @@ class QtDrawingSurface : public DrawingSurface {
   int PixelHeight() override { return widget_.height(); }
   int TwipsPerPixelX() override { return twipsPerPixelX_; }
   int TwipsPerPixelY() override { return twipsPerPixelY_; }
-  FontSpec Font() override { return font_; }
-  void SetFont(const FontSpec& font) override;
+  FontChoice Font() override { return font_; }
+  void SetFont(const FontChoice& font) override;
   uint32_t TextColour() override { return textColour_; }
   void SetTextColour(uint32_t colour) override { textColour_ = colour & 0xFFFFFF; }
   BackStyle Style() override { return style_; }
@@ -46,7 +46,7 @@ class QtDrawingSurface : public DrawingSurface {
   QWidget& widget_;
   const int twipsPerPixelX_, twipsPerPixelY_;
   QImage image_;
-  FontSpec font_;
+  FontChoice font_;
   QFont qFont_;
   uint32_t textColour_ = 0;
   BackStyle style_ = BackStyle::Opaque;

@@ -26,7 +26,7 @@ int TwipsToPixels(int twips, int twipsPerPixel) {
 
 QColor ToQColor(Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
 
-QFont ToQFont(const FontSpec& wanted) {
+QFont ToQFont(const FontChoice& wanted) {
   QFont font(FromUtf8(wanted.face));
   if (wanted.points > 0) font.setPointSizeF(wanted.points);
   font.setBold(wanted.bold);
@@ -34,7 +34,7 @@ QFont ToQFont(const FontSpec& wanted) {
 }
 
 // Gives a widget the layout's colours in the palette roles its style paints them with.
-void SetColours(QWidget& widget, const ControlSpec& control,
+void SetColours(QWidget& widget, const ControlLayout& control,
                 std::initializer_list<QPalette::ColorRole> foreRoles,
                 std::initializer_list<QPalette::ColorRole> backRoles) {
   QPalette palette = widget.palette();
@@ -76,7 +76,7 @@ bool HasOwnWindow(ControlKind kind) {
 
 }  // namespace
 
-QtForm::QtForm(QtUi& ui, const FormSpec& layout, FormEvents& events)
+QtForm::QtForm(QtUi& ui, const FormLayout& layout, FormEvents& events)
     : ui_(ui),
       events_(events),
       twipsPerPixelX_(ui.TwipsPerPixelX()),
@@ -97,27 +97,27 @@ QtForm::QtForm(QtUi& ui, const FormSpec& layout, FormEvents& events)
   }
   window_->setFixedSize(PixelRect(0, 0, layout.clientWidth, layout.clientHeight).size());
 
-  for (const ControlSpec& control : layout.controls) AddControl(control);
-  for (const ControlSpec& control : layout.controls) {
+  for (const ControlLayout& control : layout.controls) AddControl(control);
+  for (const ControlLayout& control : layout.controls) {
     QWidget* widget = controls_.at(control.name);
     if (HasOwnWindow(control.kind)) widget->raise();
     if (control.kind == ControlKind::Image) widget->lower();
   }
 
-  for (const TimerSpec& timerSpec : layout.timers) {
+  for (const TimerLayout& timerLayout : layout.timers) {
     auto* timer = new QTimer(window_.get());
     // A coarse timer may wake up to 5 % late, 50 ms of a second: a timer set for the turn of a
     // second must keep to the millisecond.
     timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(timerSpec.intervalMs);
-    QObject::connect(timer, &QTimer::timeout, window_.get(), [this, name = timerSpec.name] {
+    timer->setInterval(timerLayout.intervalMs);
+    QObject::connect(timer, &QTimer::timeout, window_.get(), [this, name = timerLayout.name] {
       CallHandler("the timer handler", [&] { events_.OnTimer(name); });
     });
-    timers_[timerSpec.name] = timer;
+    timers_[timerLayout.name] = timer;
   }
 
-  for (const MenuSpec& menuSpec : layout.menus) {
-    const MenuSpec& kept = menus_[menuSpec.name].spec = menuSpec;
+  for (const MenuLayout& menuLayout : layout.menus) {
+    const MenuLayout& kept = menus_[menuLayout.name].layout = menuLayout;
     if (!trayMenu_) trayMenu_ = &kept;
   }
 
@@ -130,7 +130,7 @@ QtForm::QtForm(QtUi& ui, const FormSpec& layout, FormEvents& events)
 
 QtForm::~QtForm() { ui_.Forget(this); }
 
-void QtForm::AddControl(const ControlSpec& control) {
+void QtForm::AddControl(const ControlLayout& control) {
   QWidget* widget = nullptr;
   switch (control.kind) {
     case ControlKind::Label: {
@@ -365,7 +365,7 @@ void QtForm::PopupMenu(const std::string& menu) {
   QMenu*& made = found->second.made;
   if (!made) {
     made = new QMenu(window_.get());
-    for (const MenuItemSpec& item : found->second.spec.items) {
+    for (const MenuItemLayout& item : found->second.layout.items) {
       if (item.separator) {
         made->addSeparator();
         continue;

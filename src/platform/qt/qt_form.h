@@ -20,7 +20,7 @@ class QtUi;
 // A form on Qt Widgets: one top-level widget holding real widgets at the layout table's places.
 class QtForm : public Form {
  public:
-  QtForm(QtUi& ui, const FormSpec& layout, FormEvents& events);
+  QtForm(QtUi& ui, const FormLayout& layout, FormEvents& events);
   ~QtForm() override;
 
   WindowHandle Handle() override;
@@ -69,7 +69,7 @@ class QtForm : public Form {
   void DisplayChanged();
   // The window's first pop-up menu in the layout's order, which its tray icon offers; none when
   // it has none.
-  const MenuSpec* TrayMenu() const { return trayMenu_; }
+  const MenuLayout* TrayMenu() const { return trayMenu_; }
   // A command of one of its menus chosen from outside the window, such as from a tray's own menu.
   void ChooseMenuItem(const std::string& item);
   // The screen the window stands on.
@@ -80,7 +80,7 @@ class QtForm : public Form {
   void DeliverMouseMove(int button, int shift, float x, float y);
 
  private:
-  void AddControl(const ControlSpec& control);
+  void AddControl(const ControlLayout& control);
   void SetOpacity(qreal opacity);
   QRect PixelRect(int left, int top, int width, int height) const;
   static void Place(QWidget& widget, const QRect& place);
@@ -102,11 +102,11 @@ class QtForm : public Form {
   // The layout's pop-up menus, each made when it first pops up: a QMenu made at once would keep
   // the menu's code in memory for a menu that may never open.
   struct Menu {
-    MenuSpec spec;
+    MenuLayout layout;
     QMenu* made = nullptr;
   };
   std::map<std::string, Menu> menus_;
-  const MenuSpec* trayMenu_ = nullptr;
+  const MenuLayout* trayMenu_ = nullptr;
   // Windows keeps the extended style on the window; here it lives beside it.
   int32_t extendedStyle_ = 0;
   bool topmost_ = false;

@@ -39,10 +39,10 @@ int EventNumber(QSystemTrayIcon::ActivationReason reason) {
 }
 
 // The window's tray menu as the item's menu carries it: a separator has no name or caption.
-std::vector<DbusMenu::Item> MenuItems(const MenuSpec* menu) {
+std::vector<DbusMenu::Item> MenuItems(const MenuLayout* menu) {
   std::vector<DbusMenu::Item> items;
   if (!menu) return items;
-  for (const MenuItemSpec& item : menu->items) {
+  for (const MenuItemLayout& item : menu->items) {
     if (item.separator)
       items.push_back({"", QString(), true});
     else

@@ -113,7 +113,7 @@ const QIcon& QtUi::ProgramIcon() {
   return *programIcon_;
 }
 
-std::unique_ptr<Form> QtUi::CreateForm(const FormSpec& layout, FormEvents& events) {
+std::unique_ptr<Form> QtUi::CreateForm(const FormLayout& layout, FormEvents& events) {
   Application();
   auto form = std::make_unique<QtForm>(*this, layout, events);
   forms_.push_back(form.get());

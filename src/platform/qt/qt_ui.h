@@ -25,7 +25,7 @@ class QtUi : public Ui {
   QtUi(int& argc, char** argv);
   ~QtUi() override;
 
-  std::unique_ptr<Form> CreateForm(const FormSpec& layout, FormEvents& events) override;
+  std::unique_ptr<Form> CreateForm(const FormLayout& layout, FormEvents& events) override;
   int MessageBox(const std::string& text, int buttons, const std::string& caption) override;
   void DoEvents() override;
   int RunMessageLoop() override;

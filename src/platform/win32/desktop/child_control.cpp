@@ -28,7 +28,7 @@ DWORD LabelAlignment(TextAlign align) {
   return SS_LEFT;
 }
 
-WindowKind KindOf(const ControlSpec& layout) {
+WindowKind KindOf(const ControlLayout& layout) {
   switch (layout.kind) {
     case ControlKind::Label:
       // The static control has no inset of its own: a label with one is drawn by its form.
@@ -70,14 +70,14 @@ void FitClosedHeight(HWND combo, int height) {
 }
 
 // A combo box's window height includes its opened list.
-int WindowHeight(const ControlSpec& layout, int height) {
+int WindowHeight(const ControlLayout& layout, int height) {
   if (layout.kind != ControlKind::DropDownList) return height;
   return height + kDropDownEntries * (height > 0 ? height : 16);
 }
 
 }  // namespace
 
-ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,
+ChildControl CreateChildControl(HWND parent, const ControlLayout& layout, int id,
                                 const ScreenUnits& units, GdiCache& gdi) {
   ChildControl control{layout, id, nullptr, nullptr, {}, {}, nullptr, nullptr};
   const int left = units.PixelsX(layout.left), top = units.PixelsY(layout.top);
@@ -111,7 +111,7 @@ ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,
 
 void PlaceChildControl(ChildControl& control, int left, int top, int width, int height,
                        const ScreenUnits& units) {
-  ControlSpec& layout = control.layout;
+  ControlLayout& layout = control.layout;
   layout.left = left, layout.top = top, layout.width = width, layout.height = height;
   const int x = units.PixelsX(left), y = units.PixelsY(top);
   const int cx = units.PixelsX(width), cy = units.PixelsY(height);
@@ -124,7 +124,7 @@ void PlaceChildControl(ChildControl& control, int left, int top, int width, int 
 
 // The font goes first: a closed drop-down list's height is fitted with the font it shows.
 void ScaleChildControl(ChildControl& control, const ScreenUnits& units, GdiCache& gdi) {
-  const ControlSpec& layout = control.layout;
+  const ControlLayout& layout = control.layout;
   if (control.custom) {
     const int x = units.PixelsX(layout.left), y = units.PixelsY(layout.top);
     control.place = {x, y, x + units.PixelsX(layout.width), y + units.PixelsY(layout.height)};
@@ -150,7 +150,7 @@ void StackChildControls(const std::vector<ChildControl>& controls) {
   }
 }
 
-UINT LabelTextFlags(const ControlSpec& layout) {
+UINT LabelTextFlags(const ControlLayout& layout) {
   const UINT align = layout.align == TextAlign::Right    ? DT_RIGHT
                      : layout.align == TextAlign::Centre ? DT_CENTER
                                                          : DT_LEFT;
@@ -158,7 +158,7 @@ UINT LabelTextFlags(const ControlSpec& layout) {
 }
 
 HBRUSH ControlColours(const ChildControl& control, HDC dc, GdiCache& gdi) {
-  const ControlSpec& layout = control.layout;
+  const ControlLayout& layout = control.layout;
   if (layout.kind == ControlKind::Label && layout.backStyle == BackStyle::Transparent) {
     SetTextColor(dc, layout.foreColour ? ToColorRef(*layout.foreColour)
                                        : GetSysColor(COLOR_WINDOWTEXT));

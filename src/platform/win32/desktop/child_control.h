@@ -16,7 +16,7 @@ namespace lintrel::win32 {
 // One control of a window's layout table. An image is painted by the form itself, behind every
 // child window; every other control is a real child window.
 struct ChildControl {
-  ControlSpec layout;
+  ControlLayout layout;
   int id = 0;
   HWND window = nullptr;    // none for an image, or when the system refused to make it
   HWND dropList = nullptr;  // the list a drop-down list opens; it asks for colours too
@@ -26,7 +26,7 @@ struct ChildControl {
   std::unique_ptr<Win32CustomControl> custom;        // custom controls only: their window's host
 };
 
-ChildControl CreateChildControl(HWND parent, const ControlSpec& layout, int id,
+ChildControl CreateChildControl(HWND parent, const ControlLayout& layout, int id,
                                 const ScreenUnits& units, GdiCache& gdi);
 
 // A new place and size, twips of the client area; the control's layout keeps them.
@@ -42,7 +42,7 @@ void StackChildControls(const std::vector<ChildControl>& controls);
 
 // The flags DrawText takes to draw a label's text as the static control draws it: words wrapped,
 // tabs expanded, "&" shown as it is, at the label's alignment.
-UINT LabelTextFlags(const ControlSpec& layout);
+UINT LabelTextFlags(const ControlLayout& layout);
 
 // Answers WM_CTLCOLOR* for the control: sets the colours on dc and returns the background
 // brush, or null when the control keeps the system's colours. A label without a background of

@@ -10,7 +10,7 @@ GdiCache::~GdiCache() {
   for (auto& [key, brush] : brushes_) DeleteObject(brush);
 }
 
-HFONT GdiCache::Font(const FontSpec& font, const ScreenUnits& units) {
+HFONT GdiCache::Font(const FontChoice& font, const ScreenUnits& units) {
   const int height = units.FontHeight(font.points);
   const auto key = std::make_tuple(font.face, height, font.bold);
   if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;

@@ -19,7 +19,7 @@ class GdiCache {
   GdiCache& operator=(const GdiCache&) = delete;
   ~GdiCache();
 
-  HFONT Font(const FontSpec& font, const ScreenUnits& units);
+  HFONT Font(const FontChoice& font, const ScreenUnits& units);
   HBRUSH Brush(COLORREF colour);
 
  private:

@@ -36,7 +36,7 @@ Win32DrawingSurface::~Win32DrawingSurface() {
   if (memory_) DeleteDC(memory_);
 }
 
-void Win32DrawingSurface::SetFont(const FontSpec& font) {
+void Win32DrawingSurface::SetFont(const FontChoice& font) {
   font_ = font;
   HFONT made = CreateFontW(units_.FontHeight(font.points), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
                            FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,

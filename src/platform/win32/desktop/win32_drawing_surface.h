@@ -24,8 +24,8 @@ class Win32DrawingSurface : public DrawingSurface {
   int PixelHeight() override { return height_; }
   int TwipsPerPixelX() override { return units_.TwipsPerPixelX(); }
   int TwipsPerPixelY() override { return units_.TwipsPerPixelY(); }
-  FontSpec Font() override { return font_; }
-  void SetFont(const FontSpec& font) override;
+  FontChoice Font() override { return font_; }
+  void SetFont(const FontChoice& font) override;
   uint32_t TextColour() override { return textColour_; }
   void SetTextColour(uint32_t colour) override { textColour_ = colour & 0xFFFFFF; }
   BackStyle Style() override { return style_; }
@@ -58,7 +58,7 @@ class Win32DrawingSurface : public DrawingSurface {
   HGDIOBJ originalBitmap_ = nullptr;
   uint32_t* bits_ = nullptr;  // rows of blue, green, red and an unused byte, top row first
   int width_ = 0, height_ = 0;
-  FontSpec font_;
+  FontChoice font_;
   HFONT hFont_ = nullptr;
   HGDIOBJ originalFont_ = nullptr;
   uint32_t textColour_ = 0;

@@ -10,7 +10,7 @@ namespace {
 constexpr int kFirstControlId = 100;  // clear of IDOK, IDCANCEL and the other dialog ids
 constexpr UINT kFirstMenuId = 1000;
 
-DWORD FrameStyle(const FormSpec& layout) {
+DWORD FrameStyle(const FormLayout& layout) {
   // A thin fixed frame: a caption and a system menu, never a sizing border.
   DWORD style = WS_CAPTION | WS_SYSMENU | WS_BORDER | WS_CLIPCHILDREN;
   if (layout.minButton) style |= WS_MINIMIZEBOX;
@@ -36,9 +36,9 @@ UINT ShowRequestMessage() {
   return message;
 }
 
-Win32Form::Win32Form(const FormSpec& layout, FormEvents& events, const ScreenUnits& units,
+Win32Form::Win32Form(const FormLayout& layout, FormEvents& events, const ScreenUnits& units,
                      const ProgramIcon& icon, ClosedNotices& closedNotices)
-    : spec_(layout),
+    : layout_(layout),
       events_(events),
       closedNotices_(closedNotices),
       screen_(units),
@@ -81,7 +81,7 @@ Win32Form::~Win32Form() {
 
 void Win32Form::CreateControls() {
   int id = kFirstControlId;
-  for (const ControlSpec& control : spec_.controls) {
+  for (const ControlLayout& control : layout_.controls) {
     if (control.kind == ControlKind::Image) imagesBackToFront_.push_back(controls_.size());
     controls_.push_back(CreateChildControl(window_, control, id++, units_, gdi_));
   }
@@ -99,10 +99,10 @@ void Win32Form::OnDpiChanged(WPARAM dpi, const RECT& suggested) {
 
 void Win32Form::CreateMenus() {
   UINT id = kFirstMenuId;
-  for (const MenuSpec& menu : spec_.menus) {
+  for (const MenuLayout& menu : layout_.menus) {
     HMENU popup = CreatePopupMenu();
     if (!popup) continue;
-    for (const MenuItemSpec& item : menu.items) {
+    for (const MenuItemLayout& item : menu.items) {
       if (item.separator) {
         AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
       } else {
@@ -292,7 +292,7 @@ void Win32Form::PaintBackdrop(HDC dc, POINT origin) {
   RECT area{};
   if (GetClipBox(dc, &area) == NULLREGION) return;
   FillRect(dc, &area,
-           spec_.backColour ? gdi_.Brush(ToColorRef(*spec_.backColour))
+           layout_.backColour ? gdi_.Brush(ToColorRef(*layout_.backColour))
                             : GetSysColorBrush(COLOR_BTNFACE));
   for (const size_t index : imagesBackToFront_) {
     const ChildControl& image = controls_[index];

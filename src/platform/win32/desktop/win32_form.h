@@ -20,12 +20,12 @@ inline constexpr wchar_t kFormClass[] = L"LintrelForm";
 // The message a later start posts to those windows to ask the copy to show itself.
 UINT ShowRequestMessage();
 
-// A top-level window built from a FormSpec, its window procedure passing what happens to the
+// A top-level window built from a FormLayout, its window procedure passing what happens to the
 // owner's FormEvents. Its images are painted by the window itself, behind its child windows, and
 // its labels without a background draw their text over that.
 class Win32Form : public Form {
  public:
-  Win32Form(const FormSpec& layout, FormEvents& events, const ScreenUnits& units,
+  Win32Form(const FormLayout& layout, FormEvents& events, const ScreenUnits& units,
             const ProgramIcon& icon, ClosedNotices& closedNotices);
   Win32Form(const Win32Form&) = delete;
   Win32Form& operator=(const Win32Form&) = delete;
@@ -68,7 +68,7 @@ class Win32Form : public Form {
 
  private:
   struct Timer {
-    TimerSpec layout;
+    TimerLayout layout;
     UINT_PTR id = 0;
     bool enabled = false;
   };
@@ -113,7 +113,7 @@ class Win32Form : public Form {
   ChildControl* LabelOrButton(const std::string& name);
   Timer* FindTimer(const std::string& name);
 
-  const FormSpec spec_;
+  const FormLayout layout_;
   FormEvents& events_;
   ClosedNotices& closedNotices_;
   // The program's units: the window's place and size, and its mouse, in the twips every form and

@@ -26,7 +26,7 @@ void Win32Form::Misnamed([[maybe_unused]] const char* what,
                          [[maybe_unused]] const std::string& name) const {
 #ifndef NDEBUG
   const std::string message =
-      "lintrel: the form " + spec_.name + " has no " + what + " named " + name + "\n";
+      "lintrel: the form " + layout_.name + " has no " + what + " named " + name + "\n";
   OutputDebugStringA(message.c_str());
   std::fputs(message.c_str(), stderr);
   std::abort();
@@ -227,7 +227,7 @@ void Win32Form::PopupMenu(const std::string& menu) {
 
 std::vector<std::string> Win32Form::ControlNames() {
   std::vector<std::string> names;
-  for (const ControlSpec& control : spec_.controls) names.push_back(control.name);
+  for (const ControlLayout& control : layout_.controls) names.push_back(control.name);
   return names;
 }
 

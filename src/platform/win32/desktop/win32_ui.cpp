@@ -34,7 +34,7 @@ class Win32Ui : public Ui {
  public:
   Win32Ui() : units_(win32::ScreenUnits::OfScreen()) {}
 
-  std::unique_ptr<Form> CreateForm(const FormSpec& layout, FormEvents& events) override {
+  std::unique_ptr<Form> CreateForm(const FormLayout& layout, FormEvents& events) override {
     return std::make_unique<win32::Win32Form>(layout, events, units_, icon_, closedNotices_);
   }
 
