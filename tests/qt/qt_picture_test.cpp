@@ -6,8 +6,12 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+#include <QResource>
 #include <QTest>
 #include <cmath>
+#include <cstdint>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/qt/qt_pictures.h"
 #include "qt_test_ui.h"
@@ -204,6 +208,47 @@ TEST_F(QtPictures, TheCarriedSkinIsTheJpegAsQtDecodesIt) {
   }
   const std::shared_ptr<const Picture> again = pictures.DecodeSkin();
   EXPECT_NE(again, skin) << "each decode is a picture of its own";
+}
+
+// The whole pages of a resource that this process has mapped now (the present bit of
+// /proc/self/pagemap), whether or not the system still holds them in its page cache.
+int MappedPages(const QString& name) {
+  const QResource resource(name);
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(resource.data());
+  const std::uintptr_t first = (begin + page - 1) / page, end = (begin + resource.size()) / page;
+  const int pagemap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  int mapped = 0;
+  for (std::uintptr_t at = first; at < end; ++at) {
+    std::uint64_t entry = 0;
+    if (pread(pagemap, &entry, sizeof entry, static_cast<off_t>(at * sizeof entry)) !=
+        sizeof entry) {
+      ADD_FAILURE() << "/proc/self/pagemap could not be read";
+      break;
+    }
+    if (entry >> 63) ++mapped;
+  }
+  close(pagemap);
+  return mapped;
+}
+
+// The carried pictures' pixels are copied where they are kept (a window's part of the skin, its
+// icon); the program's own pages of them then go back to the system rather than staying counted
+// in its memory, and a picture made again reads the same pixels.
+TEST_F(QtPictures, TheCarriedPicturesPagesGoBackOnceTheWindowsHaveTheirCopies) {
+  lintrel::qt::QtPictures pictures(TheUi());
+  const auto skin = std::dynamic_pointer_cast<const QtPicture>(pictures.DecodeSkin());
+  ASSERT_NE(skin, nullptr);
+  const QImage before = skin->Pixmap().toImage();
+  EXPECT_GT(MappedPages(QStringLiteral(":/skin.ppm")), 0) << "the whole skin was just read";
+  form->SetPicture("IMGB", skin);
+  form->MoveControl("IMGB", 0, 0, form->Width(), form->Height());
+  const QImage drawn = Drawn(*form);
+  EXPECT_EQ(MappedPages(QStringLiteral(":/skin.ppm")), 0);
+  for (int size : kIconSizes)
+    EXPECT_EQ(MappedPages(QStringLiteral(":/lintrel-%1.argb").arg(size)), 0) << size;
+  EXPECT_EQ(Drawn(*form), drawn);
+  EXPECT_EQ(skin->Part(QSize(337, 100)).toImage(), before.copy(0, 0, 337, 100));
 }
 
 // The icon the program carries at each size is its PNG's, as the windows and the tray showed it.

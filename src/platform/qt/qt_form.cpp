@@ -229,6 +229,7 @@ void QtForm::Show() {
   // Like Windows: a window minimised while hidden comes back minimised.
   if (window_->Minimised()) window_->setWindowState(window_->windowState() | Qt::WindowMinimized);
   window_->ShowOnScreen();
+  ReleaseCarriedPictures();  // the window's icon is in its window property now
 }
 
 void QtForm::Hide() { window_->HideKeepingPlace(); }

@@ -7,6 +7,7 @@
 
 #include "platform/qt/platform_choice.h"
 #include "platform/qt/qt_form.h"
+#include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_ui.h"
 
 namespace lintrel::qt {
@@ -104,6 +105,7 @@ void QtNotifyIcon::ShowOnXEmbed(const Key& key, Icon& icon) {
   }
   // Shown now if the desktop has a tray, else as soon as one appears.
   icon.xembed->show();
+  ReleaseCarriedPictures();
 }
 
 bool QtNotifyIcon::ShowAsItem(const Key& key, Icon& icon) {
@@ -111,6 +113,7 @@ bool QtNotifyIcon::ShowAsItem(const Key& key, Icon& icon) {
   std::vector<int> sizes(std::begin(kIconSizes), std::end(kIconSizes));
   SniLook look{kItemName, kItemName, icon.tip, kThemeIconName,
                SniTray::Pixmaps(ui_.ProgramIcon(), sizes)};
+  ReleaseCarriedPictures();  // the item keeps copies of its own
   SniItem::Clicks clicks;
   if (icon.callback) {
     clicks.activate = [this, window](QPoint) { Deliver(window, tray_event::kLeftButtonUp); };

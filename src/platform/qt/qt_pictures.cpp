@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QResource>
 #include <QtMath>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -41,7 +44,24 @@ QImage CarriedSkin() {
                 QImage::Format_RGB888);
 }
 
+// The whole pages of a carried resource go back to the system: clean pages of the program's file,
+// read again from the page cache should the pixels be asked for again.
+void ReleasePages(const QString& name) {
+  const QResource resource(name);
+  if (!resource.isValid()) return;
+  const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<quintptr>(resource.data());
+  const quintptr first = (begin + page - 1) / page * page;
+  const quintptr end = (begin + static_cast<quintptr>(resource.size())) / page * page;
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+}
+
 }  // namespace
+
+void ReleaseCarriedPictures() {
+  ReleasePages(QStringLiteral(":/skin.ppm"));
+  for (int size : kIconSizes) ReleasePages(QStringLiteral(":/lintrel-%1.argb").arg(size));
+}
 
 QImage ReadResourceImage(const QString& resource, const char* format) {
   QImageReader reader(resource, format);
@@ -81,7 +101,9 @@ QPixmap QtPicture::Part(QSize size) const {
   if (part.isEmpty()) return {};
   const QRect corner(QPoint(0, 0), part);
   if (pixels_.isNull()) return pixmap_.copy(corner);
-  return QPixmap::fromImage(pixels_.copy(corner));
+  QPixmap copy = QPixmap::fromImage(pixels_.copy(corner));
+  ReleaseCarriedPictures();
+  return copy;
 }
 
 std::shared_ptr<const Picture> QtPictures::DecodeSkin() {

@@ -41,6 +41,12 @@ QImage ReadResourceImage(const QString& resource, const char* format);
 // that.
 QPixmap CarriedIcon(int size);
 
+// Gives the carried pictures' pages back to the system once their pixels have been copied where
+// they are kept: a window's part of the skin, a window's icon in its window property, the tray's
+// own pixmaps. Without this they would stay counted in the program's memory for its life; a
+// picture asked for again reads them again from the page cache.
+void ReleaseCarriedPictures();
+
 // The pictures of the program's Qt resources: the skin's pixels as the build decoded them from its
 // JPEG, the button's images through QtGui's own BMP reader.
 class QtPictures : public Pictures {
