@@ -105,10 +105,14 @@ uint32_t NetlinkInterfaceTable::GetIfTable2(std::vector<IfFigures64>& rows) {
   return kNoError;
 }
 
-bool NetlinkInterfaceTable::LastReadingServes() const {
+bool NetlinkInterfaceTable::LastReadingServes() {
   if (!readingMade_ || linksOutOfDate_) return false;
   if (MonotonicNs() - kernelReadAt_ >= kReuseNs) return false;
-  return !announcements_.AnnouncementWaiting();
+  if (!announcements_.AnnouncementWaiting()) return true;
+  // A link that came, went or changed since is announced; with links changing many times a
+  // second one waits at nearly every reading, which would otherwise go to the kernel for all.
+  unknownInDump_.clear();
+  return TakeAnnouncements() && AskForUnreadCounters();
 }
 
 bool NetlinkInterfaceTable::TakeAnnouncements() {
@@ -151,23 +155,50 @@ bool NetlinkInterfaceTable::AskForDownLinks() {
     if (!link.up) down.push_back(link.index);
   }
   bool taken = true;
-  const bool answered = requests_.GetLinks(down, [&](const nlmsghdr& message) {
-    if (message.nlmsg_type == NLMSG_ERROR) {
-      // A link deleted since the announcements were read is gone from this reading too; its
-      // announcement comes later. Any other refusal only a full dump can settle.
-      const std::optional<int32_t> gone = GoneLinkOfAnswer(message);
-      const auto at = gone ? LowerBound(*gone) : links_.end();
-      if (at != links_.end() && at->index == *gone) {
-        links_.erase(at);
-      } else {
-        taken = false;
-      }
-      return;
-    }
-    const std::optional<LinkFacts> link = ParseLinkMessage(message);
-    if (!link || !link->mtuGiven || !TakeLink(*link)) taken = false;
-  });
+  const bool answered =
+      requests_.Ask(NetlinkSocket::Question::kLink, down, [&](const nlmsghdr& message) {
+        if (message.nlmsg_type == NLMSG_ERROR) {
+          if (!EraseGoneLink(message)) taken = false;
+          return;
+        }
+        const std::optional<LinkFacts> link = ParseLinkMessage(message);
+        if (!link || !link->mtuGiven || !TakeLink(*link)) taken = false;
+      });
   return answered && taken;
+}
+
+bool NetlinkInterfaceTable::AskForUnreadCounters() {
+  // A link the dump named that no announcement has brought yet can only come with a dump.
+  for (int32_t index : unknownInDump_) {
+    if (Find(index) == nullptr) return false;
+  }
+  std::vector<int32_t> unread;
+  for (const Link& link : links_) {
+    if (link.countersRead != countersDump_) unread.push_back(link.index);
+  }
+  bool taken = true;
+  const bool answered =
+      requests_.Ask(NetlinkSocket::Question::kCounters, unread, [&](const nlmsghdr& message) {
+        if (message.nlmsg_type == NLMSG_ERROR) {
+          if (!EraseGoneLink(message)) taken = false;
+          return;
+        }
+        Link* link = message.nlmsg_type == RTM_NEWSTATS ? TakeCounters(message) : nullptr;
+        if (link == nullptr) {
+          taken = false;
+          return;
+        }
+        link->countersRead = countersDump_;
+      });
+  return answered && taken;
+}
+
+bool NetlinkInterfaceTable::EraseGoneLink(const nlmsghdr& answer) {
+  const std::optional<int32_t> gone = GoneLinkOfAnswer(answer);
+  const auto at = gone ? LowerBound(*gone) : links_.end();
+  if (at == links_.end() || at->index != *gone) return false;
+  links_.erase(at);
+  return true;
 }
 
 bool NetlinkInterfaceTable::TakeLink(const LinkFacts& link) {
@@ -258,10 +289,14 @@ uint32_t NetlinkInterfaceTable::ReadCounters() {
         return ReadLinks(true) ? kNoError : kNotSupported;
       case CountersDump::kOtherLinks:
         // A link that came or went while the counters were dumped has mostly been announced by
-        // now: its announcement brings the rows to the links of the next dump at a fraction of
-        // the cost of reading every link again, which with links changing many times a second
-        // would come at nearly every reading. Without one the full dump settles it.
-        if (TakeAnnouncements()) break;
+        // now: its announcement brings the rows to the kernel's links, and the links that the
+        // dump did not reach are asked for their counters alone. Reading every link again, or
+        // dumping every link's counters again, would with links changing many times a second
+        // come at nearly every reading. Without an announcement the full dump settles it.
+        if (TakeAnnouncements()) {
+          if (AskForUnreadCounters()) return kNoError;
+          break;
+        }
         if (!ReadLinks(false)) return kNotSupported;
         break;
     }
@@ -272,7 +307,7 @@ uint32_t NetlinkInterfaceTable::ReadCounters() {
 NetlinkInterfaceTable::CountersDump NetlinkInterfaceTable::DumpCounters() {
   ++countersDump_;
   size_t linksRead = 0;
-  bool unknownLink = false;
+  unknownInDump_.clear();
   if_stats_msg request{};
   request.family = AF_UNSPEC;
   request.filter_mask = IFLA_STATS_FILTER_BIT(IFLA_STATS_LINK_64);
@@ -281,14 +316,16 @@ NetlinkInterfaceTable::CountersDump NetlinkInterfaceTable::DumpCounters() {
         if (message.nlmsg_type != RTM_NEWSTATS) return;
         Link* link = TakeCounters(message);
         if (link == nullptr) {
-          unknownLink = true;
+          if (const std::optional<LinkStatistics> named = ParseStatsMessage(message)) {
+            unknownInDump_.push_back(named->index);
+          }
         } else if (link->countersRead != countersDump_) {
           link->countersRead = countersDump_;
           ++linksRead;
         }
       });
   if (!done) return CountersDump::kFailed;
-  return unknownLink || linksRead != links_.size() ? CountersDump::kOtherLinks
+  return !unknownInDump_.empty() || linksRead != links_.size() ? CountersDump::kOtherLinks
                                                    : CountersDump::kSameLinks;
 }
 

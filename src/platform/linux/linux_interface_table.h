@@ -28,24 +28,26 @@ namespace lintrel {
 // would, at about the cost of the counters and of the links that are down, and holds no file but
 // its two sockets.
 //
-// A reading asked for less than kReuseNs after the last one that went to the kernel, while no
-// announcement waits, is answered with that reading again; one that shows descriptions after
-// one that did not asks for the links that are down first (the window's list, rebuilt right
-// after its tick's reading, so costs no second counters dump). The reader of the information window takes one
-// reading a line so that each line finds the chosen link wherever it stands then, gone or
-// moved; those readings follow each other within a fraction of a millisecond. A link that came,
-// went or changed in that time is announced, and the waiting announcement sends the next reading
-// to the kernel, so a line still sees a link gone or moved up. What a reused answer leaves out is
-// the traffic of under a millisecond and a new alias of a link that is down (never announced),
-// which the next reading shows as it would a change made that moment later.
+// A reading asked for less than kReuseNs after the last one that went to the kernel is answered
+// with that reading again, brought up to date by the announcements that wait (a link they bring
+// is asked for its own counters); one that shows descriptions after one that did not asks for
+// the links that are down first (the window's list, rebuilt right after its tick's reading, so
+// costs no second counters dump). The reader of the information window takes one reading a line
+// so that each line finds the chosen link wherever it stands then, gone or moved; those readings
+// follow each other within a fraction of a millisecond. A link that came, went or changed in that
+// time is announced, and the announcement is taken before the next reading is answered, so a
+// line still sees a link gone or moved up. What a reused answer leaves out is the traffic of
+// under a millisecond and a new alias of a link that is down (never announced), which the next
+// reading shows as it would a change made that moment later.
 //
 // The full dump asks for the links without their counters (IFLA_EXT_MASK), which also makes the
 // kernel size its datagrams for the largest link: without a mask it leaves out a link whose
 // message alone does not fit (one with hundreds of alternative names). The statistics dump that
-// follows must then name the same links, or the links are read again. What the link messages
-// lack comes at the same scale: the speeds of all links from one ethtool dump (an ioctl per
-// announced link), and from sysfs only whether a link that may be one is wireless; the others,
-// veth links for one, are known from their kind alone.
+// follows must then name the same links: a link that came or went meanwhile is mostly announced
+// by then, and a new one asked for its counters alone; otherwise the links are read again. What
+// the link messages lack comes at the same scale: the speeds of all links from one ethtool dump
+// (an ioctl per announced link), and from sysfs only whether a link that may be one is wireless;
+// the others, veth links for one, are known from their kind alone.
 class NetlinkInterfaceTable : public InterfaceTableService {
  public:
   NetlinkInterfaceTable();
@@ -81,20 +83,30 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   bool RefreshLinks();
   // Applies the announcements that wait. True when there were some and none was lost.
   bool TakeAnnouncements();
-  // True when the counters of the last reading may answer the one now asked for (see above).
-  bool LastReadingServes() const;
+  // True when the counters of the last reading may answer the one now asked for (see above),
+  // the announcements that wait taken first.
+  bool LastReadingServes();
   void TakeAnnouncement(const nlmsghdr& message);
   // Asks for every link that is down, whose alias may have changed unannounced.
   bool AskForDownLinks();
+  // Asks for the counters of the rows that the last counters dump did not reach: links that came
+  // after it passed their place. True when every row then has its counters of that dump's
+  // reading; false when a link it named is still unknown, or an answer could not be taken.
+  bool AskForUnreadCounters();
+  // Takes the row of a link that a question found gone (its announcement comes later) out of the
+  // rows; false for any other refusal, which only a full dump can settle.
+  bool EraseGoneLink(const nlmsghdr& answer);
   // Writes what the kernel says of one link into its row, or adds the row of a new link. False
   // when only a full dump can tell what sysfs shows.
   bool TakeLink(const LinkFacts& link);
   // A full RTM_GETLINK dump: every row anew, with the counters only when asked for (for kernels
   // that cannot dump statistics on their own).
   bool ReadLinks(bool withCounters);
-  // The rows' counters from an RTM_GETSTATS dump, the links read again as long as it names
-  // others than the rows. kNoError; kInsufficientBuffer when the links kept changing between
-  // the two dumps; kNotSupported when netlink failed.
+  // The rows' counters from an RTM_GETSTATS dump. Where it names other links than the rows,
+  // the announcements bring the rows to the kernel's links and the rows it did not reach are
+  // asked for their own counters; without announcements the links are read again and the
+  // counters dumped again. kNoError; kInsufficientBuffer when the links kept changing between the
+  // dumps; kNotSupported when netlink failed.
   uint32_t ReadCounters();
   enum class CountersDump { kSameLinks, kOtherLinks, kFailed };
   CountersDump DumpCounters();
@@ -120,6 +132,7 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   bool descriptionsShown_ = true;
   bool sizeCallJustMade_ = false;
   uint32_t countersDump_ = 0;
+  std::vector<int32_t> unknownInDump_;  // links the last counters dump named that no row has
   std::vector<IfFigures64> lastReading_;  // the 64-bit counters of the last table written
   bool readingMade_ = false;
   // When the last reading of the kernel's was made (CLOCK_MONOTONIC, ns) and whether it asked

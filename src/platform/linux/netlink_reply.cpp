@@ -109,15 +109,24 @@ std::optional<uint16_t> FamilyNumberOf(const nlmsghdr& message, std::string_view
 
 std::optional<int32_t> GoneLinkOfAnswer(const nlmsghdr& message) {
   // The kernel's error answer repeats the question after its own header: the index is there.
-  constexpr size_t kQuestionEnd = NLMSG_LENGTH(sizeof(nlmsgerr) + sizeof(ifinfomsg));
-  if (message.nlmsg_type != NLMSG_ERROR || message.nlmsg_len < kQuestionEnd) return std::nullopt;
+  constexpr size_t kErrorEnd = NLMSG_LENGTH(sizeof(nlmsgerr));
+  if (message.nlmsg_type != NLMSG_ERROR || message.nlmsg_len < kErrorEnd) return std::nullopt;
   const auto* bytes = static_cast<const unsigned char*>(NLMSG_DATA(&message));
   nlmsgerr error;
   std::memcpy(&error, bytes, sizeof error);
-  ifinfomsg question;
-  std::memcpy(&question, bytes + sizeof error, sizeof question);
-  if (error.error != -ENODEV || error.msg.nlmsg_type != RTM_GETLINK) return std::nullopt;
-  return question.ifi_index;
+  if (error.error != -ENODEV) return std::nullopt;
+  const size_t asked = message.nlmsg_len - kErrorEnd;
+  if (error.msg.nlmsg_type == RTM_GETLINK && asked >= sizeof(ifinfomsg)) {
+    ifinfomsg question;
+    std::memcpy(&question, bytes + sizeof error, sizeof question);
+    return question.ifi_index;
+  }
+  if (error.msg.nlmsg_type == RTM_GETSTATS && asked >= sizeof(if_stats_msg)) {
+    if_stats_msg question;
+    std::memcpy(&question, bytes + sizeof error, sizeof question);
+    return static_cast<int32_t>(question.ifindex);
+  }
+  return std::nullopt;
 }
 
 }  // namespace lintrel

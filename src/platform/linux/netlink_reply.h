@@ -91,9 +91,9 @@ struct LinkStatistics {
 // out); none when the message is too short for its fixed header.
 std::optional<LinkStatistics> ParseStatsMessage(const nlmsghdr& message);
 
-// The index of the link that an RTM_GETLINK question asked for, when the kernel's answer (one
-// whole message, as WalkMessages hands them out) says there is no such link; none for any other
-// answer.
+// The index of the link that an RTM_GETLINK or RTM_GETSTATS question asked of, when the
+// kernel's answer (one whole message, as WalkMessages hands them out) says there is no such link;
+// none for any other answer.
 std::optional<int32_t> GoneLinkOfAnswer(const nlmsghdr& message);
 
 // What one answer of the ethtool generic-netlink family's link-modes dump (a whole message, as

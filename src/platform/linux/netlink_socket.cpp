@@ -56,28 +56,46 @@ bool NetlinkSocket::SendDumpRequest(uint16_t type, const void* request, size_t r
   return Send(&message, message.header.nlmsg_len);
 }
 
-bool NetlinkSocket::SendLinkQuestions(const int32_t* indexes, size_t count) {
-  struct Question {
-    nlmsghdr header;
-    ifinfomsg link;
-    rtattr maskHeader;
-    uint32_t mask;
+bool NetlinkSocket::SendQuestions(Question question, const int32_t* indexes, size_t count) {
+  const auto header = [&](nlmsghdr& header, size_t length, uint16_t type) {
+    header.nlmsg_len = static_cast<uint32_t>(length);
+    header.nlmsg_type = type;
+    header.nlmsg_flags = NLM_F_REQUEST;
+    header.nlmsg_seq = sequence_;
   };
-  std::vector<Question> questions(count);
-  for (size_t n = 0; n < count; ++n) {
-    Question& question = questions[n];
-    question.header.nlmsg_len = sizeof question;
-    question.header.nlmsg_type = RTM_GETLINK;
-    question.header.nlmsg_flags = NLM_F_REQUEST;
-    question.header.nlmsg_seq = sequence_;
-    question.link.ifi_family = AF_UNSPEC;
-    question.link.ifi_index = indexes[n];
-    question.maskHeader.rta_len = RTA_LENGTH(sizeof question.mask);
-    question.maskHeader.rta_type = IFLA_EXT_MASK;
-    // The counters come from the statistics dump; leaving them out halves the kernel's work.
-    question.mask = RTEXT_FILTER_SKIP_STATS;
+  if (question == Question::kLink) {
+    struct LinkQuestion {
+      nlmsghdr header;
+      ifinfomsg link;
+      rtattr maskHeader;
+      uint32_t mask;
+    };
+    std::vector<LinkQuestion> questions(count);
+    for (size_t n = 0; n < count; ++n) {
+      LinkQuestion& asked = questions[n];
+      header(asked.header, sizeof asked, RTM_GETLINK);
+      asked.link.ifi_family = AF_UNSPEC;
+      asked.link.ifi_index = indexes[n];
+      asked.maskHeader.rta_len = RTA_LENGTH(sizeof asked.mask);
+      asked.maskHeader.rta_type = IFLA_EXT_MASK;
+      // The counters come from the statistics dump; leaving them out halves the kernel's work.
+      asked.mask = RTEXT_FILTER_SKIP_STATS;
+    }
+    return Send(questions.data(), count * sizeof(LinkQuestion));
   }
-  return Send(questions.data(), count * sizeof(Question));
+  struct CountersQuestion {
+    nlmsghdr header;
+    if_stats_msg stats;
+  };
+  std::vector<CountersQuestion> questions(count);
+  for (size_t n = 0; n < count; ++n) {
+    CountersQuestion& asked = questions[n];
+    header(asked.header, sizeof asked, RTM_GETSTATS);
+    asked.stats.family = AF_UNSPEC;
+    asked.stats.ifindex = static_cast<uint32_t>(indexes[n]);
+    asked.stats.filter_mask = IFLA_STATS_FILTER_BIT(IFLA_STATS_LINK_64);
+  }
+  return Send(questions.data(), count * sizeof(CountersQuestion));
 }
 
 bool NetlinkSocket::Send(const void* datagram, size_t length) {

@@ -33,12 +33,16 @@ class NetlinkSocket {
   template <typename OnMessage>
   bool Dump(uint16_t type, const void* request, size_t requestSize, OnMessage&& onMessage);
 
-  // Asks for the links of the given indexes one by one, many questions to a datagram, and calls
-  // onMessage(const nlmsghdr&) with each answer: an RTM_NEWLINK message without counters, or
-  // NLMSG_ERROR (a link that went away meanwhile). False when a question could not be sent or
-  // its answer was lost.
+  // What a question of Ask asks of a link: the link itself without its counters (RTM_GETLINK),
+  // or its 64-bit counters alone (RTM_GETSTATS).
+  enum class Question { kLink, kCounters };
+
+  // Asks of the links of the given indexes one by one, many questions to a datagram, and calls
+  // onMessage(const nlmsghdr&) with each answer: an RTM_NEWLINK message without counters or an
+  // RTM_NEWSTATS message, or NLMSG_ERROR (a link that went away meanwhile). False when a
+  // question could not be sent or its answer was lost.
   template <typename OnMessage>
-  bool GetLinks(const std::vector<int32_t>& indexes, OnMessage&& onMessage);
+  bool Ask(Question question, const std::vector<int32_t>& indexes, OnMessage&& onMessage);
 
   // Reads every announcement that waits, without blocking, and calls onMessage(const nlmsghdr&)
   // with each of their messages in the order the kernel sent them. False when some were lost,
@@ -59,8 +63,8 @@ class NetlinkSocket {
 
  private:
   bool SendDumpRequest(uint16_t type, const void* request, size_t requestSize);
-  // One datagram of RTM_GETLINK questions, all numbered sequence_, for `count` indexes.
-  bool SendLinkQuestions(const int32_t* indexes, size_t count);
+  // One datagram of questions, all numbered sequence_, for `count` indexes.
+  bool SendQuestions(Question question, const int32_t* indexes, size_t count);
   bool Send(const void* datagram, size_t length);
   // Receives one datagram of the answer into buffer_, grown first to the datagram's length: a
   // link with hundreds of alternative names takes more than a buffer fixed beforehand would
@@ -101,14 +105,15 @@ bool NetlinkSocket::Dump(uint16_t type, const void* request, size_t requestSize,
 }
 
 template <typename OnMessage>
-bool NetlinkSocket::GetLinks(const std::vector<int32_t>& indexes, OnMessage&& onMessage) {
+bool NetlinkSocket::Ask(Question question, const std::vector<int32_t>& indexes,
+                        OnMessage&& onMessage) {
   // The kernel answers every question of a datagram before the send returns, each answer a
   // datagram of its own that waits in the socket's queue; a batch this size leaves room there.
   constexpr size_t kQuestionsPerDatagram = 32;
   for (size_t first = 0; first < indexes.size(); first += kQuestionsPerDatagram) {
     const size_t count = std::min(kQuestionsPerDatagram, indexes.size() - first);
     ++sequence_;
-    if (!SendLinkQuestions(indexes.data() + first, count)) return false;
+    if (!SendQuestions(question, indexes.data() + first, count)) return false;
     bool lost = false;
     for (size_t answered = 0; answered < count;) {
       const long received = ReceiveQueued(lost);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cerrno>
 #include <cstdint>
@@ -324,6 +325,72 @@ TEST(NetlinkInterfaceTable, EveryReadingEqualsAFreshServicesAfterManyLinksChange
     });
     if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
   }
+}
+
+// One reading as the interface table reader makes it while links come and go: a table that grew
+// after the size call is read again at the size the service gave.
+std::vector<uint8_t> ReadTableAsTheReaderDoes(InterfaceTableService& table) {
+  uint32_t size = 0;
+  if (table.GetIfTable(nullptr, &size, false) != InterfaceTableService::kInsufficientBuffer)
+    return {};
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::vector<uint8_t> bytes(size);
+    const uint32_t result = table.GetIfTable(bytes.data(), &size, false);
+    if (result == InterfaceTableService::kNoError) return bytes;
+    if (result != InterfaceTableService::kInsufficientBuffer) return {};
+  }
+  return {};
+}
+
+// Every row's index follows the last one's: each link once, in index order.
+void ExpectRowsInIndexOrder(const std::vector<uint8_t>& table) {
+  const uint32_t count = if_row::ReadU32(table.data());
+  for (size_t n = 1; n < count; ++n) {
+    EXPECT_LT(RowField(table, n - 1, if_row::kIndex), RowField(table, n, if_row::kIndex))
+        << NameOfRow(table, n);
+  }
+}
+
+// Links come and go while the table is read, many times a second, so that some change falls
+// within a reading: between its look for changes and its counters, or between it and the one
+// right after it (as the information window's lines follow each other). Every reading still has
+// each of its rows' counters of its own and each link once; once the links stand still, a
+// reading equals a fresh service's.
+TEST(NetlinkInterfaceTable, ReadingsWhileLinksComeAndGoHaveEveryRowsCountersAndEndLikeAFreshOnes) {
+  const bool ran = InFreshNetworkNamespace(true, [] {
+    // Enough links that a counters dump takes a while; they stay down, so no counter moves.
+    IpBatch(ForEach(300, "link add lintrel@a type veth peer name lintrel@b\n"));
+    NetlinkInterfaceTable kept;
+    ASSERT_FALSE(ReadTable(kept).empty());
+    std::atomic<bool> churning{true};
+    // A thread made from the namespace's thread, and the commands it starts, act in it too.
+    std::thread churn([&] {
+      for (int n = 0; churning; ++n) {
+        Ip("link add churn" + std::to_string(n) + "a type veth peer name churn" +
+           std::to_string(n) + "b");
+        if (n >= 4) Ip("link del churn" + std::to_string(n - 4) + "a");
+      }
+    });
+    for (int reading = 0; reading < 150 && !HasFatalFailure(); ++reading) {
+      SCOPED_TRACE(reading);
+      // The first of each two goes to the kernel, the second comes within the reuse time.
+      std::this_thread::sleep_for(std::chrono::nanoseconds(2 * NetlinkInterfaceTable::kReuseNs));
+      for (int atOnce = 0; atOnce < 2; ++atOnce) {
+        const std::vector<uint8_t> table = ReadTableAsTheReaderDoes(kept);
+        if (table.empty()) {
+          ADD_FAILURE() << "no reading";
+          break;
+        }
+        ExpectOctetsOfTheSameReading(table, Octets64(kept));
+        ExpectRowsInIndexOrder(table);
+      }
+    }
+    churning = false;
+    churn.join();
+    NetlinkInterfaceTable fresh;
+    EXPECT_EQ(ReadTable(kept), ReadTable(fresh));
+  });
+  if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
 }
 
 TEST(NetlinkInterfaceTable, ALinkWhoseMessageAloneFillsADatagramIsListedAndFollowed) {

@@ -244,6 +244,21 @@ TEST(NetlinkMessages, AnAnswerThatAQuestionedLinkIsGoneGivesItsIndex) {
   link.header.nlmsg_type = RTM_NEWLINK;
   EXPECT_EQ(GoneLinkOfAnswer(link.header), std::nullopt) << "a link, not an error";
 
+  // A question for a link's counters alone, whose index stands elsewhere in a shorter header.
+  struct CountersAnswer {
+    nlmsghdr header;
+    nlmsgerr error;
+    if_stats_msg question;
+  } counters{};
+  counters.header.nlmsg_type = NLMSG_ERROR;
+  counters.error.error = -ENODEV;
+  counters.error.msg.nlmsg_type = RTM_GETSTATS;
+  counters.question.ifindex = 43;
+  counters.header.nlmsg_len = sizeof counters;
+  EXPECT_EQ(GoneLinkOfAnswer(counters.header), 43);
+  counters.header.nlmsg_len = NLMSG_LENGTH(sizeof(nlmsgerr) + sizeof(if_stats_msg) - 1);
+  EXPECT_EQ(GoneLinkOfAnswer(counters.header), std::nullopt) << "the question cut short";
+
   // The refusal's cause, for the message the user sees.
   EXPECT_EQ(ErrnoOfAnswer(answer(-EPERM, RTM_GETLINK).header), EPERM);
   Answer cut = answer(-EPERM, RTM_GETLINK);
