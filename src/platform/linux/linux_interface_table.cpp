@@ -107,7 +107,9 @@ uint32_t NetlinkInterfaceTable::GetIfTable2(std::vector<IfFigures64>& rows) {
 
 bool NetlinkInterfaceTable::LastReadingServes() {
   if (!readingMade_ || linksOutOfDate_) return false;
-  if (MonotonicNs() - kernelReadAt_ >= kReuseNs) return false;
+  const bool forDescriptions = descriptionsShown_ && !kernelReadWithDescriptions_;
+  if (MonotonicNs() - kernelReadAt_ >= (forDescriptions ? kDescriptionsReuseNs : kReuseNs))
+    return false;
   if (!announcements_.AnnouncementWaiting()) return true;
   // A link that came, went or changed since is announced; with links changing many times a
   // second one waits at nearly every reading, which would otherwise go to the kernel for all.

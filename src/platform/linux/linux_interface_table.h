@@ -30,9 +30,9 @@ namespace lintrel {
 //
 // A reading asked for less than kReuseNs after the last one that went to the kernel is answered
 // with that reading again, brought up to date by the announcements that wait (a link they bring
-// is asked for its own counters); one that shows descriptions after one that did not asks for
-// the links that are down first (the window's list, rebuilt right after its tick's reading, so
-// costs no second counters dump). The reader of the information window takes one reading a line
+// is asked for its own counters); one that shows descriptions after one that did not, within
+// kDescriptionsReuseNs, asks for the links that are down first (the window's list, rebuilt right
+// after its tick's reading, so costs no second counters dump). The reader of the information window takes one reading a line
 // so that each line finds the chosen link wherever it stands then, gone or moved; those readings
 // follow each other within a fraction of a millisecond. A link that came, went or changed in that
 // time is announced, and the announcement is taken before the next reading is answered, so a
@@ -59,6 +59,10 @@ class NetlinkInterfaceTable : public InterfaceTableService {
   uint32_t GetIfTable(uint8_t* table, uint32_t* size, bool order) override;
   // How long after a reading of the kernel's a new one is answered with it, when it may be.
   static constexpr int64_t kReuseNs = 1'000'000;
+  // The same for a reading that shows descriptions after one that did not: one made for what a
+  // reader lists (the window's list, the information window's description line) in the tick of
+  // that reading, which at thousands of links takes some milliseconds.
+  static constexpr int64_t kDescriptionsReuseNs = 100'000'000;
   // The 64-bit octet counters and speeds of the reading the last successful fill call wrote, from
   // the same dumps as its rows; 50 before the first such reading.
   uint32_t GetIfTable2(std::vector<IfFigures64>& rows) override;

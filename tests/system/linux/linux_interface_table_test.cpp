@@ -642,6 +642,40 @@ TEST(NetlinkInterfaceTable, AReadingPastTheReuseTimeHasTheTrafficSinceTheLast) {
   if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
 }
 
+// A reading that shows descriptions right after one that did not is for what the reader lists:
+// within its reuse time it takes that reading's counters, so that the window's list costs no
+// second counters dump; any other reading past the shorter reuse time has the traffic since.
+TEST(NetlinkInterfaceTable, AReadingForDescriptionsInTheSameTickTakesItsCountersAndNoOtherDoes) {
+  const bool ran = InFreshNetworkNamespace(true, [] {
+    Ip("link set lo up");
+    NetlinkInterfaceTable table;
+    const auto loopbackIn = [&](bool descriptions) {
+      table.ReaderShowsDescriptions(descriptions);
+      const std::vector<uint8_t> reading = ReadTable(table);
+      EXPECT_EQ(reading.size(), if_row::TableSize(1));
+      return reading.empty() ? 0 : Octets64(table).at(RowField(reading, 0, if_row::kIndex)).inOctets;
+    };
+    const auto pause = [](int64_t ns) {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+    };
+    const uint64_t tick = loopbackIn(false);
+    PushThroughLoopback(1 << 20);
+    pause(2 * NetlinkInterfaceTable::kReuseNs);
+    EXPECT_EQ(loopbackIn(true), tick) << "the list's reading, in the tick";
+    pause(2 * NetlinkInterfaceTable::kReuseNs);
+    const uint64_t nextTick = loopbackIn(false);
+    EXPECT_GE(nextTick, tick + (1 << 20)) << "a reading without descriptions";
+    PushThroughLoopback(1 << 20);
+    pause(NetlinkInterfaceTable::kDescriptionsReuseNs);
+    EXPECT_GE(loopbackIn(true), nextTick + (1 << 20)) << "a list's reading past its reuse time";
+    PushThroughLoopback(1 << 20);
+    pause(2 * NetlinkInterfaceTable::kReuseNs);
+    EXPECT_EQ(loopbackIn(true), ReadProcNetDev().at("lo").rxBytes)
+        << "descriptions after descriptions";
+  });
+  if (!ran) GTEST_SKIP() << "no permission to make a network namespace";
+}
+
 // Gives a link of this thread's namespace a new alias through one rtnetlink request, answered
 // before it returns: for a link that is down the kernel announces nothing.
 void SetAlias(const char* link, const std::string& alias) {
