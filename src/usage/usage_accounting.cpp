@@ -12,6 +12,7 @@ bool StartedAgain(const UsageMark& before, const UsageMark& now) {
 
 void UsageAccounting::Observe(int64_t monotonicMs, int64_t utcHour, int32_t localDay,
                               const std::vector<UsageReading>& reading) {
+  lastReadingMs_ = monotonicMs;
   for (const UsageReading& row : reading) {
     const UsageMark counters{row.index, row.received, row.sent, monotonicMs};
     std::optional<int64_t> startedAfterMs;
@@ -42,8 +43,14 @@ bool UsageAccounting::Flush(UsageStore& store, const std::string& boot,
       Account(transaction, storeIsNew, nowMs, link, entries);
     }
   });
-  if (written) pending_.clear();
-  return written;
+  if (!written) return false;
+  pending_.clear();
+  // An interface the last reading did not show is accounted up to when it was last seen, which
+  // its mark in the store now holds: should it come back, the mark tells as well whether its
+  // counter started again. Kept, links that come and go by the thousand would grow this for good.
+  std::erase_if(lastSeen_,
+                [&](const auto& seen) { return seen.second.monotonicMs < lastReadingMs_; });
+  return true;
 }
 
 void UsageAccounting::Account(UsageTransaction& store, bool storeIsNew, int64_t nowMs,

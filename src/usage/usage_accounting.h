@@ -45,6 +45,8 @@ class UsageAccounting {
   bool Flush(UsageStore& store, const std::string& boot,
              const std::function<int64_t()>& monotonicNow);
   bool HasPending() const { return !pending_.empty(); }
+  // The interfaces whose last reading the recorder keeps.
+  size_t InterfacesFollowed() const { return lastSeen_.size(); }
 
  private:
   // The last reading of an interface within one hour and one counter's life.
@@ -64,6 +66,7 @@ class UsageAccounting {
 
   std::map<UsageInterface, std::vector<Entry>> pending_;
   std::map<UsageInterface, UsageMark> lastSeen_;
+  int64_t lastReadingMs_ = 0;  // when the last reading observed was made
 };
 
 }  // namespace lintrel

@@ -45,5 +45,23 @@ TEST(UsageAccounting, ATimeZoneChangeSplitsAnHourBetweenTheLocalDays) {
   EXPECT_FALSE(recorder.HasPending());
 }
 
+// Links that come and go under new names, as containers' do: once flushed, the recorder keeps
+// only the interfaces of its last reading, however many it has seen.
+TEST(UsageAccounting, AnInterfaceGoneIsNoLongerKeptOnceFlushed) {
+  fake::FakeUsageStore store;
+  UsageAccounting recorder;
+  for (int n = 0; n < 1000; ++n) {
+    const UsageInterface link{"veth" + std::to_string(n), "02-00-00-00-00-03"};
+    recorder.Observe(n * 1000, 100, 5, {Eth(2, 10, 0), {link, 100 + n, 5, 5}});
+    if (n % 60 == 59) {
+      ASSERT_TRUE(recorder.Flush(store, "boot-1", [n] { return n * 1000; }));
+    }
+  }
+  EXPECT_EQ(recorder.InterfacesFollowed(), 42u) << "before the flush: each seen since the last";
+  ASSERT_TRUE(recorder.Flush(store, "boot-1", [] { return 1000000; }));
+  EXPECT_EQ(recorder.InterfacesFollowed(), 2u);
+  EXPECT_EQ(store.marks.size(), 1001u) << "every one accounted";
+}
+
 }  // namespace
 }  // namespace lintrel
