@@ -17,6 +17,23 @@ namespace {
 // others whole.
 constexpr size_t kAnswerBufferSize = 32768;
 
+// One question of the given type for each index, all of one length and numbered alike, to go in
+// one datagram; `fill` writes what follows each header.
+template <typename Asked, typename Fill>
+std::vector<Asked> Questions(uint16_t type, uint32_t sequence, const int32_t* indexes,
+                             size_t count, Fill fill) {
+  std::vector<Asked> questions(count);
+  for (size_t n = 0; n < count; ++n) {
+    Asked& asked = questions[n];
+    asked.header.nlmsg_len = sizeof asked;
+    asked.header.nlmsg_type = type;
+    asked.header.nlmsg_flags = NLM_F_REQUEST;
+    asked.header.nlmsg_seq = sequence;
+    fill(asked, indexes[n]);
+  }
+  return questions;
+}
+
 }  // namespace
 
 NetlinkSocket::NetlinkSocket(int protocol, uint32_t groups) {
@@ -57,12 +74,6 @@ bool NetlinkSocket::SendDumpRequest(uint16_t type, const void* request, size_t r
 }
 
 bool NetlinkSocket::SendQuestions(Question question, const int32_t* indexes, size_t count) {
-  const auto header = [&](nlmsghdr& header, size_t length, uint16_t type) {
-    header.nlmsg_len = static_cast<uint32_t>(length);
-    header.nlmsg_type = type;
-    header.nlmsg_flags = NLM_F_REQUEST;
-    header.nlmsg_seq = sequence_;
-  };
   if (question == Question::kLink) {
     struct LinkQuestion {
       nlmsghdr header;
@@ -70,31 +81,28 @@ bool NetlinkSocket::SendQuestions(Question question, const int32_t* indexes, siz
       rtattr maskHeader;
       uint32_t mask;
     };
-    std::vector<LinkQuestion> questions(count);
-    for (size_t n = 0; n < count; ++n) {
-      LinkQuestion& asked = questions[n];
-      header(asked.header, sizeof asked, RTM_GETLINK);
-      asked.link.ifi_family = AF_UNSPEC;
-      asked.link.ifi_index = indexes[n];
-      asked.maskHeader.rta_len = RTA_LENGTH(sizeof asked.mask);
-      asked.maskHeader.rta_type = IFLA_EXT_MASK;
-      // The counters come from the statistics dump; leaving them out halves the kernel's work.
-      asked.mask = RTEXT_FILTER_SKIP_STATS;
-    }
+    const auto questions = Questions<LinkQuestion>(
+        RTM_GETLINK, sequence_, indexes, count, [](LinkQuestion& asked, int32_t index) {
+          asked.link.ifi_family = AF_UNSPEC;
+          asked.link.ifi_index = index;
+          asked.maskHeader.rta_len = RTA_LENGTH(sizeof asked.mask);
+          asked.maskHeader.rta_type = IFLA_EXT_MASK;
+          // The counters come from the statistics dump; leaving them out halves the kernel's
+          // work.
+          asked.mask = RTEXT_FILTER_SKIP_STATS;
+        });
     return Send(questions.data(), count * sizeof(LinkQuestion));
   }
   struct CountersQuestion {
     nlmsghdr header;
     if_stats_msg stats;
   };
-  std::vector<CountersQuestion> questions(count);
-  for (size_t n = 0; n < count; ++n) {
-    CountersQuestion& asked = questions[n];
-    header(asked.header, sizeof asked, RTM_GETSTATS);
-    asked.stats.family = AF_UNSPEC;
-    asked.stats.ifindex = static_cast<uint32_t>(indexes[n]);
-    asked.stats.filter_mask = IFLA_STATS_FILTER_BIT(IFLA_STATS_LINK_64);
-  }
+  const auto questions = Questions<CountersQuestion>(
+      RTM_GETSTATS, sequence_, indexes, count, [](CountersQuestion& asked, int32_t index) {
+        asked.stats.family = AF_UNSPEC;
+        asked.stats.ifindex = static_cast<uint32_t>(index);
+        asked.stats.filter_mask = IFLA_STATS_FILTER_BIT(IFLA_STATS_LINK_64);
+      });
   return Send(questions.data(), count * sizeof(CountersQuestion));
 }
 
