@@ -328,7 +328,7 @@ NetlinkInterfaceTable::CountersDump NetlinkInterfaceTable::DumpCounters() {
       });
   if (!done) return CountersDump::kFailed;
   return !unknownInDump_.empty() || linksRead != links_.size() ? CountersDump::kOtherLinks
-                                                   : CountersDump::kSameLinks;
+                                                               : CountersDump::kSameLinks;
 }
 
 uint32_t NetlinkInterfaceTable::Unsupported() {

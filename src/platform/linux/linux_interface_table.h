@@ -32,12 +32,13 @@ namespace lintrel {
 // with that reading again, brought up to date by the announcements that wait (a link they bring
 // is asked for its own counters); one that shows descriptions after one that did not, within
 // kDescriptionsReuseNs, asks for the links that are down first (the window's list, rebuilt right
-// after its tick's reading, so costs no second counters dump). The reader of the information window takes one reading a line
-// so that each line finds the chosen link wherever it stands then, gone or moved; those readings
-// follow each other within a fraction of a millisecond. A link that came, went or changed in that
-// time is announced, and the announcement is taken before the next reading is answered, so a
-// line still sees a link gone or moved up. What a reused answer leaves out is the traffic of
-// under a millisecond and a new alias of a link that is down (never announced), which the next
+// after its tick's reading, so costs no second counters dump). The reader of the information
+// window takes one reading a line so that each line finds the chosen link wherever it stands
+// then, gone or moved; those readings follow each other within a fraction of a millisecond. A
+// link that came, went or changed in that time is announced, and the announcement is taken
+// before the next reading is answered, so a line still sees a link gone or moved up. What a
+// reused answer leaves out is the traffic of under a millisecond (up to kDescriptionsReuseNs for
+// a list's reading) and a new alias of a link that is down (never announced), which the next
 // reading shows as it would a change made that moment later.
 //
 // The full dump asks for the links without their counters (IFLA_EXT_MASK), which also makes the

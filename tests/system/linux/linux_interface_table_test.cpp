@@ -653,7 +653,8 @@ TEST(NetlinkInterfaceTable, AReadingForDescriptionsInTheSameTickTakesItsCounters
       table.ReaderShowsDescriptions(descriptions);
       const std::vector<uint8_t> reading = ReadTable(table);
       EXPECT_EQ(reading.size(), if_row::TableSize(1));
-      return reading.empty() ? 0 : Octets64(table).at(RowField(reading, 0, if_row::kIndex)).inOctets;
+      if (reading.empty()) return uint64_t{0};
+      return Octets64(table).at(RowField(reading, 0, if_row::kIndex)).inOctets;
     };
     const auto pause = [](int64_t ns) {
       std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
