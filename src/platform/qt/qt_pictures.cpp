@@ -18,11 +18,15 @@ namespace lintrel::qt {
 
 namespace {
 
+// The carried pictures' resources, as the build names them (src/platform/CMakeLists.txt).
+QString SkinResource() { return QStringLiteral(":/skin.ppm"); }
+QString IconResource(int size) { return QStringLiteral(":/lintrel-%1.argb").arg(size); }
+
 // The skin's pixels in the program's resources, where they stay: the binary PPM the build wrote
 // from the JPEG ("P6\n<width> <height>\n255\n" and the rows), stored uncompressed. Null, with
 // the cause said, when the resource is not that.
 QImage CarriedSkin() {
-  const QResource resource(QStringLiteral(":/skin.ppm"));
+  const QResource resource(SkinResource());
   const auto* bytes = reinterpret_cast<const char*>(resource.data());
   if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) {
     qWarning("lintrel: the skin is not among the program's resources as it was built");
@@ -59,8 +63,8 @@ void ReleasePages(const QString& name) {
 }  // namespace
 
 void ReleaseCarriedPictures() {
-  ReleasePages(QStringLiteral(":/skin.ppm"));
-  for (int size : kIconSizes) ReleasePages(QStringLiteral(":/lintrel-%1.argb").arg(size));
+  ReleasePages(SkinResource());
+  for (int size : kIconSizes) ReleasePages(IconResource(size));
 }
 
 QImage ReadResourceImage(const QString& resource, const char* format) {
@@ -75,7 +79,7 @@ QImage ReadResourceImage(const QString& resource, const char* format) {
 }
 
 QPixmap CarriedIcon(int size) {
-  const QString name = QStringLiteral(":/lintrel-%1.argb").arg(size);
+  const QString name = IconResource(size);
   const QResource resource(name);
   if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
       resource.size() != qint64{size} * size * 4) {

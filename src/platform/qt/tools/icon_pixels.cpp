@@ -6,9 +6,10 @@
 // asked for, where decoded PNGs would each be a copy of their own in memory.
 // Usage: lintrel_icon_pixels ICON_PNG OUTPUT
 #include <QCoreApplication>
-#include <QFile>
 #include <QImageReader>
 #include <cstdio>
+
+#include "platform/qt/tools/pixel_rows.h"
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
@@ -23,17 +24,5 @@ int main(int argc, char** argv) {
                  image.isNull() ? qPrintable(reader.errorString()) : "not square");
     return 1;
   }
-  QFile out(QString::fromLocal8Bit(argv[2]));
-  bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-  for (int y = 0; written && y < image.height(); ++y) {
-    const qint64 length = qint64{image.width()} * 4;
-    written = out.write(reinterpret_cast<const char*>(image.constScanLine(y)), length) == length;
-  }
-  out.close();
-  if (!written || out.error() != QFileDevice::NoError) {
-    std::fprintf(stderr, "lintrel_icon_pixels: %s: %s\n", argv[2], qPrintable(out.errorString()));
-    out.remove();
-    return 1;
-  }
-  return 0;
+  return lintrel::qt::tools::WritePixelRows("lintrel_icon_pixels", argv[2], {}, image);
 }

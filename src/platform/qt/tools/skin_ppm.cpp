@@ -6,9 +6,10 @@
 // (platform/qt/qt_pictures).
 // Usage: lintrel_skin_ppm SKIN_JPEG OUTPUT_PPM
 #include <QCoreApplication>
-#include <QFile>
 #include <QImageReader>
 #include <cstdio>
+
+#include "platform/qt/tools/pixel_rows.h"
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);  // the image plugins are found through it
@@ -22,19 +23,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lintrel_skin_ppm: %s: %s\n", argv[1], qPrintable(reader.errorString()));
     return 1;
   }
-  QFile out(QString::fromLocal8Bit(argv[2]));
-  bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-  written = written && out.write("P6\n" + QByteArray::number(image.width()) + ' ' +
-                                 QByteArray::number(image.height()) + "\n255\n") > 0;
-  for (int y = 0; written && y < image.height(); ++y) {
-    const qint64 length = qint64{image.width()} * 3;
-    written = out.write(reinterpret_cast<const char*>(image.constScanLine(y)), length) == length;
-  }
-  out.close();
-  if (!written || out.error() != QFileDevice::NoError) {
-    std::fprintf(stderr, "lintrel_skin_ppm: %s: %s\n", argv[2], qPrintable(out.errorString()));
-    out.remove();
-    return 1;
-  }
-  return 0;
+  return lintrel::qt::tools::WritePixelRows(
+      "lintrel_skin_ppm", argv[2],
+      "P6\n" + QByteArray::number(image.width()) + ' ' + QByteArray::number(image.height()) +
+          "\n255\n",
+      image);
 }
